@@ -1,0 +1,27 @@
+// The game executable's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace huebox {
+
+struct LaunchOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<long long> frames;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> assetsDir;
+};
+
+struct LaunchParse {
+  LaunchOptions options;
+  std::string error;  // empty when the command line is valid
+};
+
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& args);
+std::string LaunchUsage();
+
+}  // namespace huebox

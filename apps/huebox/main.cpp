@@ -1,0 +1,75 @@
+// The game executable.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/huebox/LaunchOptions.h"
+#include "engine/core/Application.h"
+#include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runner.h"
+
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("", "huebox");
+  if (!pref) return std::filesystem::current_path() / "huebox-data";
+  std::filesystem::path path(pref);
+  SDL_free(pref);
+  return path;
+}
+
+bool PrepareDataDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::fprintf(stderr, "huebox: cannot use the data folder '%s': %s\n", dir.c_str(), error.message().c_str());
+    return false;
+  }
+  engine::Application::SetPersistentDataPath(dir);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parse = huebox::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parse.error.empty()) {
+    std::fprintf(stderr, "huebox: %s\nTry 'huebox --help'.\n", parse.error.c_str());
+    return 2;
+  }
+  const auto& options = parse.options;
+  if (options.help) {
+    std::fputs(huebox::LaunchUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("huebox %s\n", engine::Application::Version().c_str());
+    return 0;
+  }
+  if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
+  if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
+
+  engine::World world;
+  engine::RunOptions run;
+  run.headless = options.headless;
+  run.frames = options.frames;
+  run.onStart = [](engine::World& w, engine::Window*) {
+    if (!w.LoadSceneNow("Startup")) engine::Debug::LogError("The start-up scene is missing from the content folder");
+  };
+  engine::Runner runner(run);
+  const int code = runner.Run(world);
+  if (code == 1) {
+    std::fprintf(stderr,
+                 "huebox: no display is available (%s).\n"
+                 "Run it headless with 'huebox --headless', or under a virtual display with "
+                 "'xvfb-run -a huebox'.\n",
+                 runner.LastError().c_str());
+  }
+  SDL_Quit();
+  return code;
+}

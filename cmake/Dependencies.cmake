@@ -1,0 +1,38 @@
+# Every third-party library the project links, found the way Debian 12 ships it.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
+# Bullet's config file is broken on Debian; the find module gives variables only.
+find_package(Bullet REQUIRED)
+add_library(huebox_bullet INTERFACE)
+target_include_directories(huebox_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(huebox_bullet INTERFACE ${BULLET_LIBRARIES})
+
+find_package(PhysFS REQUIRED)
+add_library(huebox_physfs INTERFACE)
+target_include_directories(huebox_physfs SYSTEM INTERFACE ${PHYSFS_INCLUDE_DIR})
+target_link_libraries(huebox_physfs INTERFACE ${PHYSFS_LIBRARY})
+
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+add_library(huebox_tweeny INTERFACE)
+target_include_directories(huebox_tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
+
+if(HUEBOX_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+  include(GoogleTest)
+endif()
+if(HUEBOX_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

@@ -1,0 +1,29 @@
+#include "engine/core/Clock.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Clock::BeginFrame(float realDelta) {
+  realDelta = std::max(realDelta, 0.0f);
+  unscaledDeltaTime = realDelta;
+  unscaledTime += realDelta;
+  deltaTime = std::min(realDelta, kMaxDeltaTime) * timeScale;
+  gameTime += deltaTime;
+  fixedAccumulator += deltaTime;
+  ++frameCount;
+}
+
+int Clock::TakeFixedSteps() {
+  const double step = kFixedDeltaTime;
+  // A small tolerance keeps 0.02 s frames from missing a step to rounding.
+  int steps = 0;
+  while (fixedAccumulator + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator -= step;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, step);
+  return steps;
+}
+
+}  // namespace engine

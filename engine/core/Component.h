@@ -1,0 +1,73 @@
+// Base of every behaviour attached to a scene object. The world calls the
+// notifications below in the engine's order:
+//   Awake (once) -> OnEnable -> Start (once, before the first Update)
+//   -> FixedUpdate / Update / LateUpdate each frame -> OnDisable -> OnDestroy.
+// Awake of a component on an inactive object waits until the object is first
+// activated. OnApplicationPause arrives between frames.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  SceneObject& GetSceneObject() const { return *owner; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value);
+  bool IsActiveAndEnabled() const;
+
+  // Starts a frame routine owned by this component: it runs at once up to its
+  // first wait, and ends when the component is destroyed or its object is
+  // deactivated. On an inactive object it is refused with a warning.
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+
+  // Reads the component's properties from scene or prefab data.
+  virtual void Deserialize(const nlohmann::json& properties);
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnParticleSystemStopped() {}
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  SceneObject* owner = nullptr;
+  bool enabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool enableNotified = false;  // OnEnable ran and OnDisable is still owed
+  bool startQueued = false;
+};
+
+}  // namespace engine

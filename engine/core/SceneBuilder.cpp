@@ -1,0 +1,146 @@
+#include "engine/core/SceneBuilder.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+glm::vec3 ReadVec3(const nlohmann::json& value, const glm::vec3& fallback) {
+  if (!value.is_array() || value.size() != 3) return fallback;
+  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+class SuspendLifecycle {
+ public:
+  explicit SuspendLifecycle(World& world, bool& flag) : flag(flag), previous(flag) { flag = true; (void)world; }
+  ~SuspendLifecycle() { flag = previous; }
+
+ private:
+  bool& flag;
+  bool previous;
+};
+
+}  // namespace
+
+void SceneBuilder::BuildScene(const nlohmann::json& scene, const std::string& sceneName) {
+  std::vector<SceneObject*> roots;
+  {
+    SuspendLifecycle suspend(world, world.lifecycleSuspended);
+    const auto objects = scene.find("objects");
+    if (objects != scene.end() && objects->is_array()) {
+      for (const auto& node : *objects) {
+        if (SceneObject* root = Build(node, nullptr, 0, sceneName)) roots.push_back(root);
+      }
+    }
+  }
+  for (SceneObject* root : roots) world.WakeSubtree(*root);
+}
+
+SceneObject* SceneBuilder::BuildPrefab(const PrefabPtr& prefab, Transform* parent, bool worldPositionStays,
+                                       const glm::vec3* position, const glm::quat* rotation) {
+  SceneObject* root = nullptr;
+  {
+    SuspendLifecycle suspend(world, world.lifecycleSuspended);
+    root = Build(prefab->Data(), nullptr, 0, prefab->Name());
+    if (!root) return nullptr;
+    root->sourcePrefab = prefab;
+    if (position || rotation) {
+      root->GetTransform().SetParent(parent, false);
+      if (position) root->GetTransform().SetPosition(*position);
+      if (rotation) root->GetTransform().SetRotation(*rotation);
+    } else if (parent) {
+      root->GetTransform().SetParent(parent, worldPositionStays);
+    }
+  }
+  world.WakeSubtree(*root);
+  return root;
+}
+
+SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, int depth,
+                                 const std::string& context) {
+  if (!node.is_object()) {
+    Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
+    return nullptr;
+  }
+  SceneObject* object = nullptr;
+  if (const auto prefabName = node.find("prefab"); prefabName != node.end() && prefabName->is_string()) {
+    if (depth >= kMaxPrefabDepth) {
+      Debug::LogError(fmt::format("{}: prefabs nest deeper than {} (a prefab that contains itself?)", context,
+                                  kMaxPrefabDepth));
+      return nullptr;
+    }
+    PrefabPtr prefab = world.FindPrefab(prefabName->get<std::string>());
+    if (!prefab) {
+      Debug::LogWarning(fmt::format("{}: prefab '{}' was not found", context, prefabName->get<std::string>()));
+      return nullptr;
+    }
+    object = Build(prefab->Data(), parent, depth + 1, prefab->Name());
+    if (!object) return nullptr;
+  } else {
+    object = world.CreateObject(node.value("name", std::string("New Game Object")));
+    if (parent) object->GetTransform().SetParent(parent, false);
+  }
+  try {
+    ApplyFields(*object, node, context);
+  } catch (const nlohmann::json::exception& error) {
+    Debug::LogWarning(fmt::format("{}: object '{}' has a field of the wrong type: {}", context, object->Name(),
+                                  error.what()));
+  }
+  if (const auto list = node.find("components"); list != node.end()) AddComponents(*object, *list, context);
+  if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (const auto& child : *children) Build(child, &object->GetTransform(), depth, context);
+  }
+  return object;
+}
+
+void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, const std::string& context) {
+  if (node.contains("name")) object.SetName(node["name"].get<std::string>());
+  if (node.contains("tag")) object.SetTag(node["tag"].get<std::string>());
+  if (const auto layer = node.find("layer"); layer != node.end()) {
+    if (layer->is_string()) {
+      const int index = Layers::NameToLayer(layer->get<std::string>());
+      if (index < 0) {
+        Debug::LogWarning(fmt::format("{}: object '{}' names an unknown layer '{}'", context, object.Name(),
+                                      layer->get<std::string>()));
+      } else {
+        object.SetLayer(index);
+      }
+    } else {
+      object.SetLayer(layer->get<int>());
+    }
+  }
+  Transform& t = object.GetTransform();
+  if (node.contains("position")) t.SetLocalPosition(ReadVec3(node["position"], t.LocalPosition()));
+  if (node.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(node["rotation"], t.LocalEulerAngles()));
+  if (node.contains("scale")) t.SetLocalScale(ReadVec3(node["scale"], t.LocalScale()));
+  if (node.contains("active")) object.SetActive(node["active"].get<bool>());
+}
+
+void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context) {
+  if (!list.is_array()) return;
+  for (const auto& entry : list) {
+    const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+    auto component = ComponentRegistry::Create(type);
+    if (!component) {
+      Debug::LogWarning(
+          fmt::format("{}: object '{}' names an unknown component type '{}'", context, object.Name(), type));
+      continue;
+    }
+    try {
+      component->Deserialize(entry);
+    } catch (const std::exception& error) {
+      Debug::LogWarning(fmt::format("{}: component '{}' on '{}' has bad properties: {}", context, type,
+                                    object.Name(), error.what()));
+    }
+    object.AddComponent(std::move(component));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The spatial node of a scene object: local position, rotation and scale under
+// an optional parent. Left-handed, y up, +z forward (smaller z is nearer a
+// camera that looks along +z). Euler angles are degrees, applied z, x, then y.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& GetSceneObject() const { return *owner; }
+
+  const glm::vec3& LocalPosition() const { return localPosition; }
+  const glm::quat& LocalRotation() const { return localRotation; }
+  const glm::vec3& LocalScale() const { return localScale; }
+  void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
+  void SetLocalRotation(const glm::quat& value) { localRotation = value; }
+  void SetLocalScale(const glm::vec3& value) { localScale = value; }
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 LossyScale() const;
+  glm::vec3 EulerAngles() const;
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+  void SetEulerAngles(const glm::vec3& degrees);
+  void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  Transform* Parent() const { return parent; }
+  // worldPositionStays keeps the world position, rotation and scale; otherwise
+  // the local values stay and the world pose follows the new parent.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int ChildCount() const { return int(children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children; }
+  // A child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  Transform* Root();
+  bool IsChildOf(const Transform& ancestor) const;
+  int SiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  static glm::quat EulerToQuat(const glm::vec3& degrees);
+  static glm::vec3 QuatToEuler(const glm::quat& rotation);
+
+ private:
+  friend class World;
+  SceneObject* owner;
+  Transform* parent = nullptr;
+  std::vector<Transform*> children;
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+};
+
+}  // namespace engine

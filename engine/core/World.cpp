@@ -1,0 +1,392 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/SceneBuilder.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+std::vector<std::function<void()>>& WorldEndResets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+
+void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.GetTransform().Children()) CollectSubtree(child->GetSceneObject(), out);
+}
+
+}  // namespace
+
+World::World() : pool(std::make_unique<ObjectPool>(*this)) {
+  if (!currentWorld) currentWorld = this;
+  sceneSource = DefaultSceneSource();
+  prefabSource = DefaultPrefabSource();
+}
+
+World::~World() {
+  World* previous = currentWorld;
+  currentWorld = this;
+  for (SceneObject* root : RootObjects()) DestroyNow(*root);
+  CompactLists();
+  graveyard.clear();
+  pool.reset();
+  systems.clear();
+  systemIndex.clear();
+  for (auto& reset : WorldEndResets()) reset();
+  currentWorld = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+  if (!currentWorld) throw std::logic_error("No engine world exists. Forgot to create an engine::World?");
+  return *currentWorld;
+}
+
+World* World::CurrentOrNull() { return currentWorld; }
+
+void World::MakeCurrent() { currentWorld = this; }
+
+void World::AtWorldEnd(std::function<void()> reset) { WorldEndResets().push_back(std::move(reset)); }
+
+ObjectPool& World::Pool() { return *pool; }
+
+// --- lifecycle ---
+
+template <class Hook>
+void World::Invoke(Component& component, Hook&& hook) {
+  try {
+    hook();
+  } catch (const std::exception& error) {
+    Debug::LogException(error);
+  } catch (...) {
+    Debug::LogError(fmt::format("Unknown exception in a component of '{}'", component.GetSceneObject().Name()));
+  }
+}
+
+void World::OnComponentAttached(Component& component) {
+  components.push_back(&component);
+  if (lifecycleSuspended) return;
+  if (component.GetSceneObject().ActiveInHierarchy()) Activate(component);
+}
+
+void World::Activate(Component& c) {
+  if (!c.awoken) {
+    c.awoken = true;
+    Invoke(c, [&] { c.Awake(); });
+    if (c.IsDestroyed() || !c.owner->ActiveInHierarchy()) return;
+  }
+  if (c.enabled && !c.enableNotified) {
+    c.enableNotified = true;
+    Invoke(c, [&] { c.OnEnable(); });
+  }
+  if (!c.started && !c.startQueued) {
+    c.startQueued = true;
+    pendingStart.push_back(&c);
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (c.enableNotified) {
+    c.enableNotified = false;
+    Invoke(c, [&] { c.OnDisable(); });
+  }
+  routines.StopAll(&c);
+}
+
+void World::OnActiveInHierarchyChanged(SceneObject& object, bool active) {
+  if (lifecycleSuspended) return;
+  const auto snapshot = object.components;
+  for (const auto& c : snapshot) {
+    if (c->IsDestroyed()) continue;
+    if (active) {
+      Activate(*c);
+    } else {
+      Deactivate(*c);
+    }
+  }
+  const auto children = object.GetTransform().Children();
+  for (Transform* child : children) {
+    if (child->GetSceneObject().ActiveSelf()) OnActiveInHierarchyChanged(child->GetSceneObject(), active);
+  }
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+  if (lifecycleSuspended || !c.owner->ActiveInHierarchy()) return;
+  if (c.enabled) {
+    Activate(c);
+  } else if (c.enableNotified) {
+    c.enableNotified = false;
+    Invoke(c, [&] { c.OnDisable(); });
+  }
+}
+
+void World::WakeSubtree(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* object : subtree) {
+    if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+    const auto snapshot = object->components;
+    for (const auto& c : snapshot) {
+      if (!c->IsDestroyed()) Activate(*c);
+    }
+  }
+}
+
+void World::RunPendingStarts() {
+  std::vector<Component*> waiting;
+  while (!pendingStart.empty()) {
+    auto batch = std::exchange(pendingStart, {});
+    for (Component* c : batch) {
+      if (c->IsDestroyed()) continue;
+      if (!c->IsActiveAndEnabled()) {
+        waiting.push_back(c);
+        continue;
+      }
+      c->started = true;
+      Invoke(*c, [&] { c->Start(); });
+    }
+  }
+  pendingStart = std::move(waiting);
+}
+
+void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
+  const auto snapshot = components;
+  for (Component* c : snapshot) {
+    if (c->IsDestroyed() || !c->started || !c->IsActiveAndEnabled()) continue;
+    Invoke(*c, [&] { call(*c); });
+  }
+}
+
+void World::SendApplicationPause(bool paused) {
+  const auto snapshot = components;
+  for (Component* c : snapshot) {
+    if (c->IsDestroyed() || !c->awoken || !c->IsActiveAndEnabled()) continue;
+    Invoke(*c, [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+// --- frame ---
+
+void World::Step(float realDelta) {
+  World* previous = currentWorld;
+  currentWorld = this;
+  inFrame = true;
+  clock.BeginFrame(realDelta);
+  RunPendingSceneLoad();
+  for (auto& s : systems) s->OnFrameBegin();
+  const int steps = clock.TakeFixedSteps();
+  for (int i = 0; i < steps; ++i) {
+    clock.SetInFixedStep(true);
+    RunPendingStarts();
+    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    for (auto& s : systems) s->OnFixedStep(Clock::kFixedDeltaTime);
+    clock.SetInFixedStep(false);
+  }
+  RunPendingStarts();
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+  routines.ResumeFrameWaiters();
+  pool->ProcessDelayed();
+  for (auto& s : systems) s->OnAfterUpdate();
+  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  for (auto& s : systems) s->OnRender();
+  routines.ResumeEndOfFrameWaiters();
+  for (auto& s : systems) s->OnEndOfFrame();
+  FlushDestroyed();
+  inFrame = false;
+  currentWorld = previous ? previous : this;
+}
+
+// --- objects ---
+
+SceneObject* World::CreateObject(std::string name) {
+  auto object = std::make_shared<SceneObject>(*this, std::move(name));
+  SceneObject* raw = object.get();
+  objects.push_back(std::move(object));
+  return raw;
+}
+
+std::vector<SceneObject*> World::RootObjects() const {
+  std::vector<SceneObject*> roots;
+  for (const auto& object : objects) {
+    if (!object->IsDestroyed() && !object->GetTransform().Parent()) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+std::vector<SceneObject*> World::AllObjects() const {
+  std::vector<SceneObject*> all;
+  all.reserve(objects.size());
+  for (const auto& object : objects) {
+    if (!object->IsDestroyed()) all.push_back(object.get());
+  }
+  return all;
+}
+
+void World::Destroy(SceneObject* object) {
+  if (!object || object->IsDestroyed() || object->destroyQueued) return;
+  object->destroyQueued = true;
+  destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->IsDestroyed()) return;
+  destroyQueueComponents.push_back(std::static_pointer_cast<Component>(component->shared_from_this()));
+}
+
+void World::DestroyImmediate(SceneObject* object) {
+  if (object && !object->IsDestroyed()) DestroyNow(*object);
+}
+
+void World::DestroyNow(SceneObject& root) {
+  if (root.IsDestroyed()) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  if (Transform* parent = root.GetTransform().Parent()) std::erase(parent->children, &root.GetTransform());
+  root.GetTransform().parent = nullptr;
+  for (SceneObject* object : subtree) {
+    const auto snapshot = object->components;
+    for (const auto& c : snapshot) {
+      if (!c->IsDestroyed()) Deactivate(*c);
+    }
+  }
+  for (SceneObject* object : subtree) {
+    const auto snapshot = object->components;
+    for (const auto& c : snapshot) {
+      if (c->IsDestroyed()) continue;
+      if (c->awoken) Invoke(*c, [&] { c->OnDestroy(); });
+      routines.StopAll(c.get());
+      c->destroyed = true;
+    }
+    object->destroyed = true;
+  }
+  needsCompaction = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+  Deactivate(c);
+  if (c.awoken) Invoke(c, [&] { c.OnDestroy(); });
+  routines.StopAll(&c);
+  c.destroyed = true;
+  auto& list = c.owner->components;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    graveyard.push_back(*it);
+    list.erase(it);
+  }
+  needsCompaction = true;
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue.empty() || !destroyQueueComponents.empty()) {
+    for (auto& ref : std::exchange(destroyQueue, {})) {
+      if (SceneObject* object = ref.Get()) DestroyNow(*object);
+    }
+    for (auto& c : std::exchange(destroyQueueComponents, {})) {
+      if (!c->IsDestroyed()) DestroyComponentNow(*c);
+    }
+  }
+  CompactLists();
+  graveyard.clear();
+}
+
+void World::CompactLists() {
+  if (!needsCompaction) return;
+  needsCompaction = false;
+  std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
+  auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });
+  for (auto it = dead; it != objects.end(); ++it) graveyard.push_back(*it);
+  objects.erase(dead, objects.end());
+}
+
+// --- systems ---
+
+void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  systemIndex[type] = system.get();
+  systems.push_back(std::move(system));
+  std::stable_sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+// --- scenes ---
+
+PrefabPtr World::FindPrefab(const std::string& name) const { return prefabSource ? prefabSource(name) : nullptr; }
+
+bool World::HasScene(const std::string& name) const { return sceneSource && sceneSource(name).has_value(); }
+
+std::shared_ptr<AsyncOperation> World::LoadScene(const std::string& name) {
+  pendingSceneLoad = name;
+  pendingSceneOperation = std::make_shared<AsyncOperation>();
+  return pendingSceneOperation;
+}
+
+void World::RunPendingSceneLoad() {
+  if (!pendingSceneLoad) return;
+  if (pendingSceneOperation && !pendingSceneOperation->allowSceneActivation) {
+    pendingSceneOperation->progress = 0.9f;
+    return;
+  }
+  const std::string name = *std::exchange(pendingSceneLoad, std::nullopt);
+  auto operation = std::exchange(pendingSceneOperation, nullptr);
+  LoadSceneNow(name);
+  if (operation) {
+    operation->progress = 1.0f;
+    operation->isDone = true;
+  }
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  auto data = sceneSource ? sceneSource(name) : std::nullopt;
+  if (!data) {
+    Debug::LogError(fmt::format("Scene '{}' couldn't be loaded: no scene of that name exists", name));
+    return false;
+  }
+  World* previous = currentWorld;
+  currentWorld = this;
+  for (SceneObject* root : RootObjects()) {
+    if (!root->SurvivesSceneLoads()) DestroyNow(*root);
+  }
+  activeScene = SceneInfo{name, activeScene.handle + 1};
+  SceneBuilder(*this).BuildScene(*data, name);
+  const auto listeners = sceneLoadedListeners;
+  const SceneInfo loaded = activeScene;
+  for (const auto& [id, listener] : listeners) listener(loaded);
+  currentWorld = previous ? previous : this;
+  return true;
+}
+
+int World::AddSceneLoadedListener(SceneLoadedListener listener) {
+  const int id = nextListenerId++;
+  sceneLoadedListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void World::RemoveSceneLoadedListener(int id) {
+  std::erase_if(sceneLoadedListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+SceneObject* World::Instantiate(const PrefabPtr& prefab, Transform* parent, bool worldPositionStays) {
+  if (!prefab) {
+    Debug::LogError("The object you want to instantiate is null.");
+    return nullptr;
+  }
+  return SceneBuilder(*this).BuildPrefab(prefab, parent, worldPositionStays);
+}
+
+SceneObject* World::Instantiate(const PrefabPtr& prefab, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+  if (!prefab) {
+    Debug::LogError("The object you want to instantiate is null.");
+    return nullptr;
+  }
+  return SceneBuilder(*this).BuildPrefab(prefab, parent, true, &position, &rotation);
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+// The running engine: every scene object, the frame loop, frame routines,
+// systems, scene loading and deferred destruction. One world is current at a
+// time (tests make their own); static helpers such as SceneObject::Create and
+// engine::Time use the current one.
+//
+// One frame (Step):
+//   1. pending scene load           5. Update, frame routines, systems' OnAfterUpdate
+//   2. systems' OnFrameBegin         6. LateUpdate, systems' OnRender
+//   3. fixed steps of 0.02 s: Start, 7. end-of-frame routines, systems' OnEndOfFrame
+//      FixedUpdate, OnFixedStep     8. destroyed objects are removed
+//   4. Start of new components
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class ObjectPool;
+
+struct SceneInfo {
+  std::string name;
+  int handle = 0;  // grows with every load
+};
+
+struct AsyncOperation {
+  float progress = 0.0f;
+  bool isDone = false;
+  bool allowSceneActivation = true;
+};
+
+using SceneSource = std::function<std::optional<nlohmann::json>(const std::string& name)>;
+using PrefabSource = std::function<PrefabPtr(const std::string& name)>;
+using SceneLoadedListener = std::function<void(const SceneInfo&)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+  void MakeCurrent();
+  // Runs when the current world ends; singletons use it to forget their
+  // instances, so every world (every test) starts from a clean slate.
+  static void AtWorldEnd(std::function<void()> reset);
+
+  // --- frame ---
+  void Step(float realDelta);
+  Clock& GetClock() { return clock; }
+  const Clock& GetClock() const { return clock; }
+  RoutineScheduler& Routines() { return routines; }
+  ObjectPool& Pool();
+  bool InFrame() const { return inFrame; }
+
+  // --- objects ---
+  SceneObject* CreateObject(std::string name);
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  void DestroyImmediate(SceneObject* object);
+  std::vector<SceneObject*> RootObjects() const;
+  std::vector<SceneObject*> AllObjects() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& object : objects) {
+      if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      for (T* c : object->template GetComponents<T>()) found.push_back(c);
+    }
+    return found;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto found = FindObjectsOfType<T>(includeInactive);
+    return found.empty() ? nullptr : found.front();
+  }
+
+  // --- systems ---
+  template <class T>
+  T& GetOrAddSystem() {
+    if (T* existing = GetSystem<T>()) return *existing;
+    auto system = std::make_unique<T>();
+    T& ref = *system;
+    AddSystem(typeid(T), std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    const auto it = systemIndex.find(typeid(T));
+    return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- scenes and prefabs ---
+  const SceneInfo& ActiveScene() const { return activeScene; }
+  void SetSceneSource(SceneSource source) { sceneSource = std::move(source); }
+  void SetPrefabSource(PrefabSource source) { prefabSource = std::move(source); }
+  PrefabPtr FindPrefab(const std::string& name) const;
+  bool HasScene(const std::string& name) const;
+  // The load takes effect at the start of the next frame.
+  std::shared_ptr<AsyncOperation> LoadScene(const std::string& name);
+  // Loads at once: destroys the objects that do not survive, builds the new
+  // scene, wakes it and reports it to the listeners. False when unknown.
+  bool LoadSceneNow(const std::string& name);
+  int AddSceneLoadedListener(SceneLoadedListener listener);
+  void RemoveSceneLoadedListener(int id);
+  SceneObject* Instantiate(const PrefabPtr& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
+  SceneObject* Instantiate(const PrefabPtr& prefab, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent = nullptr);
+
+  void SendApplicationPause(bool paused);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class SceneBuilder;
+
+  template <class Hook>
+  void Invoke(Component& component, Hook&& hook);
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void OnComponentAttached(Component& component);
+  void OnActiveInHierarchyChanged(SceneObject& object, bool active);
+  void OnComponentEnabledChanged(Component& component);
+  void Activate(Component& component);
+  void Deactivate(Component& component);
+  void RunPendingStarts();
+  void ForEachLiveComponent(const std::function<void(Component&)>& call);
+  void FlushDestroyed();
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void CompactLists();
+  void RunPendingSceneLoad();
+  void SetLifecycleSuspended(bool value) { lifecycleSuspended = value; }
+  void WakeSubtree(SceneObject& root);
+
+  Clock clock;
+  RoutineScheduler routines{clock};
+  std::unique_ptr<ObjectPool> pool;
+  std::vector<std::shared_ptr<SceneObject>> objects;
+  std::vector<Component*> components;  // all live components, in order of attachment
+  std::vector<Component*> pendingStart;
+  std::vector<WeakRef<SceneObject>> destroyQueue;
+  std::vector<std::shared_ptr<Component>> destroyQueueComponents;
+  std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame, freed at its end
+  std::vector<std::unique_ptr<EngineSystem>> systems;
+  std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+  SceneInfo activeScene;
+  SceneSource sceneSource;
+  PrefabSource prefabSource;
+  std::vector<std::pair<int, SceneLoadedListener>> sceneLoadedListeners;
+  int nextListenerId = 1;
+  std::optional<std::string> pendingSceneLoad;
+  std::shared_ptr<AsyncOperation> pendingSceneOperation;
+  bool inFrame = false;
+  bool lifecycleSuspended = false;
+  bool needsCompaction = false;
+};
+
+}  // namespace engine

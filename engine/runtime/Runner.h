@@ -1,0 +1,43 @@
+// The one loop that runs a world: with a window (players) or headless with a
+// fixed frame time (tests, the level bot, benchmarks).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+class Window;
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<long long> frames;        // stop after this many frames
+  float headlessFrameTime = 1.0f / 60.0f;  // the fixed frame time of a headless run
+  std::string windowTitle = "Huebox";
+  // Called once the window (if any) exists, before the first frame.
+  std::function<void(World&, Window*)> onStart;
+  // Called after every frame, before it is presented.
+  std::function<void(World&, Window*)> afterFrame;
+  // Called after the last frame, while the window still exists.
+  std::function<void(World&, Window*)> onStop;
+};
+
+class Runner {
+ public:
+  explicit Runner(RunOptions options) : options(std::move(options)) {}
+  // 0 after a normal end; 1 when no window could be made.
+  int Run(World& world);
+  const std::string& LastError() const { return lastError; }
+
+ private:
+  int RunHeadless(World& world);
+  int RunWindowed(World& world);
+  bool Done(long long framesRun) const;
+
+  RunOptions options;
+  std::string lastError;
+};
+
+}  // namespace engine

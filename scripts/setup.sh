@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Quick and silent when all is there.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libglm-dev
+  libbullet-dev libtweeny-dev libphysfs-dev libsqlite3-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libfmt-dev libimgui-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
