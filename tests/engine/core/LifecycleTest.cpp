@@ -1,0 +1,157 @@
+// The engine's notification order, deferred destruction and weak references.
+#include <gmock/gmock.h>
+
+#include "engine/core/SceneObject.h"
+#include "tests/engine/core/Recorder.h"
+#include "tests/support/TestWorld.h"
+
+using testing::ElementsAre;
+using testing_support::Recorder;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> Without(std::vector<std::string> log, const std::string& fragment) {
+  std::erase_if(log, [&](const std::string& s) { return s.find(fragment) != std::string::npos; });
+  return log;
+}
+
+TEST(Lifecycle, NotificationsFollowTheEngineOrder) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* object = engine::SceneObject::Create("A");
+  object->AddComponent<Recorder>(&log);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable"));  // at once, inside AddComponent
+
+  t.Step(1, 0.02f);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"));
+
+  log.clear();
+  object->SetActive(false);
+  t.Step(1, 0.001f);
+  object->SetActive(true);
+  EXPECT_THAT(log, ElementsAre("r.OnDisable", "r.OnEnable"));  // no second Awake or Start
+
+  log.clear();
+  engine::SceneObject::Destroy(object);
+  EXPECT_TRUE(log.empty());  // deferred to the end of the frame
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* parent = engine::SceneObject::Create("Parent");
+  auto* child = engine::SceneObject::Create("Child");
+  child->GetTransform().SetParent(&parent->GetTransform());
+  parent->SetActive(false);
+  child->AddComponent<Recorder>(&log);
+  t.Step(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+
+  parent->SetActive(true);
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"));
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* object = engine::SceneObject::Create("A");
+  auto* first = object->AddComponent<Recorder>(&log, "a");
+  t.Step(1, 0.001f);
+  first->onUpdate = [&] {
+    first->onUpdate = nullptr;
+    object->AddComponent<Recorder>(&log, "b");
+  };
+  log.clear();
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"));
+  log.clear();
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoFramesAndStartsWhenEnabled) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* object = engine::SceneObject::Create("A");
+  auto* recorder = object->AddComponent<Recorder>(&log);
+  recorder->SetEnabled(false);
+  t.Step(2, 0.001f);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.OnDisable"));
+  log.clear();
+  recorder->SetEnabled(true);
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"));
+}
+
+TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* parent = engine::SceneObject::Create("Parent");
+  auto* child = engine::SceneObject::Create("Child");
+  child->GetTransform().SetParent(&parent->GetTransform());
+  auto* recorder = child->AddComponent<Recorder>(&log, "child");
+  engine::WeakRef<engine::SceneObject> childRef(child);
+  engine::WeakRef<Recorder> recorderRef(recorder);
+  engine::WeakRef<engine::Component> asBase = recorderRef;
+
+  engine::SceneObject::Destroy(parent);
+  engine::SceneObject::Destroy(parent);  // twice is harmless
+  EXPECT_TRUE(childRef.IsAlive());
+  t.Step();
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_FALSE(asBase);
+  EXPECT_EQ(recorderRef.Get(), nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "child.OnDestroy"), 1);
+  EXPECT_EQ(engine::SceneObject::Find("Child"), nullptr);
+  t.Step(2);  // memory is gone by now; the references still read as empty
+  EXPECT_FALSE(childRef);
+}
+
+TEST(Lifecycle, DestroyImmediateInsideAwakeLeavesNoDanglingObject) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* object = engine::SceneObject::Create("Doomed");
+  auto recorder = std::make_shared<Recorder>(&log);
+  recorder->onAwake = [object] { engine::SceneObject::DestroyImmediate(object); };
+  engine::WeakRef<engine::Component> ref(object->AddComponent(recorder));
+  recorder.reset();
+  EXPECT_FALSE(ref);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnDestroy"));
+  t.Step(2);
+  EXPECT_THAT(Without(log, "Update"), ElementsAre("r.Awake", "r.OnDestroy"));
+}
+
+TEST(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+  std::vector<std::string> log;
+  TestWorld t;
+  testing_support::LogCapture capture;
+  auto* object = engine::SceneObject::Create("A");
+  auto* bad = object->AddComponent<Recorder>(&log, "bad");
+  object->AddComponent<Recorder>(&log, "good");
+  bad->onUpdate = [] { throw std::runtime_error("boom"); };
+  t.Step(2, 0.001f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "good.Update"), 2);
+  EXPECT_EQ(capture.Count(engine::LogType::Exception), 2);
+  EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST(Lifecycle, PauseReachesActiveComponents) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  engine::SceneObject::Create("A")->AddComponent<Recorder>(&log);
+  auto* sleeping = engine::SceneObject::Create("B");
+  sleeping->AddComponent<Recorder>(&log, "off");
+  sleeping->SetActive(false);
+  log.clear();
+  t.world().SendApplicationPause(true);
+  t.world().SendApplicationPause(false);
+  EXPECT_THAT(log, ElementsAre("r.Pause", "r.Resume"));
+}
+
+}  // namespace
