@@ -1,0 +1,65 @@
+// huebox-stagegen: writes every stage description of the game, deterministically.
+//   huebox-stagegen --out assets/StageConfigs [--seed N] [--seeds seeds.json] [--only NAME]
+// seeds.json maps a stage name to the seed it is made with (stages that had to
+// be made again); every other stage uses --seed (default 1).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/stagegen/StageGenerator.h"
+#include "tools/stagegen/StageRules.h"
+
+namespace sg = huebox::stagegen;
+
+int main(int argc, char** argv) {
+  std::filesystem::path out;
+  std::uint64_t seed = 1;
+  nlohmann::json seeds = nlohmann::json::object();
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--out" && hasValue) {
+      out = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      seed = std::stoull(argv[++i]);
+    } else if (arg == "--only" && hasValue) {
+      only = argv[++i];
+    } else if (arg == "--seeds" && hasValue) {
+      std::ifstream in(argv[++i]);
+      seeds = nlohmann::json::parse(in, nullptr, false);
+      if (seeds.is_discarded() || !seeds.is_object()) {
+        std::fprintf(stderr, "huebox-stagegen: %s is not a JSON object of seeds\n", argv[i]);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "usage: huebox-stagegen --out DIR [--seed N] [--seeds FILE] [--only NAME]\n");
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "huebox-stagegen: --out DIR is required\n");
+    return 2;
+  }
+  std::filesystem::create_directories(out);
+  int written = 0;
+  int broken = 0;
+  for (const sg::StageName& stage : sg::AllStages()) {
+    if (!only.empty() && stage.name != only) continue;
+    const std::uint64_t stageSeed = seeds.contains(stage.name) ? seeds[stage.name].get<std::uint64_t>() : seed;
+    const sg::StageSpec spec = sg::GenerateStage(stage, stageSeed);
+    for (const std::string& problem : sg::CheckStage(stage, spec)) {
+      std::fprintf(stderr, "%s: %s\n", stage.name.c_str(), problem.c_str());
+      ++broken;
+    }
+    std::ofstream file(out / (stage.name + ".json"), std::ios::binary | std::ios::trunc);
+    file << sg::ToJson(spec).dump(2) << '\n';
+    ++written;
+  }
+  std::printf("%d stages written to %s\n", written, out.c_str());
+  return broken == 0 ? 0 : 1;
+}
