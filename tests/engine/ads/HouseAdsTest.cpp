@@ -1,0 +1,116 @@
+// The desktop's house ads: fill, events on the worker thread, the rules of
+// closing and rewarding.
+#include <gmock/gmock.h>
+
+#include <mutex>
+#include <thread>
+
+#include "engine/ads/HouseAds.h"
+
+using engine::ads::AdFill;
+using engine::ads::AdRequest;
+using engine::ads::HouseAdProvider;
+using testing::ElementsAre;
+
+namespace {
+
+struct Events {
+  std::mutex lock;
+  std::vector<std::string> names;
+  bool allOffMain = true;
+  std::thread::id main = std::this_thread::get_id();
+  std::function<void()> Note(const std::string& name) {
+    return [this, name] {
+      std::lock_guard guard(lock);
+      names.push_back(name);
+      allOffMain = allOffMain && std::this_thread::get_id() != main;
+    };
+  }
+};
+
+TEST(HouseAds, InterstitialOpensAndClosesOnlyAfterTwoSeconds) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.01f);
+  Events events;
+  auto ad = provider->CreateInterstitial("unit");
+  ad->OnAdLoaded = events.Note("loaded");
+  ad->OnAdOpening = events.Note("opening");
+  ad->OnAdClosed = events.Note("closed");
+  ad->LoadAd(AdRequest{});
+  EXPECT_FALSE(ad->IsLoaded());
+  provider->Flush();
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  EXPECT_FALSE(ad->IsLoaded());  // shown once
+  provider->Update(1.0f);
+  provider->Close();  // too early: the ad stays
+  EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::Interstitial);
+  EXPECT_FALSE(provider->Current().closeable);
+  provider->Update(1.5f);
+  provider->Close();
+  provider->Flush();
+  EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::None);
+  EXPECT_THAT(events.names, ElementsAre("loaded", "opening", "closed"));
+  EXPECT_TRUE(events.allOffMain);
+}
+
+TEST(HouseAds, RewardComesAfterFiveSecondsAndClosingEarlyEarnsNothing) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.01f);
+  Events events;
+  auto ad = provider->CreateRewarded("unit");
+  ad->OnUserEarnedReward = events.Note("reward");
+  ad->OnAdClosed = events.Note("closed");
+  ad->LoadAd(AdRequest{});
+  provider->Flush();
+  ad->Show();
+  provider->Update(3.0f);
+  provider->Close();
+  provider->Flush();
+  EXPECT_THAT(events.names, ElementsAre("closed"));
+
+  ad->LoadAd(AdRequest{});
+  provider->Flush();
+  provider->SetAutoClose(true);
+  ad->Show();
+  for (int i = 0; i < 60 * 5 + 1; ++i) provider->Update(1.0f / 60.0f);
+  provider->Flush();
+  EXPECT_THAT(events.names, ElementsAre("closed", "reward", "closed"));
+}
+
+TEST(HouseAds, FillDecidesLoadsAndTheBannerShowsWhileLoaded) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::None, 1, 0.01f);
+  std::vector<std::string> errors;
+  std::mutex lock;
+  auto ad = provider->CreateRewarded("unit");
+  ad->OnAdFailedToLoad = [&](const std::string& e) {
+    std::lock_guard guard(lock);
+    errors.push_back(e);
+  };
+  ad->LoadAd(AdRequest{});
+  provider->Flush();
+  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_EQ(errors, std::vector<std::string>{"No fill"});
+
+  provider->SetFill(AdFill::Always);
+  auto banner = provider->CreateBanner("unit", engine::ads::AdSize::Banner(), engine::ads::AdPosition::Bottom);
+  banner->LoadAd(AdRequest{});
+  provider->Flush();
+  EXPECT_TRUE(provider->Current().bannerVisible);
+  banner->Destroy();
+  EXPECT_FALSE(provider->Current().bannerVisible);
+}
+
+TEST(HouseAds, FlakyFillFailsSometimesAndSucceedsSometimes) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::Flaky, 7, 0.0f);
+  int loaded = 0;
+  int failed = 0;
+  for (int i = 0; i < 20; ++i) {
+    auto ad = provider->CreateInterstitial("unit");
+    ad->LoadAd(AdRequest{});
+    provider->Flush();
+    (ad->IsLoaded() ? loaded : failed)++;
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(failed, 0);
+}
+
+}  // namespace
