@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr double kEndTolerance = 1e-6;  // seconds
+
 template <class Call>
 void Guarded(Call&& call) {
   try {
@@ -39,6 +41,11 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
       continue;
     }
     node->elapsed += node->time == TweenTime::Real ? realDelta : gameDelta;
+    // Frame times are floats: fifty frames of 0.02 s add up to a hair under 1 s,
+    // and a one-second tween must still end on that frame.
+    if (!node->Endless() && node->elapsed + kEndTolerance + node->Total() * 1e-7 >= node->Total()) {
+      node->elapsed = std::max(node->elapsed, node->Total());
+    }
     Guarded([&] { node->Goto(node->elapsed); });
     if (!node->Ended() && !node->Endless() && node->elapsed >= node->Total()) {
       node->completed = true;
