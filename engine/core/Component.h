@@ -21,6 +21,7 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+class PhysicsWorld;
 
 class Component : public Object {
  public:
@@ -62,6 +63,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
+  friend class PhysicsWorld;  // delivers OnCollisionEnter / OnTriggerEnter after each step
   SceneObject* owner = nullptr;
   bool enabled = true;
   bool awoken = false;

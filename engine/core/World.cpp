@@ -19,6 +19,15 @@ std::vector<std::function<void()>>& WorldEndResets() {
   return resets;
 }
 
+// Systems can be added while systems run (a contact handler that makes the
+// world's first tween): each pass runs over a copy of the list.
+std::vector<EngineSystem*> Snapshot(const std::vector<std::unique_ptr<EngineSystem>>& systems) {
+  std::vector<EngineSystem*> copy;
+  copy.reserve(systems.size());
+  for (const auto& system : systems) copy.push_back(system.get());
+  return copy;
+}
+
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
   out.push_back(&object);
   for (Transform* child : object.GetTransform().Children()) CollectSubtree(child->GetSceneObject(), out);
@@ -181,24 +190,24 @@ void World::Step(float realDelta) {
   inFrame = true;
   clock.BeginFrame(realDelta);
   RunPendingSceneLoad();
-  for (auto& s : systems) s->OnFrameBegin();
+  for (EngineSystem* s : Snapshot(systems)) s->OnFrameBegin();
   const int steps = clock.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     clock.SetInFixedStep(true);
     RunPendingStarts();
     ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-    for (auto& s : systems) s->OnFixedStep(Clock::kFixedDeltaTime);
+    for (EngineSystem* s : Snapshot(systems)) s->OnFixedStep(Clock::kFixedDeltaTime);
     clock.SetInFixedStep(false);
   }
   RunPendingStarts();
   ForEachLiveComponent([](Component& c) { c.Update(); });
   routines.ResumeFrameWaiters();
   pool->ProcessDelayed();
-  for (auto& s : systems) s->OnAfterUpdate();
+  for (EngineSystem* s : Snapshot(systems)) s->OnAfterUpdate();
   ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
-  for (auto& s : systems) s->OnRender();
+  for (EngineSystem* s : Snapshot(systems)) s->OnRender();
   routines.ResumeEndOfFrameWaiters();
-  for (auto& s : systems) s->OnEndOfFrame();
+  for (EngineSystem* s : Snapshot(systems)) s->OnEndOfFrame();
   FlushDestroyed();
   inFrame = false;
   currentWorld = previous ? previous : this;

@@ -1,0 +1,45 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/PhysicsEntries.h"
+
+namespace engine {
+namespace {
+
+// Bullet needs a box of some thickness; a flattened object keeps a sliver.
+constexpr float kMinHalfExtent = 1e-4f;
+
+glm::vec3 ReadVec3(const nlohmann::json& properties, const char* key, const glm::vec3& fallback) {
+  const auto it = properties.find(key);
+  if (it == properties.end()) return fallback;
+  if (!it->is_array() || it->size() != 3) throw std::invalid_argument(std::string(key) + " is not [x, y, z]");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+}  // namespace
+
+void BoxCollider::SetSize(const glm::vec3& value) {
+  if (size == value) return;
+  size = value;
+  ShapeChanged();
+}
+
+void BoxCollider::SetCenter(const glm::vec3& value) {
+  if (center == value) return;
+  center = value;
+  ShapeChanged();
+}
+
+void BoxCollider::Deserialize(const nlohmann::json& properties) {
+  Collider::Deserialize(properties);
+  size = ReadVec3(properties, "size", size);
+  center = ReadVec3(properties, "center", center);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& lossyScale) const {
+  const glm::vec3 half = glm::max(glm::abs(size * lossyScale) * 0.5f, glm::vec3(kMinHalfExtent));
+  return std::make_unique<btBoxShape>(ToBt(half));
+}
+
+}  // namespace engine

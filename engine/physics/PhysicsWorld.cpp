@@ -1,0 +1,562 @@
+// The physics world: Bullet objects for the collider and body components,
+// pose synchronisation around each step, and contact-begin detection by
+// comparing the touching pairs of consecutive steps.
+//
+// Sections: filtering | Impl | building and tearing down objects |
+// synchronisation | contacts | delivery | PhysicsWorld
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Colliders without a body never meet each other; everything on a body meets everything.
+constexpr int kStaticGroup = 1 << 6;
+constexpr int kBodyGroup = 1 << 7;
+constexpr int kStaticMask = kBodyGroup;
+constexpr int kBodyMask = kStaticGroup | kBodyGroup;
+
+// A contact point counts as touching at or below this distance.
+constexpr btScalar kTouchDistance = 0.0;
+
+PhysicsPose PoseOf(const Transform& t) { return PhysicsPose{t.Position(), t.Rotation(), t.LossyScale()}; }
+
+glm::vec3 Frozen(const glm::vec3& value, const glm::vec3& factor) {
+  return {factor.x == 0.0f ? 0.0f : value.x, factor.y == 0.0f ? 0.0f : value.y, factor.z == 0.0f ? 0.0f : value.z};
+}
+
+btTransform ColliderTransform(const PhysicsPose& pose, const Collider& collider) {
+  const glm::vec3 origin = pose.position + pose.rotation * (collider.ShapeCenter() * pose.scale);
+  return btTransform(ToBt(pose.rotation), ToBt(origin));
+}
+
+struct Side {
+  SceneObject* owner = nullptr;
+  bool trigger = false;
+  bool dynamic = false;
+};
+
+Side Describe(const btCollisionObject* object) {
+  if (object->getUserIndex() == kBodyObject) {
+    const auto* entry = static_cast<const PhysicsBodyEntry*>(object->getUserPointer());
+    return Side{entry->owner, false, !object->isStaticOrKinematicObject()};
+  }
+  const auto* entry = static_cast<const PhysicsColliderEntry*>(object->getUserPointer());
+  return Side{entry->owner, entry->collider->IsTrigger(), false};
+}
+
+// Keeps Bullet from testing pairs that can never report: two parts of one
+// object, and two solid volumes of which neither is dynamic.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+        !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) {
+      return false;
+    }
+    const Side a = Describe(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+    const Side b = Describe(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    if (a.owner == b.owner) return false;
+    return a.trigger || b.trigger || a.dynamic || b.dynamic;
+  }
+};
+
+// One touching pair of colliders, ordered by serial (lo < hi).
+struct TouchKey {
+  std::uint64_t lo = 0;
+  std::uint64_t hi = 0;
+  auto operator<=>(const TouchKey&) const = default;
+};
+
+struct TouchPoint {
+  TouchKey key;
+  Collider* lo = nullptr;
+  Collider* hi = nullptr;
+  ContactPoint contact;  // normal from hi towards lo
+};
+
+struct Begin {
+  WeakRef<Collider> lo;
+  WeakRef<Collider> hi;
+  bool trigger = false;
+  glm::vec3 loVelocity{0.0f};
+  glm::vec3 hiVelocity{0.0f};
+  std::vector<ContactPoint> contacts;  // from lo's side
+};
+
+template <class Call>
+void Guarded(SceneObject& object, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    Debug::LogException(error);
+  } catch (...) {
+    Debug::LogError(fmt::format("Unknown exception in a contact handler of '{}'", object.Name()));
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
+  std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
+  std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
+  std::uint64_t nextSerial = 0;
+  std::vector<Begin> begins;
+
+  Impl() {
+    world.setGravity(ToBt(gravity));
+    world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  }
+
+  ~Impl() {
+    for (auto& body : bodies) {
+      world.removeRigidBody(body->body.get());
+      body->rigidbody->entry = nullptr;
+    }
+    for (auto& entry : colliders) {
+      if (entry->object) world.removeCollisionObject(entry->object.get());
+      entry->collider->entry = nullptr;
+    }
+  }
+
+  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kBodyObject) {
+      const auto* entry = static_cast<const PhysicsBodyEntry*>(object->getUserPointer());
+      if (entry->children.empty()) return nullptr;
+      if (childIndex < 0 || childIndex >= int(entry->children.size())) childIndex = 0;
+      return entry->children[std::size_t(childIndex)]->collider;
+    }
+    if (object->getUserIndex() == kColliderObject) {
+      return static_cast<const PhysicsColliderEntry*>(object->getUserPointer())->collider;
+    }
+    return nullptr;
+  }
+
+  // ------------------------------------------------ building and tearing down
+
+  void Teardown(SceneObject& object) {
+    const auto& components = object.Components();
+    for (const auto& component : components) {
+      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      if (!body || !body->entry) continue;
+      PhysicsBodyEntry* entry = body->entry;
+      body->velocity = ToGlm(entry->body->getLinearVelocity());
+      body->angularVelocity = ToGlm(entry->body->getAngularVelocity());
+      world.removeRigidBody(entry->body.get());
+      for (PhysicsColliderEntry* child : entry->children) child->body = nullptr;
+      body->entry = nullptr;
+      RemoveAt(bodies, entry->index);
+    }
+    for (const auto& component : components) {
+      auto* collider = dynamic_cast<Collider*>(component.get());
+      if (collider && collider->entry) RemoveCollider(*collider);
+    }
+  }
+
+  void RemoveCollider(Collider& collider) {
+    PhysicsColliderEntry* entry = collider.entry;
+    if (entry->object) world.removeCollisionObject(entry->object.get());
+    collider.entry = nullptr;
+    RemoveAt(colliders, entry->index);
+  }
+
+  template <class Entry>
+  static void RemoveAt(std::vector<std::unique_ptr<Entry>>& list, std::size_t index) {
+    if (index + 1 != list.size()) {
+      std::swap(list[index], list.back());
+      list[index]->index = index;
+    }
+    list.pop_back();
+  }
+
+  void Forget(std::uint64_t serial) {
+    std::erase_if(touching, [serial](const TouchKey& key) { return key.lo == serial || key.hi == serial; });
+  }
+
+  void Build(SceneObject& object) {
+    if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
+    Rigidbody* rigidbody = nullptr;
+    std::vector<Collider*> wanted;
+    for (const auto& component : object.Components()) {
+      if (component->IsDestroyed()) continue;
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->physicsEnabled) {
+        wanted.push_back(collider);
+      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get());
+                 body && body->physicsEnabled && !rigidbody) {
+        rigidbody = body;
+      }
+    }
+    if (!rigidbody && wanted.empty()) return;
+    const PhysicsPose pose = PoseOf(object.GetTransform());
+
+    PhysicsBodyEntry* bodyEntry = nullptr;
+    if (rigidbody) bodyEntry = AddBody(*rigidbody, object, pose, wanted);
+    for (Collider* collider : wanted) {
+      if (collider->serial == 0) collider->serial = ++nextSerial;
+      if (bodyEntry && !collider->IsTrigger()) continue;  // made part of the body already
+      AddColliderObject(*collider, object, pose, bodyEntry);
+    }
+  }
+
+  PhysicsColliderEntry* NewColliderEntry(Collider& collider, SceneObject& object, const PhysicsPose& pose) {
+    auto entry = std::make_unique<PhysicsColliderEntry>();
+    entry->collider = &collider;
+    entry->owner = &object;
+    entry->pose = pose;
+    entry->shape = collider.MakeShape(pose.scale);
+    entry->index = colliders.size();
+    collider.entry = entry.get();
+    colliders.push_back(std::move(entry));
+    return collider.entry;
+  }
+
+  PhysicsBodyEntry* AddBody(Rigidbody& rigidbody, SceneObject& object, const PhysicsPose& pose,
+                            const std::vector<Collider*>& wanted) {
+    auto entry = std::make_unique<PhysicsBodyEntry>();
+    entry->rigidbody = &rigidbody;
+    entry->owner = &object;
+    entry->pose = pose;
+    entry->compound = std::make_unique<btCompoundShape>(false, int(wanted.size()));
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+    for (Collider* collider : wanted) {
+      if (collider->IsTrigger()) continue;
+      if (collider->serial == 0) collider->serial = ++nextSerial;
+      PhysicsColliderEntry* child = NewColliderEntry(*collider, object, pose);
+      child->body = entry.get();
+      child->childIndex = int(entry->children.size());
+      if (entry->children.empty()) {
+        friction = collider->Friction();
+        bounciness = collider->Bounciness();
+      }
+      entry->children.push_back(child);
+      const btTransform local(btQuaternion::getIdentity(), ToBt(collider->ShapeCenter() * pose.scale));
+      entry->compound->addChildShape(local, child->shape.get());
+    }
+
+    const bool dynamic = !rigidbody.kinematic;
+    float mass = dynamic ? rigidbody.mass : 0.0f;
+    if (dynamic && !(mass > 0.0f && std::isfinite(mass))) {
+      Debug::LogWarning(fmt::format("Rigidbody on '{}' has mass {}; using 1", object.Name(), rigidbody.mass));
+      mass = 1.0f;
+    }
+    btVector3 inertia(0, 0, 0);
+    if (dynamic && !entry->children.empty()) entry->compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry->compound.get(), inertia);
+    info.m_startWorldTransform = btTransform(ToBt(pose.rotation), ToBt(pose.position));
+    info.m_friction = friction;
+    info.m_restitution = bounciness;
+    entry->body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *entry->body;
+    body.setUserIndex(kBodyObject);
+    body.setUserPointer(entry.get());
+    if (dynamic) {
+      body.setLinearFactor(ToBt(rigidbody.linearFactor));
+      body.setAngularFactor(ToBt(rigidbody.angularFactor));
+      body.setLinearVelocity(ToBt(Frozen(rigidbody.velocity, rigidbody.linearFactor)));
+      body.setAngularVelocity(ToBt(Frozen(rigidbody.angularVelocity, rigidbody.angularFactor)));
+      if (!rigidbody.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      if (!rigidbody.canSleep) body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.setActivationState(DISABLE_DEACTIVATION);
+    }
+    world.addRigidBody(&body, kBodyGroup, kBodyMask);
+    body.setGravity(dynamic && rigidbody.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+
+    entry->index = bodies.size();
+    rigidbody.entry = entry.get();
+    bodies.push_back(std::move(entry));
+    return rigidbody.entry;
+  }
+
+  void AddColliderObject(Collider& collider, SceneObject& object, const PhysicsPose& pose,
+                         PhysicsBodyEntry* bodyEntry) {
+    PhysicsColliderEntry* entry = NewColliderEntry(collider, object, pose);
+    entry->body = bodyEntry;
+    entry->object = std::make_unique<btCollisionObject>();
+    btCollisionObject& co = *entry->object;
+    co.setCollisionShape(entry->shape.get());
+    co.setWorldTransform(ColliderTransform(pose, collider));
+    co.setInterpolationWorldTransform(co.getWorldTransform());
+    co.setFriction(collider.Friction());
+    co.setRestitution(collider.Bounciness());
+    co.setUserIndex(kColliderObject);
+    co.setUserPointer(entry);
+    int flags = collider.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (bodyEntry) {
+      // Rides on its body: moved every step, so Bullet keeps its bounds fresh.
+      co.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      co.setActivationState(DISABLE_DEACTIVATION);
+      world.addCollisionObject(&co, kBodyGroup, kBodyMask);
+    } else {
+      // Asleep, so Bullet leaves its bounds alone until code moves it.
+      co.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+      co.setActivationState(ISLAND_SLEEPING);
+      world.addCollisionObject(&co, kStaticGroup, kStaticMask);
+    }
+  }
+
+  // ------------------------------------------------ synchronisation
+
+  // Copies poses that code changed into Bullet. Objects whose scale changed
+  // are rebuilt, since their shapes depend on it.
+  std::vector<WeakRef<SceneObject>> PullTransforms(float dt) {
+    std::vector<WeakRef<SceneObject>> reshaped;
+    for (auto& entry : colliders) {
+      if (!entry->object) continue;
+      const PhysicsPose pose = PoseOf(entry->owner->GetTransform());
+      if (pose == entry->pose) continue;
+      if (pose.scale != entry->pose.scale) {
+        reshaped.emplace_back(entry->owner);
+        continue;
+      }
+      entry->pose = pose;
+      entry->object->setWorldTransform(ColliderTransform(pose, *entry->collider));
+      entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
+      if (!entry->body) world.updateSingleAabb(entry->object.get());
+    }
+    for (auto& entry : bodies) {
+      btRigidBody& body = *entry->body;
+      const PhysicsPose pose = PoseOf(entry->owner->GetTransform());
+      if (pose.scale != entry->pose.scale) {
+        reshaped.emplace_back(entry->owner);
+        continue;
+      }
+      const bool moved = !(pose == entry->pose);
+      if (body.isKinematicObject()) {
+        // Kinematic bodies carry the velocity of their move, so the solver pushes what they run into.
+        const glm::vec3 velocity = moved && dt > 0.0f ? (pose.position - entry->pose.position) / dt : glm::vec3(0.0f);
+        body.setLinearVelocity(ToBt(velocity));
+      }
+      if (!moved) continue;
+      entry->pose = pose;
+      const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
+      body.setWorldTransform(transform);
+      body.setInterpolationWorldTransform(transform);
+      if (!body.isKinematicObject()) body.activate(true);
+    }
+    return reshaped;
+  }
+
+  // Writes the dynamic bodies' new poses back to their transforms.
+  void PushTransforms() {
+    for (auto& entry : bodies) {
+      btRigidBody& body = *entry->body;
+      if (body.isStaticOrKinematicObject()) continue;
+      const btTransform& transform = body.getWorldTransform();
+      Transform& t = entry->owner->GetTransform();
+      t.SetPosition(ToGlm(transform.getOrigin()));
+      t.SetRotation(ToGlm(transform.getRotation()));
+      entry->pose = PoseOf(t);
+    }
+  }
+
+  // ------------------------------------------------ contacts
+
+  void CollectBegins() {
+    std::vector<TouchPoint> points;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      const int count = manifold->getNumContacts();
+      if (count == 0) continue;
+      for (int j = 0; j < count; ++j) {
+        const btManifoldPoint& pt = manifold->getContactPoint(j);
+        if (pt.getDistance() > kTouchDistance) continue;
+        Collider* a = ColliderOf(manifold->getBody0(), pt.m_index0);
+        Collider* b = ColliderOf(manifold->getBody1(), pt.m_index1);
+        if (!a || !b || a == b) continue;
+        // Bullet's normal points from body 1 towards body 0.
+        ContactPoint contact{ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5)),
+                             ToGlm(pt.m_normalWorldOnB), float(pt.getDistance())};
+        if (a->serial > b->serial) {
+          std::swap(a, b);
+          contact.normal = -contact.normal;
+        }
+        points.push_back(TouchPoint{TouchKey{a->serial, b->serial}, a, b, contact});
+      }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+
+    std::vector<TouchKey> now;
+    begins.clear();
+    for (std::size_t i = 0; i < points.size();) {
+      const TouchKey key = points[i].key;
+      std::size_t end = i;
+      while (end < points.size() && points[end].key == key) ++end;
+      now.push_back(key);
+      if (!std::binary_search(touching.begin(), touching.end(), key)) {
+        Begin begin;
+        begin.lo = points[i].lo;
+        begin.hi = points[i].hi;
+        begin.trigger = points[i].lo->IsTrigger() || points[i].hi->IsTrigger();
+        begin.loVelocity = VelocityOf(*points[i].lo);
+        begin.hiVelocity = VelocityOf(*points[i].hi);
+        for (std::size_t k = i; k < end; ++k) begin.contacts.push_back(points[k].contact);
+        begins.push_back(std::move(begin));
+      }
+      i = end;
+    }
+    touching = std::move(now);
+  }
+
+  static glm::vec3 VelocityOf(const Collider& collider) {
+    const PhysicsColliderEntry* entry = collider.entry;
+    if (!entry || !entry->body) return glm::vec3(0.0f);
+    return ToGlm(entry->body->body->getLinearVelocity());
+  }
+};
+
+// ---------------------------------------------------------------- delivery
+
+namespace {
+
+bool Present(const WeakRef<Collider>& ref) {
+  Collider* collider = ref.Get();
+  return collider && collider->InPhysicsWorld() && collider->GetSceneObject().ActiveInHierarchy();
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver() {
+  // Handlers may start new contacts of their own (by moving bodies); those wait for the next step.
+  const std::vector<Begin> pending = std::move(impl->begins);
+  impl->begins.clear();
+  for (const Begin& begin : pending) {
+    for (int side = 0; side < 2; ++side) {
+      const WeakRef<Collider>& self = side == 0 ? begin.lo : begin.hi;
+      const WeakRef<Collider>& other = side == 0 ? begin.hi : begin.lo;
+      if (!Present(self) || !Present(other)) continue;
+      SceneObject& object = self->GetSceneObject();
+      Collision collision;
+      if (!begin.trigger) {
+        collision.collider = other.Get();
+        collision.rigidbody = other->AttachedRigidbody();
+        collision.relativeVelocity =
+            side == 0 ? begin.loVelocity - begin.hiVelocity : begin.hiVelocity - begin.loVelocity;
+        collision.contacts = begin.contacts;
+        if (side == 1) {
+          for (ContactPoint& contact : collision.contacts) contact.normal = -contact.normal;
+        }
+      }
+      const auto receivers = object.Components();  // a handler may add or remove components
+      for (const auto& component : receivers) {
+        if (component->IsDestroyed() || !component->awoken) continue;
+        if (!Present(self) || !Present(other)) break;
+        Guarded(object, [&] {
+          if (begin.trigger) {
+            component->OnTriggerEnter(*other.Get());
+          } else {
+            component->OnCollisionEnter(collision);
+          }
+        });
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::OnFixedStep(float dt) {
+  for (const auto& ref : impl->PullTransforms(dt)) {
+    if (SceneObject* object = ref.Get()) Refresh(*object);
+  }
+  impl->world.stepSimulation(dt, 0);
+  impl->PushTransforms();
+  impl->CollectBegins();
+  Deliver();
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return impl->gravity; }
+
+void PhysicsWorld::SetGravity(const glm::vec3& value) {
+  impl->gravity = value;
+  impl->world.setGravity(ToBt(value));
+  for (auto& entry : impl->bodies) {
+    const Rigidbody& rigidbody = *entry->rigidbody;
+    if (!rigidbody.kinematic && rigidbody.useGravity) entry->body->setGravity(ToBt(value));
+  }
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }
+
+std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
+
+std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
+
+void PhysicsWorld::Refresh(SceneObject& object) {
+  std::vector<std::uint64_t> before;
+  for (const auto& component : object.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->entry) {
+      before.push_back(collider->serial);
+    }
+  }
+  impl->Teardown(object);
+  impl->Build(object);
+  // A collider that left the world forgets what it touched, so it reports again when it comes back.
+  for (std::uint64_t serial : before) {
+    const bool stays = std::any_of(object.Components().begin(), object.Components().end(), [&](const auto& c) {
+      auto* collider = dynamic_cast<Collider*>(c.get());
+      return collider && collider->serial == serial && collider->entry;
+    });
+    if (!stays) impl->Forget(serial);
+  }
+}
+
+void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
+  if (collider.entry) {
+    if (PhysicsBodyEntry* body = collider.entry->body; body && !collider.entry->object) {
+      // A solid part of a body: the body's shape refers to it, so the body goes too.
+      Rigidbody& rigidbody = *body->rigidbody;
+      impl->world.removeRigidBody(body->body.get());
+      for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
+      rigidbody.entry = nullptr;
+      Impl::RemoveAt(impl->bodies, body->index);
+    }
+    impl->RemoveCollider(collider);
+  }
+  impl->Forget(collider.serial);
+}
+
+void PhysicsWorld::OnBodyDestroyed(Rigidbody& rigidbody) {
+  PhysicsBodyEntry* body = rigidbody.entry;
+  if (!body) return;
+  impl->world.removeRigidBody(body->body.get());
+  for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
+  rigidbody.entry = nullptr;
+  Impl::RemoveAt(impl->bodies, body->index);
+}
+
+}  // namespace engine

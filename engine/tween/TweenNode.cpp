@@ -1,0 +1,167 @@
+#include "engine/tween/TweenNode.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace engine::tween_detail {
+namespace {
+
+template <class Curve>
+void Via(Curve& curve, Ease ease) {
+  using E = tweeny::easing;
+  switch (ease) {
+    case Ease::Linear: curve.via(E::linear); break;
+    case Ease::InSine: curve.via(E::sinusoidalIn); break;
+    case Ease::OutSine: curve.via(E::sinusoidalOut); break;
+    case Ease::InOutSine: curve.via(E::sinusoidalInOut); break;
+    case Ease::InQuad: curve.via(E::quadraticIn); break;
+    case Ease::OutQuad: curve.via(E::quadraticOut); break;
+    case Ease::InOutQuad: curve.via(E::quadraticInOut); break;
+    case Ease::InCubic: curve.via(E::cubicIn); break;
+    case Ease::OutCubic: curve.via(E::cubicOut); break;
+    case Ease::InOutCubic: curve.via(E::cubicInOut); break;
+    case Ease::InBack: curve.via(E::backIn); break;
+    case Ease::OutBack: curve.via(E::backOut); break;
+    case Ease::InOutBack: curve.via(E::backInOut); break;
+  }
+}
+
+}  // namespace
+
+double SafeDuration(float seconds, const char* what) {
+  if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
+  Debug::LogWarning(fmt::format("Tween: {} of {} seconds is not usable; 0 is used", what, seconds));
+  return 0.0;
+}
+
+void Node::Goto(double t) {
+  t -= delay;
+  if (t < 0.0) return;  // still in its delay
+  if (duration <= 0.0) {
+    Render(kBeforeStart, 0.0);
+    lastCycle = 0;
+    return;
+  }
+  long long cycle = 0;
+  double local = 0.0;
+  if (!Endless() && t >= duration * double(loops)) {
+    cycle = std::max(loops, 1) - 1;
+    local = duration;
+  } else {
+    cycle = static_cast<long long>(std::floor(t / duration));
+    local = std::min(t - double(cycle) * duration, duration);
+  }
+  const auto backwards = [&](long long c) { return loopType == LoopType::Yoyo && c % 2 == 1; };
+  const double position = backwards(cycle) ? duration - local : local;
+  if (lastCycle < 0) {
+    if (backwards(cycle)) {
+      Render(kBeforeStart, duration);
+      Render(duration, position);
+    } else {
+      Render(kBeforeStart, position);
+    }
+  } else if (cycle == lastCycle) {
+    Render(lastPosition, position);
+  } else {
+    Render(lastPosition, backwards(lastCycle) ? 0.0 : duration);  // the last cycle ends first
+    if (loopType == LoopType::Restart) {
+      ResetChildren();
+      Render(kBeforeStart, position);
+    } else {
+      Render(backwards(cycle) ? duration : 0.0, position);
+    }
+  }
+  lastCycle = cycle;
+  lastPosition = position;
+}
+
+template <class T>
+void ValueNode<T>::Prepare() {
+  if (getter) start = getter();
+  if constexpr (std::is_same_v<T, float>) {
+    curve = tweeny::from(start).to(end).during(kSegmentMilliseconds);
+  } else {
+    curve = tweeny::from(start.x, start.y, start.z).to(end.x, end.y, end.z).during(kSegmentMilliseconds);
+  }
+  Via(curve, ease);
+  ready = true;
+}
+
+template <class T>
+void ValueNode<T>::Render(double /*from*/, double to) {
+  if (!ready) Prepare();
+  const float progress = duration > 0.0 ? float(std::clamp(to / duration, 0.0, 1.0)) : 1.0f;
+  // tweeny's ends are exact at 0 and 1; in between it resolves 1/65535 of the leg.
+  if constexpr (std::is_same_v<T, float>) {
+    const float value = progress >= 1.0f ? end : progress <= 0.0f ? start : curve.seek(progress, true);
+    if (setter) setter(value);
+  } else {
+    glm::vec3 value = end;
+    if (progress <= 0.0f) {
+      value = start;
+    } else if (progress < 1.0f) {
+      const std::array<float, 3>& v = curve.seek(progress, true);
+      value = glm::vec3(v[0], v[1], v[2]);
+    }
+    if (setter) setter(value);
+  }
+}
+
+template struct ValueNode<float>;
+template struct ValueNode<glm::vec3>;
+
+void SequenceNode::Add(double at, std::shared_ptr<Node> child) {
+  if (child->Endless()) {
+    Debug::LogWarning("Tween: an endless tween inside a sequence plays one cycle");
+    child->loops = 1;
+  }
+  child->parent = this;
+  duration = std::max(duration, at + child->Total());
+  children.push_back(Child{at, std::move(child)});
+}
+
+void SequenceNode::Render(double from, double to) {
+  if (to >= from) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const Child child = children[i];  // a callback may append to the sequence
+      const double total = child.node->Total();
+      if (child.at + total > from && child.at <= to) child.node->Goto(std::clamp(to - child.at, 0.0, total));
+    }
+  } else {
+    for (std::size_t i = children.size(); i-- > 0;) {
+      const Child child = children[i];
+      const double total = child.node->Total();
+      if (child.at < from && child.at + total >= to) child.node->Goto(std::clamp(to - child.at, 0.0, total));
+    }
+  }
+}
+
+void ShakeNode::Render(double /*from*/, double to) {
+  SceneObject* object = target.Get();
+  if (!object) return;
+  Transform& transform = object->GetTransform();
+  if (!ready) {
+    origin = transform.LocalPosition();
+    ready = true;
+  }
+  const std::size_t segments = waypoints.size() - 1;
+  if (duration <= 0.0 || to >= duration) {
+    transform.SetLocalPosition(origin);
+    return;
+  }
+  const double step = duration / double(segments);
+  const std::size_t index = std::min(segments - 1, static_cast<std::size_t>(std::max(0.0, to) / step));
+  const float progress = float(std::clamp((to - double(index) * step) / step, 0.0, 1.0));
+  const glm::vec3& a = waypoints[index];
+  const glm::vec3& b = waypoints[index + 1];
+  const glm::vec3 offset(tweeny::easing::linear.run(progress, a.x, b.x), tweeny::easing::linear.run(progress, a.y, b.y),
+                         tweeny::easing::linear.run(progress, a.z, b.z));
+  transform.SetLocalPosition(origin + offset);
+}
+
+}  // namespace engine::tween_detail

@@ -1,0 +1,121 @@
+// Internal to engine/tween: the timeline nodes behind Tween handles. A node
+// plays cycles of `duration` seconds after a delay; Goto(t) puts it at time t
+// since its start, crossing cycle ends in order so that legs of a sequence
+// always finish on their end values and callbacks fire once per crossing.
+#pragma once
+
+#include <cstdint>  // tweeny needs the fixed-width integer types declared first
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <tweeny/tweeny.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::tween_detail {
+
+// tweeny measures a segment in uint16 milliseconds and interpolates at whole
+// milliseconds; each leg is therefore one segment of the longest length,
+// seeked by progress, and its real duration is kept here in seconds.
+inline constexpr std::uint16_t kSegmentMilliseconds = 65535;
+// "Before the start of the cycle" for a span that begins a cycle.
+inline constexpr double kBeforeStart = -1.0;
+
+struct Node {
+  virtual ~Node() = default;
+
+  // settings
+  double delay = 0.0;
+  double duration = 0.0;  // one cycle
+  int loops = 1;          // -1: without end
+  LoopType loopType = LoopType::Restart;
+  Ease ease = kDefaultEase;
+  TweenTime time = TweenTime::Game;
+  WeakRef<SceneObject> link;
+  bool linked = false;
+  std::function<void()> onComplete;
+
+  // state
+  Node* parent = nullptr;  // the sequence that owns it
+  bool paused = false;
+  bool killed = false;
+  bool completed = false;
+  double elapsed = 0.0;
+  long long lastCycle = -1;
+  double lastPosition = 0.0;
+
+  bool Ended() const { return parent ? parent->Ended() : killed || completed; }
+  bool Endless() const { return loops < 0; }
+  double Total() const {
+    return Endless() ? std::numeric_limits<double>::infinity() : delay + duration * double(loops);
+  }
+
+  void Goto(double t);
+  void ResetPlayback() {
+    lastCycle = -1;
+    lastPosition = 0.0;
+    ResetChildren();
+  }
+
+  // Plays the span [from, to] of one cycle (backwards when to < from).
+  virtual void Render(double from, double to) = 0;
+  virtual void ResetChildren() {}
+};
+
+// A value between a start (fixed, or read when the tween starts) and an end.
+template <class T>
+struct ValueNode final : Node {
+  std::function<T()> getter;  // empty when the start is fixed
+  std::function<void(const T&)> setter;
+  T start{};
+  T end{};
+  bool ready = false;
+  std::conditional_t<std::is_same_v<T, float>, tweeny::tween<float>, tweeny::tween<float, float, float>> curve;
+
+  void Render(double /*from*/, double to) override;
+  void Prepare();
+};
+
+struct CallbackNode final : Node {
+  std::function<void()> call;
+  void Render(double, double) override {
+    if (call) call();
+  }
+};
+
+struct SequenceNode final : Node {
+  struct Child {
+    double at;
+    std::shared_ptr<Node> node;
+  };
+  std::vector<Child> children;
+  double appendAt = 0.0;  // where the next Append goes
+
+  void Add(double at, std::shared_ptr<Node> child);
+  void Render(double from, double to) override;
+  void ResetChildren() override {
+    for (auto& child : children) child.node->ResetPlayback();
+  }
+};
+
+// A path of offsets from where the object stood when the shake started.
+struct ShakeNode final : Node {
+  WeakRef<SceneObject> target;
+  std::vector<glm::vec3> waypoints;  // first and last are zero
+  glm::vec3 origin{0.0f};
+  bool ready = false;
+
+  void Render(double from, double to) override;
+};
+
+// Validates a duration given by a caller: negative and non-finite count as 0.
+double SafeDuration(float seconds, const char* what);
+
+}  // namespace engine::tween_detail
