@@ -1,0 +1,82 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetReader.h"
+#include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::map<std::pair<std::string, AssetType>, AssetPtr>& Cache() {
+  static std::map<std::pair<std::string, AssetType>, AssetPtr> cache;
+  return cache;
+}
+
+std::string_view StripResourceFolder(std::string_view path) {
+  if (path.substr(0, Resources::kResourceFolder.size()) == Resources::kResourceFolder) {
+    path.remove_prefix(Resources::kResourceFolder.size());
+  }
+  return path;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> Resources::FindFile(const std::string& path, AssetType type) {
+  const std::string_view relative = StripResourceFolder(path);
+  if (relative.empty()) return std::nullopt;
+  if (!IsSafeRelativeName(relative)) {
+    Debug::LogWarning(fmt::format("Refused resource path '{}': it leaves the content folder", path));
+    return std::nullopt;
+  }
+  for (const auto& extension : AssetExtensions(type)) {
+    auto file = ContentPath(relative, extension);
+    std::error_code error;
+    if (file && std::filesystem::is_regular_file(*file, error)) return file;
+  }
+  return std::nullopt;
+}
+
+AssetPtr Resources::Load(const std::string& path, AssetType type) {
+  const auto file = FindFile(path, type);
+  if (!file) return nullptr;
+  const auto key = std::make_pair(file->string(), type);
+  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+
+  auto bytes = ReadBytes(*file);
+  if (!bytes) {
+    Debug::LogWarning(fmt::format("Resource '{}' could not be read", file->string()));
+    return nullptr;
+  }
+  const std::string relative(StripResourceFolder(path));
+  const std::string stored = relative + file->extension().string();
+  const AssetLookup lookup = [](const std::string& other, AssetType otherType) { return Load(other, otherType); };
+  AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource '{}'", stored));
+  if (asset) Cache()[key] = asset;
+  return asset;
+}
+
+void Resources::UnloadUnusedAssets() {
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+  }
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+std::size_t Resources::CachedCount() { return Cache().size(); }
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::vector<std::uint8_t> encoded, int frequency, int channels, int samples)
+    : Asset(std::move(name)), encoded(std::move(encoded)), frequency(frequency), channels(channels), samples(samples) {}
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector<std::uint8_t> bytes,
+                                                   const std::string& source) {
+  if (bytes.empty()) {
+    Debug::LogWarning(fmt::format("Audio clip '{}' is empty", source));
+    return nullptr;
+  }
+  const bool isWave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+                      std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  if (!isWave) return std::make_shared<const AudioClip>(std::move(name), std::move(bytes), 0, 0, 0);
+
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    Debug::LogWarning(fmt::format("Audio clip '{}' is not a readable WAV file: {}", source, SDL_GetError()));
+    return nullptr;
+  }
+  SDL_FreeWAV(buffer);
+  const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const int frames = frameBytes > 0 ? static_cast<int>(length / static_cast<Uint32>(frameBytes)) : 0;
+  return std::make_shared<const AudioClip>(std::move(name), std::move(bytes), spec.freq, spec.channels, frames);
+}
+
+}  // namespace engine
