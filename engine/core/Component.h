@@ -62,6 +62,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
+  friend class ParticleSystem;  // reports OnParticleSystemStopped to its object's components
   SceneObject* owner = nullptr;
   bool enabled = true;
   bool awoken = false;
