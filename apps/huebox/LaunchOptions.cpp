@@ -24,7 +24,8 @@ std::string LaunchUsage() {
          "  --headless         run without a window (fixed frame time of 1/60 s)\n"
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     where preferences, logs and downloaded bundles live\n"
-         "  --assets DIR       the content folder (default: the installed assets)\n";
+         "  --assets DIR       the content folder (default: the installed assets)\n"
+         "  --screenshot FILE  write the last frame as a PNG picture before exiting\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -52,6 +53,13 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
         parse.error = fmt::format("{} needs a folder", arg);
       } else {
         (arg == "--data-dir" ? o.dataDir : o.assetsDir) = *text;
+      }
+    } else if (arg == "--screenshot") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        parse.error = "--screenshot needs a file name";
+      } else {
+        o.screenshot = *text;
       }
     } else {
       parse.error = fmt::format("unknown option '{}'", arg);

@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::optional<long long> frames;
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;
+  std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
 };
 
 struct LaunchParse {

@@ -11,6 +11,8 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
 
 namespace {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
   if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
 
+  engine::RegisterRenderComponents();
   engine::World world;
   engine::RunOptions run;
   run.headless = options.headless;
@@ -61,6 +64,12 @@ int main(int argc, char** argv) {
   run.onStart = [](engine::World& w, engine::Window*) {
     if (!w.LoadSceneNow("Startup")) engine::Debug::LogError("The start-up scene is missing from the content folder");
   };
+  bool screenshotFailed = false;
+  if (options.screenshot) {
+    run.onLastFrame = [&](engine::World& w, engine::Window*) {
+      screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
+    };
+  }
   engine::Runner runner(run);
   const int code = runner.Run(world);
   if (code == 1) {
@@ -71,5 +80,6 @@ int main(int argc, char** argv) {
                  runner.LastError().c_str());
   }
   SDL_Quit();
+  if (code == 0 && screenshotFailed) return 1;
   return code;
 }

@@ -64,6 +64,7 @@ class Component : public Object {
   friend class World;
   friend class SceneObject;
   friend class PhysicsWorld;  // delivers OnCollisionEnter / OnTriggerEnter after each step
+  friend class ParticleSystem;  // reports OnParticleSystemStopped to its object's components
   SceneObject* owner = nullptr;
   bool enabled = true;
   bool awoken = false;

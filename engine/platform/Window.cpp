@@ -1,3 +1,4 @@
+// Window and GL context creation.
 #include "engine/platform/Window.h"
 
 #include <algorithm>
@@ -6,42 +7,56 @@
 #include <epoxy/gl.h>
 
 namespace engine {
+namespace {
+
+void RequestContext(bool gles) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
-  // Fit a portrait window on the screen: about 90% of its height at most.
-  int width = options.width;
-  int height = options.height;
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && height > mode.h * 9 / 10) {
-    height = mode.h * 9 / 10;
-    width = std::max(1, height * options.width / options.height);
+  int width = std::max(1, options.width);
+  int height = std::max(1, options.height);
+  SDL_Rect usable;
+  if (options.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double scale = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+    width = std::max(1, int(width * scale));
+    height = std::max(1, int(height * scale));
   }
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    if (error) *error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  for (bool gles : {false, true}) {
+    RequestContext(gles);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+      if (error) *error = SDL_GetError();
+      break;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+      if (error) *error = SDL_GetError();
+      SDL_DestroyWindow(window);
+      continue;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    return std::unique_ptr<Window>(new Window(window, context, gles));
   }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) {
-    if (error) *error = SDL_GetError();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  SDL_GL_SetSwapInterval(1);
-  return std::unique_ptr<Window>(new Window(window, context));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return nullptr;
 }
 
 Window::~Window() {
@@ -60,6 +75,31 @@ glm::ivec2 Window::Size() const {
   glm::ivec2 size;
   SDL_GetWindowSize(window, &size.x, &size.y);
   return size;
+}
+
+glm::ivec2 Window::MonitorSize() const {
+  SDL_DisplayMode mode;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {0, 0};
+  return {mode.w, mode.h};
+}
+
+float Window::Dpi() const {
+  float ddpi = 0.0f;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0.0f) return 96.0f;
+  return ddpi;
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window); }

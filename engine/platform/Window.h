@@ -1,5 +1,7 @@
-// The game's window: an SDL2 window, portrait and resizable, with an OpenGL 3.3
-// core context loaded through libepoxy.
+// The game's window: an SDL2 window, portrait, resizable and high-DPI aware,
+// with an OpenGL 3.3 core context loaded through libepoxy (or, where the
+// system only offers that, an OpenGL ES 3.0 one). Sizes are in SDL's window
+// units; the drawable size is the framebuffer in pixels.
 #pragma once
 
 #include <memory>
@@ -17,9 +19,13 @@ class Window {
     std::string title = "Huebox";
     int width = 450;
     int height = 800;
+    // Shrinks the size (keeping its shape) to fit 90% of the screen's usable area.
+    bool fitToScreen = true;
+    bool resizable = true;
+    bool vsync = true;
   };
 
-  // Null with a reason in *error when there is no display or no GL 3.3.
+  // Null with a reason in *error when there is no display or no GL 3.3 / GLES 3.0.
   static std::unique_ptr<Window> Create(const Options& options, std::string* error);
   ~Window();
   Window(const Window&) = delete;
@@ -28,12 +34,19 @@ class Window {
   SDL_Window* Handle() const { return window; }
   glm::ivec2 DrawableSize() const;
   glm::ivec2 Size() const;
+  // The monitor the window is on, in pixels (0 x 0 when SDL cannot tell).
+  glm::ivec2 MonitorSize() const;
+  float Dpi() const;
+  int RefreshRate() const;
+  bool IsGles() const { return gles; }
+  void SetFullScreen(bool fullScreen);
   void Present();
 
  private:
-  Window(SDL_Window* window, void* context) : window(window), context(context) {}
+  Window(SDL_Window* window, void* context, bool gles) : window(window), context(context), gles(gles) {}
   SDL_Window* window;
   void* context;
+  bool gles;
 };
 
 }  // namespace engine

@@ -1,10 +1,17 @@
-// The one loop that runs a world: with a window (players) or headless with a
-// fixed frame time (tests, the level bot, benchmarks).
+// The one loop that runs a world: with a window (players, screenshot tests
+// under SDL_VIDEODRIVER=offscreen) or headless with a fixed frame time (tests,
+// the level bot, benchmarks). With a window it attaches the renderer to the
+// GL context, feeds SDL events into the input system, tells the screen its
+// size and sends pause and resume when the window loses or regains focus or
+// is minimised. Headless, the renderer is the null backend and input comes
+// only from synthetic calls.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -16,10 +23,15 @@ struct RunOptions {
   std::optional<long long> frames;        // stop after this many frames
   float headlessFrameTime = 1.0f / 60.0f;  // the fixed frame time of a headless run
   std::string windowTitle = "Huebox";
+  glm::ivec2 windowSize{450, 800};
+  bool fitWindowToScreen = true;
+  bool vsync = true;
   // Called once the window (if any) exists, before the first frame.
   std::function<void(World&, Window*)> onStart;
   // Called after every frame, before it is presented.
   std::function<void(World&, Window*)> afterFrame;
+  // Called after the last frame, before it is presented (screenshots).
+  std::function<void(World&, Window*)> onLastFrame;
   // Called after the last frame, while the window still exists.
   std::function<void(World&, Window*)> onStop;
 };
