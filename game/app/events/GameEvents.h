@@ -9,6 +9,7 @@
 
 #include "framework/core/BaseEvent.h"
 #include "game/level/SharedTypes.h"
+#include "services/ads/AdsRewardedEvent.h"  // "Ads.Rewarded" is sent by the ads service
 
 namespace Huebox {
 
@@ -43,14 +44,6 @@ class GameReviveCounterEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "Game.ReviveCounter";
   GameReviveCounterEvent() : BaseEvent(EVENT_NAME) {}
   std::int32_t Time = 0;
-};
-
-// A rewarded ad has closed; whether the reward was earned.
-class AdsRewardedEvent : public TamberGameFramework::BaseEvent {
- public:
-  static constexpr const char* EVENT_NAME = "Ads.Rewarded";
-  AdsRewardedEvent() : BaseEvent(EVENT_NAME) {}
-  bool Rewarded = false;
 };
 
 // The player earned a continue.

@@ -1,0 +1,75 @@
+#include "engine/core/BuildSettings.h"
+
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::mutex lock;
+std::optional<nlohmann::json> cache;
+
+nlohmann::json ReadObject(const std::filesystem::path& path) {
+  const auto text = ReadTextFile(path);
+  if (!text) return nlohmann::json::object();
+  auto data = nlohmann::json::parse(*text, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) {
+    Debug::LogWarning(fmt::format("Settings file '{}' is not a JSON object; it is ignored", path.string()));
+    return nlohmann::json::object();
+  }
+  return data;
+}
+
+nlohmann::json Load() {
+  nlohmann::json values = nlohmann::json::object();
+  if (const auto defaults = ContentPath("Settings/Build", ".json")) values = ReadObject(*defaults);
+  const auto userFile = Application::PersistentDataPath() / "settings.json";
+  std::error_code error;
+  if (!std::filesystem::exists(userFile, error)) {
+    std::ofstream out(userFile);  // the player's copy to edit
+    if (out) out << values.dump(2) << '\n';
+    return values;
+  }
+  for (const auto& [key, value] : ReadObject(userFile).items()) values[key] = value;
+  return values;
+}
+
+}  // namespace
+
+const nlohmann::json& BuildSettings::Values() {
+  std::lock_guard guard(lock);
+  if (!cache) cache = Load();
+  return *cache;
+}
+
+void BuildSettings::Reload() {
+  std::lock_guard guard(lock);
+  cache.reset();
+}
+
+std::string BuildSettings::GetString(const std::string& key, const std::string& fallback) {
+  const auto& values = Values();
+  const auto it = values.find(key);
+  return it != values.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int BuildSettings::GetInt(const std::string& key, int fallback) {
+  const auto& values = Values();
+  const auto it = values.find(key);
+  return it != values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+bool BuildSettings::GetBool(const std::string& key, bool fallback) {
+  const auto& values = Values();
+  const auto it = values.find(key);
+  return it != values.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+}  // namespace engine

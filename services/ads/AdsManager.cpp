@@ -1,0 +1,157 @@
+#include "services/ads/AdsManager.h"
+
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Log.h"
+#include "framework/core/MainThreadDispatcher.h"
+#include "framework/core/PoolManager.h"
+#include "services/ads/AdsRewardedEvent.h"
+#include "services/audio/AudioManager.h"
+
+namespace Huebox {
+
+using TamberGameFramework::AudioManager;
+using TamberGameFramework::MainThreadDispatcher;
+
+class AdsManager::MainThreadGate {
+ public:
+  MainThreadGate(AdsManager* owner, MainThreadDispatcher* dispatcher) : owner(owner), dispatcher(dispatcher) {}
+  // Any thread: runs work(owner) on the main thread at its next frame.
+  void Post(std::function<void(AdsManager&)> work) {
+    std::lock_guard guard(lock);
+    if (!owner || !dispatcher) return;
+    dispatcher->QueueAction([self = selfRef, work = std::move(work)] {
+      if (auto gate = self.lock()) {
+        if (AdsManager* target = gate->Owner()) work(*target);
+      }
+    });
+  }
+  void Close() {
+    std::lock_guard guard(lock);
+    owner = nullptr;
+    dispatcher = nullptr;
+  }
+  AdsManager* Owner() {
+    std::lock_guard guard(lock);
+    return owner;
+  }
+  std::weak_ptr<MainThreadGate> selfRef;
+
+ private:
+  std::mutex lock;
+  AdsManager* owner;
+  MainThreadDispatcher* dispatcher;
+};
+
+std::shared_ptr<AdsManager::MainThreadGate> AdsManager::Gate() {
+  if (!gate) {
+    // Made on the main thread, before any ad exists that could call back.
+    gate = std::make_shared<MainThreadGate>(this, MainThreadDispatcher::Get());
+    gate->selfRef = gate;
+  }
+  return gate;
+}
+
+std::string AdsManager::GetBannerUnitId() const { return engine::BuildSettings::GetString("ads.banner_unit_id"); }
+std::string AdsManager::GetInterstitialUnitId() const {
+  return engine::BuildSettings::GetString("ads.interstitial_unit_id");
+}
+std::string AdsManager::GetRewardUnitId() const { return engine::BuildSettings::GetString("ads.rewarded_unit_id"); }
+
+void AdsManager::Initialize() {
+  auto g = Gate();
+  auto flag = initialized;
+  engine::ads::Provider().Initialize([g, flag] {
+    // Completion sets the flag and starts both loads directly, as the SDK allows.
+    if (AdsManager* self = g->Owner()) self->OnInitializeSuccess();
+  });
+}
+
+void AdsManager::OnInitializeSuccess() {
+  engine::Debug::Log("#####OnInitializeSuccess");
+  *initialized = true;
+  RequestInterstitial();
+  CreateAndLoadRewardedAd();
+}
+
+void AdsManager::RetryLater(void (AdsManager::*retry)()) {
+  DelayTimeAction([this, retry] { (this->*retry)(); }, kRetryDelay);
+}
+
+void AdsManager::RequestInterstitial() {
+  if (interstitial) interstitial->Destroy();
+  interstitial = engine::ads::Provider().CreateInterstitial(GetInterstitialUnitId());
+  auto g = Gate();
+  interstitial->OnAdFailedToLoad = [g](const std::string&) {
+    g->Post([](AdsManager& self) { self.RetryLater(&AdsManager::RequestInterstitial); });
+  };
+  interstitial->OnAdOpening = [g] {
+    g->Post([](AdsManager&) {
+      if (AudioManager* audio = AudioManager::Get()) audio->SetBGMVolume(0.0f);
+    });
+  };
+  interstitial->OnAdClosed = [g] {
+    engine::Debug::Log("HandleOnInterstitialAdClosed event received");
+    g->Post([](AdsManager& self) {
+      if (AudioManager* audio = AudioManager::Get()) audio->SetBGMVolume(audio->EnableBGM() ? 1.0f : 0.0f);
+      self.RequestInterstitial();
+    });
+  };
+  interstitial->LoadAd(engine::ads::AdRequest{});
+}
+
+void AdsManager::ShowInterstitial() {
+  if (*initialized && interstitial && interstitial->IsLoaded()) interstitial->Show();
+}
+
+void AdsManager::CreateAndLoadRewardedAd() {
+  rewardedAd = engine::ads::Provider().CreateRewarded(GetRewardUnitId());
+  auto g = Gate();
+  auto flag = rewarded;
+  rewardedAd->OnAdFailedToLoad = [g](const std::string&) {
+    g->Post([](AdsManager& self) { self.RetryLater(&AdsManager::CreateAndLoadRewardedAd); });
+  };
+  rewardedAd->OnUserEarnedReward = [flag] { *flag = true; };  // on the calling thread
+  rewardedAd->OnAdClosed = [g, flag] {
+    g->Post([flag](AdsManager& self) {
+      auto evt = TamberGameFramework::PoolManager::Get()->Spawn<AdsRewardedEvent>();
+      evt->Rewarded = *flag;
+      self.SendEvent(std::move(evt));
+      self.CreateAndLoadRewardedAd();
+    });
+  };
+  rewardedAd->LoadAd(engine::ads::AdRequest{});
+}
+
+bool AdsManager::HasRewardVideo() const { return *initialized && rewardedAd && rewardedAd->IsLoaded(); }
+
+void AdsManager::ShowRewardVideo() {
+  *rewarded = false;
+  if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void AdsManager::ShowBanner() {
+  if (!*initialized) {
+    DelayTimeAction([this] { ShowBanner(); }, kRetryDelay);
+    return;
+  }
+  if (bannerView) bannerView->Destroy();
+  bannerView = engine::ads::Provider().CreateBanner(GetBannerUnitId(), engine::ads::AdSize::Banner(),
+                                                    engine::ads::AdPosition::Bottom);
+  auto g = Gate();
+  bannerView->OnAdFailedToLoad = [g](const std::string&) {
+    g->Post([](AdsManager& self) { self.RetryLater(&AdsManager::ShowBanner); });
+  };
+  bannerView->OnAdClosed = [g] { g->Post([](AdsManager& self) { self.ShowBanner(); }); };
+  bannerView->LoadAd(engine::ads::AdRequest{});
+}
+
+void AdsManager::OnDelete() {
+  if (gate) gate->Close();
+  if (interstitial) interstitial->Destroy();
+  if (bannerView) bannerView->Destroy();
+  interstitial.reset();
+  rewardedAd.reset();
+  bannerView.reset();
+}
+
+}  // namespace Huebox
