@@ -1,0 +1,161 @@
+#include "engine/social/LocalGameServices.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/social/SocialSystem.h"
+
+namespace engine::social {
+namespace {
+
+std::string SystemUserName() {
+  if (const char* user = std::getenv("USER"); user && *user) return user;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
+  return "Player";
+}
+
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt); }
+  explicit operator bool() const { return stmt != nullptr; }
+};
+
+}  // namespace
+
+LocalGameServices::LocalGameServices(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+LocalGameServices::~LocalGameServices() {
+  if (db) sqlite3_close_v2(db);
+}
+
+bool LocalGameServices::OpenStore() {
+  if (db) return true;
+  const auto path = folder / "leaderboard.db";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Debug::LogError(fmt::format("The leaderboard store '{}' cannot be opened: {}", path.string(), sqlite3_errmsg(db)));
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  }
+  const char* schema =
+      "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,"
+      " reported_at TEXT NOT NULL, PRIMARY KEY (leaderboard, player));";
+  if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Debug::LogError(fmt::format("The leaderboard store '{}' is unusable: {}", path.string(), sqlite3_errmsg(db)));
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void LocalGameServices::Later(std::function<void()> answer) {
+  answers.push_back(std::move(answer));
+  if (World* world = World::CurrentOrNull()) world->GetOrAddSystem<SocialSystem>();
+}
+
+void LocalGameServices::Activate() { activated = true; }
+
+void LocalGameServices::Authenticate(SignInCallback done) {
+  Later([this, done = std::move(done)] {
+    if (!activated) {
+      if (done) done(false, "the game services are not active");
+      return;
+    }
+    if (!OpenStore()) {
+      if (done) done(false, "the leaderboard store cannot be opened");
+      return;
+    }
+    player = SystemUserName();
+    signedIn = true;
+    if (done) done(true, "");
+  });
+}
+
+void LocalGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback done) {
+  Later([this, score, leaderboardId, done = std::move(done)] {
+    bool ok = false;
+    if (signedIn && OpenStore()) {
+      Statement insert(db,
+                       "INSERT INTO scores (leaderboard, player, score, reported_at) VALUES (?1, ?2, ?3, ?4)"
+                       " ON CONFLICT (leaderboard, player) DO UPDATE SET score = excluded.score,"
+                       " reported_at = excluded.reported_at WHERE excluded.score > scores.score");
+      if (insert) {
+        const std::string date = Now();
+        sqlite3_bind_text(insert.stmt, 1, leaderboardId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert.stmt, 2, player.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert.stmt, 3, score);
+        sqlite3_bind_text(insert.stmt, 4, date.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
+      }
+    }
+    if (done) done(ok);
+  });
+}
+
+void LocalGameServices::ShowLeaderboardUI() { leaderboardVisible = true; }
+
+void LocalGameServices::Poll() {
+  auto due = std::exchange(answers, {});
+  for (auto& answer : due) answer();
+}
+
+std::vector<LeaderboardEntry> LocalGameServices::TopScores(const std::string& leaderboardId, int count) const {
+  std::vector<LeaderboardEntry> entries;
+  if (!db) return entries;
+  Statement query(db, "SELECT player, score, reported_at FROM scores WHERE leaderboard = ?1"
+                      " ORDER BY score DESC, reported_at ASC LIMIT ?2");
+  if (!query) return entries;
+  sqlite3_bind_text(query.stmt, 1, leaderboardId.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(query.stmt, 2, count);
+  while (sqlite3_step(query.stmt) == SQLITE_ROW) {
+    entries.push_back({reinterpret_cast<const char*>(sqlite3_column_text(query.stmt, 0)),
+                       sqlite3_column_int64(query.stmt, 1),
+                       reinterpret_cast<const char*>(sqlite3_column_text(query.stmt, 2))});
+  }
+  return entries;
+}
+
+void SocialSystem::OnAfterUpdate() { Client().Poll(); }
+
+namespace {
+std::mutex clientLock;
+std::shared_ptr<GameServicesClient>& Installed() {
+  static std::shared_ptr<GameServicesClient> client;
+  return client;
+}
+}  // namespace
+
+GameServicesClient& Client() {
+  std::lock_guard guard(clientLock);
+  if (!Installed()) Installed() = std::make_shared<LocalGameServices>(Application::PersistentDataPath());
+  return *Installed();
+}
+
+void SetClient(std::shared_ptr<GameServicesClient> client) {
+  std::lock_guard guard(clientLock);
+  Installed() = std::move(client);
+}
+
+}  // namespace engine::social
