@@ -609,6 +609,20 @@ void GlBackend::RenderCamera(const Camera& camera, const BatchedDraws& draws, co
   glDisable(GL_SCISSOR_TEST);
 }
 
+bool GlBackend::Compiles(const Shader& shader, bool gles) {
+  GlShader vs = CompileStage(GL_VERTEX_SHADER, shader.VertexSource(gles), shader.Name());
+  GlShader fs = CompileStage(GL_FRAGMENT_SHADER, shader.FragmentSource(gles), shader.Name());
+  if (!vs || !fs) return false;
+  GlProgram program(glCreateProgram());
+  glAttachShader(program.Get(), vs.Get());
+  glAttachShader(program.Get(), fs.Get());
+  glLinkProgram(program.Get());
+  GLint ok = 0;
+  glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+  if (!ok) Debug::LogError(fmt::format("Shader '{}' does not link:\n{}", shader.Name(), InfoLog(program.Get(), true)));
+  return ok != 0;
+}
+
 // --- blits and read-back ---
 
 void GlBackend::Blit(const TexturePtr& source, const std::shared_ptr<RenderTexture>& destination,

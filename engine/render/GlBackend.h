@@ -55,6 +55,8 @@ class GlBackend {
   void Blit(const TexturePtr& source, const std::shared_ptr<RenderTexture>& destination, const Material* material);
   void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color);
   Image ReadFrame();
+  // Compiles and links shader with the chosen header, logging what fails.
+  bool Compiles(const Shader& shader, bool gles);
 
   const std::string& DeviceName() const { return deviceName; }
   const std::string& DeviceVendor() const { return deviceVendor; }

@@ -161,6 +161,8 @@ void RenderSystem::Clear(const std::shared_ptr<RenderTexture>& target, const Col
   if (backend) backend->Clear(target, color);
 }
 
+bool RenderSystem::ShaderCompiles(const Shader& shader, bool gles) { return backend && backend->Compiles(shader, gles); }
+
 Image RenderSystem::ReadFrame() { return backend ? backend->ReadFrame() : Image{}; }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) {

@@ -92,6 +92,9 @@ class RenderSystem : public EngineSystem {
   Image ReadFrame();
   bool SaveScreenshot(const std::filesystem::path& path);
   const RenderStats& LastFrameStats() const { return stats; }
+  // Whether shader compiles and links with the GLSL ES 3.00 (gles) or 330 core
+  // header; false without GL.
+  bool ShaderCompiles(const Shader& shader, bool gles);
 
  private:
   std::vector<Renderer*> renderers;
