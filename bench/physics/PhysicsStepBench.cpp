@@ -46,8 +46,8 @@ class CubeDriver : public engine::Component {
   int direction = 0;
 };
 
-engine::SceneObject* Box(engine::Transform* parent, const char* name, const glm::vec3& position,
-                         const glm::vec3& scale, bool trigger) {
+engine::SceneObject* Box(engine::Transform* parent, const char* name, const glm::vec3& position, const glm::vec3& scale,
+                         bool trigger) {
   engine::SceneObject* object = engine::SceneObject::Create(name);
   object->GetTransform().SetParent(parent, false);
   object->GetTransform().SetLocalPosition(position);
@@ -97,7 +97,8 @@ struct Level {
   }
 };
 
-// The physics system's step alone (argument: the number of enemies); the enemies are moved by code before it, as tweens would.
+// The physics system's step alone (argument: the number of enemies); the enemies are moved by code before it, as tweens
+// would.
 void BM_PhysicsStep(benchmark::State& state) {
   Level level(int(state.range(0)));
   long long step = 0;

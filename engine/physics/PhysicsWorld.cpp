@@ -108,7 +108,6 @@ struct TouchKey {
   auto operator<=>(const TouchKey&) const = default;
 };
 
-
 struct Begin {
   WeakRef<Collider> lo;
   WeakRef<Collider> hi;
@@ -227,8 +226,7 @@ struct PhysicsWorld::Impl {
       if (component->IsDestroyed()) continue;
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->physicsEnabled) {
         wanted.push_back(collider);
-      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-                 body && body->physicsEnabled && !rigidbody) {
+      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->physicsEnabled && !rigidbody) {
         rigidbody = body;
       }
     }
@@ -433,9 +431,9 @@ struct PhysicsWorld::Impl {
       }
     }
     std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    touches.erase(std::unique(touches.begin(), touches.end(),
-                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                  touches.end());
+    touches.erase(
+        std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        touches.end());
 
     begins.clear();
     std::vector<TouchKey> now;

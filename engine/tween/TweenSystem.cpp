@@ -68,8 +68,8 @@ int TweenSystem::Kill(const SceneObject* target, bool complete) {
 }
 
 std::size_t TweenSystem::ActiveCount() const {
-  return std::size_t(std::count_if(tweens.begin(), tweens.end(),
-                                   [](const auto& node) { return !node->parent && !node->Ended(); }));
+  return std::size_t(
+      std::count_if(tweens.begin(), tweens.end(), [](const auto& node) { return !node->parent && !node->Ended(); }));
 }
 
 }  // namespace engine
