@@ -17,13 +17,13 @@ class Transform;
 
 struct ContactPoint {
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};  // from the other collider towards the receiving one
+  glm::vec3 normal{0.0f};   // from the other collider towards the receiving one
   float separation = 0.0f;  // negative while the two overlap
 };
 
 struct Collision {
-  Collider* collider = nullptr;    // the other object's collider
-  Rigidbody* rigidbody = nullptr;  // the other object's body, null for a static collider
+  Collider* collider = nullptr;      // the other object's collider
+  Rigidbody* rigidbody = nullptr;    // the other object's body, null for a static collider
   glm::vec3 relativeVelocity{0.0f};  // the receiver's velocity minus the other's
   std::vector<ContactPoint> contacts;
 

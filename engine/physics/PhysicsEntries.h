@@ -46,7 +46,8 @@ struct PhysicsBodyEntry {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<PhysicsColliderEntry*> children;  // solid colliders by compound child index
-  PhysicsPose pose;  // last pose written to (dynamic) or read from (kinematic) the transform
+  bool inBullet = false;                        // added to the Bullet world
+  PhysicsPose pose;                             // last pose written to (dynamic) or read from (kinematic) the transform
   std::size_t index = 0;
 };
 

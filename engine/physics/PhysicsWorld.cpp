@@ -35,6 +35,31 @@ constexpr btScalar kTouchDistance = 0.0;
 
 PhysicsPose PoseOf(const Transform& t) { return PhysicsPose{t.Position(), t.Rotation(), t.LossyScale()}; }
 
+// The world poses of many objects under one parent (a level's cells): the
+// parent's matrix is worked out once, by the same arithmetic as Transform's,
+// so the poses match PoseOf exactly.
+class PoseCache {
+ public:
+  PhysicsPose Of(const Transform& t) {
+    const Transform* parent = t.Parent();
+    if (!parent) return PoseOf(t);
+    if (parent != cachedParent) {
+      cachedParent = parent;
+      parentMatrix = parent->LocalToWorldMatrix();
+      parentRotation = parent->Rotation();
+      parentScale = parent->LossyScale();
+    }
+    return PhysicsPose{glm::vec3(parentMatrix * glm::vec4(t.LocalPosition(), 1.0f)), parentRotation * t.LocalRotation(),
+                       parentScale * t.LocalScale()};
+  }
+
+ private:
+  const Transform* cachedParent = nullptr;
+  glm::mat4 parentMatrix{1.0f};
+  glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 parentScale{1.0f};
+};
+
 glm::vec3 Frozen(const glm::vec3& value, const glm::vec3& factor) {
   return {factor.x == 0.0f ? 0.0f : value.x, factor.y == 0.0f ? 0.0f : value.y, factor.z == 0.0f ? 0.0f : value.z};
 }
@@ -48,12 +73,13 @@ struct Side {
   SceneObject* owner = nullptr;
   bool trigger = false;
   bool dynamic = false;
+  bool empty = false;  // a body without solid colliders: only its triggers touch things
 };
 
 Side Describe(const btCollisionObject* object) {
   if (object->getUserIndex() == kBodyObject) {
     const auto* entry = static_cast<const PhysicsBodyEntry*>(object->getUserPointer());
-    return Side{entry->owner, false, !object->isStaticOrKinematicObject()};
+    return Side{entry->owner, false, !object->isStaticOrKinematicObject(), entry->children.empty()};
   }
   const auto* entry = static_cast<const PhysicsColliderEntry*>(object->getUserPointer());
   return Side{entry->owner, entry->collider->IsTrigger(), false};
@@ -70,7 +96,7 @@ class PairFilter final : public btOverlapFilterCallback {
     }
     const Side a = Describe(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const Side b = Describe(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-    if (a.owner == b.owner) return false;
+    if (a.owner == b.owner || a.empty || b.empty) return false;
     return a.trigger || b.trigger || a.dynamic || b.dynamic;
   }
 };
@@ -80,13 +106,6 @@ struct TouchKey {
   std::uint64_t lo = 0;
   std::uint64_t hi = 0;
   auto operator<=>(const TouchKey&) const = default;
-};
-
-struct TouchPoint {
-  TouchKey key;
-  Collider* lo = nullptr;
-  Collider* hi = nullptr;
-  ContactPoint contact;  // normal from hi towards lo
 };
 
 struct Begin {
@@ -136,7 +155,7 @@ struct PhysicsWorld::Impl {
 
   ~Impl() {
     for (auto& body : bodies) {
-      world.removeRigidBody(body->body.get());
+      if (body->inBullet) world.removeRigidBody(body->body.get());
       body->rigidbody->entry = nullptr;
     }
     for (auto& entry : colliders) {
@@ -168,7 +187,7 @@ struct PhysicsWorld::Impl {
       PhysicsBodyEntry* entry = body->entry;
       body->velocity = ToGlm(entry->body->getLinearVelocity());
       body->angularVelocity = ToGlm(entry->body->getAngularVelocity());
-      world.removeRigidBody(entry->body.get());
+      if (entry->inBullet) world.removeRigidBody(entry->body.get());
       for (PhysicsColliderEntry* child : entry->children) child->body = nullptr;
       body->entry = nullptr;
       RemoveAt(bodies, entry->index);
@@ -207,8 +226,7 @@ struct PhysicsWorld::Impl {
       if (component->IsDestroyed()) continue;
       if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->physicsEnabled) {
         wanted.push_back(collider);
-      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get());
-                 body && body->physicsEnabled && !rigidbody) {
+      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->physicsEnabled && !rigidbody) {
         rigidbody = body;
       }
     }
@@ -287,7 +305,10 @@ struct PhysicsWorld::Impl {
       body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.setActivationState(DISABLE_DEACTIVATION);
     }
-    world.addRigidBody(&body, kBodyGroup, kBodyMask);
+    // A kinematic body without solid colliders only carries its triggers, which
+    // are objects of their own: Bullet has nothing to do with it.
+    entry->inBullet = dynamic || !entry->children.empty();
+    if (entry->inBullet) world.addRigidBody(&body, kBodyGroup, kBodyMask);
     body.setGravity(dynamic && rigidbody.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
 
     entry->index = bodies.size();
@@ -327,11 +348,12 @@ struct PhysicsWorld::Impl {
 
   // Copies poses that code changed into Bullet. Objects whose scale changed
   // are rebuilt, since their shapes depend on it.
-  std::vector<WeakRef<SceneObject>> PullTransforms(float dt) {
+  std::vector<WeakRef<SceneObject>> PullTransforms() {
     std::vector<WeakRef<SceneObject>> reshaped;
+    PoseCache poses;
     for (auto& entry : colliders) {
       if (!entry->object) continue;
-      const PhysicsPose pose = PoseOf(entry->owner->GetTransform());
+      const PhysicsPose pose = poses.Of(entry->owner->GetTransform());
       if (pose == entry->pose) continue;
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
@@ -344,18 +366,14 @@ struct PhysicsWorld::Impl {
     }
     for (auto& entry : bodies) {
       btRigidBody& body = *entry->body;
-      const PhysicsPose pose = PoseOf(entry->owner->GetTransform());
+      const PhysicsPose pose = poses.Of(entry->owner->GetTransform());
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
         continue;
       }
-      const bool moved = !(pose == entry->pose);
-      if (body.isKinematicObject()) {
-        // Kinematic bodies carry the velocity of their move, so the solver pushes what they run into.
-        const glm::vec3 velocity = moved && dt > 0.0f ? (pose.position - entry->pose.position) / dt : glm::vec3(0.0f);
-        body.setLinearVelocity(ToBt(velocity));
-      }
-      if (!moved) continue;
+      // A pose set through the transform is a teleport, for kinematic bodies too:
+      // an object placed across the level must not hit what it lands on at speed.
+      if (pose == entry->pose) continue;
       entry->pose = pose;
       const btTransform transform(ToBt(pose.rotation), ToBt(pose.position));
       body.setWorldTransform(transform);
@@ -380,50 +398,66 @@ struct PhysicsWorld::Impl {
 
   // ------------------------------------------------ contacts
 
+  // One entry per touching collider pair and manifold; the contact points of
+  // a pair are gathered only when it is a begin.
+  struct Touch {
+    TouchKey key;
+    Collider* lo;
+    Collider* hi;
+    const btPersistentManifold* manifold;
+  };
+  std::vector<Touch> touches;  // kept to reuse its storage
+
+  std::pair<Collider*, Collider*> PairOf(const btPersistentManifold& manifold, const btManifoldPoint& pt) const {
+    Collider* a = ColliderOf(manifold.getBody0(), pt.m_index0);
+    Collider* b = ColliderOf(manifold.getBody1(), pt.m_index1);
+    if (!a || !b || a == b) return {nullptr, nullptr};
+    return a->serial < b->serial ? std::pair{a, b} : std::pair{b, a};
+  }
+
   void CollectBegins() {
-    std::vector<TouchPoint> points;
+    touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-      const int count = manifold->getNumContacts();
-      if (count == 0) continue;
-      for (int j = 0; j < count; ++j) {
+      std::pair<const Collider*, const Collider*> last{nullptr, nullptr};
+      for (int j = 0; j < manifold->getNumContacts(); ++j) {
         const btManifoldPoint& pt = manifold->getContactPoint(j);
         if (pt.getDistance() > kTouchDistance) continue;
-        Collider* a = ColliderOf(manifold->getBody0(), pt.m_index0);
-        Collider* b = ColliderOf(manifold->getBody1(), pt.m_index1);
-        if (!a || !b || a == b) continue;
-        // Bullet's normal points from body 1 towards body 0.
-        ContactPoint contact{ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5)),
-                             ToGlm(pt.m_normalWorldOnB), float(pt.getDistance())};
-        if (a->serial > b->serial) {
-          std::swap(a, b);
-          contact.normal = -contact.normal;
-        }
-        points.push_back(TouchPoint{TouchKey{a->serial, b->serial}, a, b, contact});
+        const auto [lo, hi] = PairOf(*manifold, pt);
+        if (!lo || (lo == last.first && hi == last.second)) continue;  // usually one pair per manifold
+        last = {lo, hi};
+        touches.push_back(Touch{TouchKey{lo->serial, hi->serial}, lo, hi, manifold});
       }
     }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    touches.erase(
+        std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        touches.end());
 
-    std::vector<TouchKey> now;
     begins.clear();
-    for (std::size_t i = 0; i < points.size();) {
-      const TouchKey key = points[i].key;
-      std::size_t end = i;
-      while (end < points.size() && points[end].key == key) ++end;
-      now.push_back(key);
-      if (!std::binary_search(touching.begin(), touching.end(), key)) {
-        Begin begin;
-        begin.lo = points[i].lo;
-        begin.hi = points[i].hi;
-        begin.trigger = points[i].lo->IsTrigger() || points[i].hi->IsTrigger();
-        begin.loVelocity = VelocityOf(*points[i].lo);
-        begin.hiVelocity = VelocityOf(*points[i].hi);
-        for (std::size_t k = i; k < end; ++k) begin.contacts.push_back(points[k].contact);
-        begins.push_back(std::move(begin));
+    std::vector<TouchKey> now;
+    now.reserve(touches.size());
+    for (const Touch& touch : touches) {
+      now.push_back(touch.key);
+      if (std::binary_search(touching.begin(), touching.end(), touch.key)) continue;
+      Begin begin;
+      begin.lo = touch.lo;
+      begin.hi = touch.hi;
+      begin.trigger = touch.lo->IsTrigger() || touch.hi->IsTrigger();
+      begin.loVelocity = VelocityOf(*touch.lo);
+      begin.hiVelocity = VelocityOf(*touch.hi);
+      for (int j = 0; j < touch.manifold->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = touch.manifold->getContactPoint(j);
+        if (pt.getDistance() > kTouchDistance || PairOf(*touch.manifold, pt).first != touch.lo) continue;
+        // Bullet's normal points from body 1 towards body 0; lo's contacts point towards lo.
+        const bool loIsBody0 = ColliderOf(touch.manifold->getBody0(), pt.m_index0) == touch.lo;
+        const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+        begin.contacts.push_back(
+            ContactPoint{ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5)),
+                         loIsBody0 ? normal : -normal, float(pt.getDistance())});
       }
-      i = end;
+      begins.push_back(std::move(begin));
     }
     touching = std::move(now);
   }
@@ -490,7 +524,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnFixedStep(float dt) {
-  for (const auto& ref : impl->PullTransforms(dt)) {
+  for (const auto& ref : impl->PullTransforms()) {
     if (SceneObject* object = ref.Get()) Refresh(*object);
   }
   impl->world.stepSimulation(dt, 0);
@@ -540,7 +574,7 @@ void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
     if (PhysicsBodyEntry* body = collider.entry->body; body && !collider.entry->object) {
       // A solid part of a body: the body's shape refers to it, so the body goes too.
       Rigidbody& rigidbody = *body->rigidbody;
-      impl->world.removeRigidBody(body->body.get());
+      if (body->inBullet) impl->world.removeRigidBody(body->body.get());
       for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
       rigidbody.entry = nullptr;
       Impl::RemoveAt(impl->bodies, body->index);
@@ -553,7 +587,7 @@ void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
 void PhysicsWorld::OnBodyDestroyed(Rigidbody& rigidbody) {
   PhysicsBodyEntry* body = rigidbody.entry;
   if (!body) return;
-  impl->world.removeRigidBody(body->body.get());
+  if (body->inBullet) impl->world.removeRigidBody(body->body.get());
   for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
   rigidbody.entry = nullptr;
   Impl::RemoveAt(impl->bodies, body->index);

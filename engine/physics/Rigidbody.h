@@ -1,7 +1,8 @@
 // A physics body on a scene object: dynamic (moved by the physics world, its
-// pose written back to the transform after each step) or kinematic (moved by
-// code through its transform, pushing dynamic bodies). The solid colliders of
-// the same object make up its shape; its triggers move with it.
+// pose written back to the transform after each step) or kinematic (placed by
+// code through its transform; dynamic bodies it overlaps are pushed out). The
+// solid colliders of the same object make up its shape; its triggers move
+// with it. Colliders on child objects are not part of it: they are static.
 //
 // Setting the transform of a dynamic body by code teleports it at the next
 // step. Velocities, forces and impulses wake a sleeping body; bodies the game

@@ -59,7 +59,7 @@ class Tween {
 
   // Settings; each returns the handle for chaining.
   Tween& SetEase(Ease ease);
-  Tween& SetDelay(float seconds);  // before the first cycle only
+  Tween& SetDelay(float seconds);                                 // before the first cycle only
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);  // count -1: without end
   Tween& SetTime(TweenTime time);
   // Ends the tween, without completing it, once the object is destroyed.

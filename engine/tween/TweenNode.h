@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <tweeny/tweeny.h>
+#include <glm/glm.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/WeakRef.h"

@@ -34,7 +34,8 @@ void TweenSystem::OnAfterUpdate() {
 void TweenSystem::Advance(float gameDelta, float realDelta) {
   const std::size_t count = tweens.size();  // tweens made from here on start next frame
   for (std::size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<tween_detail::Node> node = tweens[i];
+    // Owned by the list until the sweep below, even if a callback grows it.
+    tween_detail::Node* node = tweens[i].get();
     if (node->parent || node->Ended() || node->paused) continue;
     if (node->linked && !node->link) {
       node->killed = true;
@@ -68,8 +69,8 @@ int TweenSystem::Kill(const SceneObject* target, bool complete) {
 }
 
 std::size_t TweenSystem::ActiveCount() const {
-  return std::size_t(std::count_if(tweens.begin(), tweens.end(),
-                                   [](const auto& node) { return !node->parent && !node->Ended(); }));
+  return std::size_t(
+      std::count_if(tweens.begin(), tweens.end(), [](const auto& node) { return !node->parent && !node->Ended(); }));
 }
 
 }  // namespace engine

@@ -55,8 +55,7 @@ Tween OnTransform(Transform& transform, const T& to, float duration, Get get, Se
 template <int Axis>
 Tween MoveAxis(Transform& transform, float to, float duration, bool local) {
   return OnTransform<float>(
-      transform, to, duration,
-      [local](Transform& t) { return local ? t.LocalPosition()[Axis] : t.Position()[Axis]; },
+      transform, to, duration, [local](Transform& t) { return local ? t.LocalPosition()[Axis] : t.Position()[Axis]; },
       [local](Transform& t, float value) {
         glm::vec3 p = local ? t.LocalPosition() : t.Position();
         p[Axis] = value;
@@ -71,7 +70,8 @@ glm::vec3 Turn(const glm::vec3& from, float degrees) {
     const glm::vec3 random(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
     axis = glm::cross(from, random);
   }
-  if (glm::length(axis) < 1e-3f) axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+  if (glm::length(axis) < 1e-3f)
+    axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
   return glm::normalize(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * from);
 }
 
@@ -86,8 +86,12 @@ glm::vec3 RandomDirection() {
 }  // namespace
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
-  return MakeValue<float>(std::move(getter), [setter = std::move(setter)](const float& v) { if (setter) setter(v); },
-                          0.0f, endValue, duration, nullptr);
+  return MakeValue<float>(
+      std::move(getter),
+      [setter = std::move(setter)](const float& v) {
+        if (setter) setter(v);
+      },
+      0.0f, endValue, duration, nullptr);
 }
 
 Tween Tweens::ToVector(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
@@ -96,8 +100,12 @@ Tween Tweens::ToVector(std::function<glm::vec3()> getter, std::function<void(con
 }
 
 Tween Tweens::FromTo(float from, float to, float duration, std::function<void(float)> setter) {
-  return MakeValue<float>({}, [setter = std::move(setter)](const float& v) { if (setter) setter(v); }, from, to,
-                          duration, nullptr);
+  return MakeValue<float>(
+      {},
+      [setter = std::move(setter)](const float& v) {
+        if (setter) setter(v);
+      },
+      from, to, duration, nullptr);
 }
 
 Tween Tweens::FromToVector(const glm::vec3& from, const glm::vec3& to, float duration,
@@ -117,9 +125,15 @@ Tween Tweens::MoveLocal(Transform& transform, const glm::vec3& to, float duratio
       [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); });
 }
 
-Tween Tweens::MoveX(Transform& transform, float to, float duration) { return MoveAxis<0>(transform, to, duration, false); }
-Tween Tweens::MoveY(Transform& transform, float to, float duration) { return MoveAxis<1>(transform, to, duration, false); }
-Tween Tweens::MoveZ(Transform& transform, float to, float duration) { return MoveAxis<2>(transform, to, duration, false); }
+Tween Tweens::MoveX(Transform& transform, float to, float duration) {
+  return MoveAxis<0>(transform, to, duration, false);
+}
+Tween Tweens::MoveY(Transform& transform, float to, float duration) {
+  return MoveAxis<1>(transform, to, duration, false);
+}
+Tween Tweens::MoveZ(Transform& transform, float to, float duration) {
+  return MoveAxis<2>(transform, to, duration, false);
+}
 Tween Tweens::MoveLocalX(Transform& transform, float to, float duration) {
   return MoveAxis<0>(transform, to, duration, true);
 }

@@ -34,6 +34,8 @@ struct WallCase {
   bool canSleep;
 };
 
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
 class WallTest : public PhysicsWorldTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(WallTest, DrivenBoxStopsAtWallSlidesAlongItAndLeavesAtOnce) {

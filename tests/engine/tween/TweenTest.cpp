@@ -60,7 +60,7 @@ TEST_F(TweenTest, PatrolPassesEachLegEndOnTimeRepeatsAndFreezesWhenPaused) {
     double time;
     float x;
   };
-  const Sample samples[] = {{0.5, 6}, {1.5, 8}, {2, 7}, {3, 5}, {3.5, 4}, {4, 3},
+  const Sample samples[] = {{0.5, 6}, {1.5, 8}, {2, 7},   {3, 5}, {3.5, 4}, {4, 3},
                             {4.5, 4}, {5, 5},   {6.5, 8}, {8, 5}, {9, 3},   {10, 5}};
   for (const Sample& s : samples) {
     RunUntil(s.time);
@@ -106,6 +106,8 @@ struct LoopCase {
   bool ended;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoopTest, ValueAtTime) {
@@ -124,17 +126,16 @@ TEST_P(TweenLoopTest, ValueAtTime) {
   EXPECT_LE(completions, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, TweenLoopTest,
-    ::testing::Values(LoopCase{"OnceHalfway", LoopType::Restart, 1, 0.5, 5, false},
-                      LoopCase{"OnceDone", LoopType::Restart, 1, 1.0, 10, true},
-                      LoopCase{"RestartSecondCycle", LoopType::Restart, 2, 1.5, 5, false},
-                      LoopCase{"RestartDoneAtEnd", LoopType::Restart, 2, 2.0, 10, true},
-                      LoopCase{"YoyoTurnsBack", LoopType::Yoyo, 2, 1.5, 5, false},
-                      LoopCase{"YoyoDoneAtStart", LoopType::Yoyo, 2, 2.0, 0, true},
-                      LoopCase{"YoyoEndlessThirdCycle", LoopType::Yoyo, -1, 2.24, 2.4f, false},
-                      LoopCase{"RestartEndless", LoopType::Restart, -1, 7.24, 2.4f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, TweenLoopTest,
+                         ::testing::Values(LoopCase{"OnceHalfway", LoopType::Restart, 1, 0.5, 5, false},
+                                           LoopCase{"OnceDone", LoopType::Restart, 1, 1.0, 10, true},
+                                           LoopCase{"RestartSecondCycle", LoopType::Restart, 2, 1.5, 5, false},
+                                           LoopCase{"RestartDoneAtEnd", LoopType::Restart, 2, 2.0, 10, true},
+                                           LoopCase{"YoyoTurnsBack", LoopType::Yoyo, 2, 1.5, 5, false},
+                                           LoopCase{"YoyoDoneAtStart", LoopType::Yoyo, 2, 2.0, 0, true},
+                                           LoopCase{"YoyoEndlessThirdCycle", LoopType::Yoyo, -1, 2.24, 2.4f, false},
+                                           LoopCase{"RestartEndless", LoopType::Restart, -1, 7.24, 2.4f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, EasingsAndTweensLongerThanOneTweenySegment) {
   float smooth = 0, linear = 0, longValue = 0;
@@ -169,8 +170,10 @@ TEST_F(TweenTest, ToTakesItsStartWhenItStartsAndDelayWaits) {
 TEST_F(TweenTest, KillEndsAtOnceOrCompletesAndHandlesReadEnded) {
   float a = 0, b = 0;
   int aDone = 0, bDone = 0;
-  engine::Tween ta = Tweens::FromTo(0, 10, 1.0f, [&](float v) { a = v; }).SetEase(Ease::Linear).OnComplete([&] { ++aDone; });
-  engine::Tween tb = Tweens::FromTo(0, 10, 1.0f, [&](float v) { b = v; }).SetEase(Ease::Linear).OnComplete([&] { ++bDone; });
+  engine::Tween ta =
+      Tweens::FromTo(0, 10, 1.0f, [&](float v) { a = v; }).SetEase(Ease::Linear).OnComplete([&] { ++aDone; });
+  engine::Tween tb =
+      Tweens::FromTo(0, 10, 1.0f, [&](float v) { b = v; }).SetEase(Ease::Linear).OnComplete([&] { ++bDone; });
   RunUntil(0.3);
   ta.Kill();
   tb.Kill(true);
@@ -213,7 +216,8 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleAndRealTimeDoesNot) {
 
   engine::Time::SetTimeScale(0.0f);
   engine::Tween call = Tweens::DelayedCall(0.5f, [&] { ++calls; });
-  Tweens::DelayedCall(0.5f, [&] { ++gameCalls; }, engine::TweenTime::Game);
+  Tweens::DelayedCall(
+      0.5f, [&] { ++gameCalls; }, engine::TweenTime::Game);
   RunUntil(1.46);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(call.IsActive());

@@ -1,0 +1,56 @@
+// Cost of one tween update with 1,000 running tweens.
+//
+//   build/release/bench/tween/bench_tween
+// prints the median over repetitions of the time per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+constexpr int kTweens = 1000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// 1,000 endless back-and-forth moves of 1,000 objects.
+void BM_TransformTweens(benchmark::State& state) {
+  engine::World world;
+  world.MakeCurrent();
+  auto& system = world.GetOrAddSystem<engine::TweenSystem>();
+  for (int i = 0; i < kTweens; ++i) {
+    engine::SceneObject* object = engine::SceneObject::Create("Mover");
+    engine::Tweens::MoveLocal(object->GetTransform(), {float(i % 17), float(i % 25), 2.0f}, 0.5f + float(i % 7) * 0.25f)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  for (auto _ : state) system.Advance(kFrame, kFrame);
+  state.counters["tweens"] = double(system.ActiveCount());
+}
+BENCHMARK(BM_TransformTweens)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// 250 four-leg patrol sequences: 1,000 legs, of which 250 play at a time.
+void BM_PatrolSequences(benchmark::State& state) {
+  engine::World world;
+  world.MakeCurrent();
+  auto& system = world.GetOrAddSystem<engine::TweenSystem>();
+  for (int i = 0; i < kTweens / 4; ++i) {
+    engine::SceneObject* object = engine::SceneObject::Create("Enemy");
+    engine::Transform& t = object->GetTransform();
+    engine::Sequence patrol = engine::Tweens::CreateSequence();
+    patrol.Append(engine::Tweens::MoveLocalX(t, 3, 1.5f).SetEase(engine::Ease::Linear))
+        .Append(engine::Tweens::MoveLocalX(t, 0, 1.5f).SetEase(engine::Ease::Linear))
+        .Append(engine::Tweens::MoveLocalX(t, -2, 1.0f).SetEase(engine::Ease::Linear))
+        .Append(engine::Tweens::MoveLocalX(t, 0, 1.0f).SetEase(engine::Ease::Linear));
+    patrol.SetLoops(-1);
+  }
+  for (auto _ : state) system.Advance(kFrame, kFrame);
+  state.counters["sequences"] = double(system.ActiveCount());
+}
+BENCHMARK(BM_PatrolSequences)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
