@@ -50,8 +50,11 @@ std::optional<std::int64_t> ParseInteger(std::string_view s, std::int64_t min, s
 
 std::optional<double> ParseReal(std::string_view s) {
   s = TrimView(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) return std::nullopt;
+  }
+  if (s.empty()) return std::nullopt;
   // Only plain decimal and exponent notation: no "inf", "nan" or hex.
   for (char c : s) {
     if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return std::nullopt;
