@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Runner.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
     return false;
   }
   engine::Application::SetPersistentDataPath(dir);
+  engine::PlayerPrefs::Open(dir);
   return true;
 }
 
