@@ -14,6 +14,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
     return false;
   }
   engine::Application::SetPersistentDataPath(dir);
+  engine::PlayerPrefs::Open(dir);
   return true;
 }
 

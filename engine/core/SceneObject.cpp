@@ -45,6 +45,10 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
   if (object) object->GetWorld().DestroyImmediate(object);
 }
 
+void SceneObject::DestroyImmediate(Component* component) {
+  if (component) component->GetSceneObject().GetWorld().DestroyImmediate(component);
+}
+
 void SceneObject::DontDestroyOnLoad(SceneObject* object) {
   if (!object) return;
   object->GetTransform().Root()->GetSceneObject().survivesSceneLoads = true;

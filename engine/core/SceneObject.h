@@ -34,6 +34,7 @@ class SceneObject final : public Object {
   static void Destroy(Component* component);
   // Destroys at once; used where waiting for the end of the frame is wrong.
   static void DestroyImmediate(SceneObject* object);
+  static void DestroyImmediate(Component* component);
   // Marks a root object (and its subtree) as surviving scene loads.
   static void DontDestroyOnLoad(SceneObject* object);
 

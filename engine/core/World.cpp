@@ -254,6 +254,10 @@ void World::DestroyImmediate(SceneObject* object) {
   if (object && !object->IsDestroyed()) DestroyNow(*object);
 }
 
+void World::DestroyImmediate(Component* component) {
+  if (component && !component->IsDestroyed()) DestroyComponentNow(*component);
+}
+
 void World::DestroyNow(SceneObject& root) {
   if (root.IsDestroyed()) return;
   std::vector<SceneObject*> subtree;

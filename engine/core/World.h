@@ -73,6 +73,7 @@ class World {
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   void DestroyImmediate(SceneObject* object);
+  void DestroyImmediate(Component* component);
   std::vector<SceneObject*> RootObjects() const;
   std::vector<SceneObject*> AllObjects() const;
   template <class T>

@@ -1,0 +1,111 @@
+// The log file writer: the header and record format, folder creation, and
+// that a failing file never throws into the caller.
+#include "framework/core/Logger.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using TamberGameFramework::Logger;
+namespace fs = std::filesystem;
+
+class LoggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("HUEBOX_TEST_TMP");
+    folder = fs::path(root ? root : fs::temp_directory_path().string()) /
+             ("logger-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    logger = world.world().CreateObject("app")->AddComponent<Logger>();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  testing_support::TestWorld world;
+  fs::path folder;
+  Logger* logger = nullptr;
+};
+
+const std::string kTime = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)";
+const std::string kDashes(51, '-');
+
+TEST_F(LoggerTest, InitWritesTheHeaderAndAnnouncesTheFile) {
+  const std::string path = (folder / "Error").string() + "/";
+  const std::string file = Logger::FileNameForNow();
+  EXPECT_TRUE(std::regex_match(file, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.txt)"))) << file;
+  testing_support::LogCapture log;
+  logger->Init(path, file);
+  EXPECT_EQ(logger->RootPath(), path);
+  EXPECT_EQ(logger->FileName(), file);
+  EXPECT_EQ(logger->FullPath(), path + file);
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].message, "## Create log : " + path + file);
+  EXPECT_EQ(log.Records()[0].type, engine::LogType::Log);
+  EXPECT_TRUE(std::regex_match(Bytes(logger->FullPath()),
+                               std::regex("\n" + kDashes + "\n## Start  " + kTime + "\n" + kDashes + "\n\n")))
+      << Bytes(logger->FullPath());
+}
+
+TEST_F(LoggerTest, RecordsHaveTypeTimeMessageAndTrace) {
+  logger->Init((folder / "Log").string() + "/", "run.txt");
+  const auto headerSize = Bytes(logger->FullPath()).size();
+  logger->WriteLog("x", "", engine::LogType::Log);
+  logger->WriteLog("broken\nsecond line", "at A\nat B", engine::LogType::Exception);
+  logger->Write("");  // nothing
+  const std::string records = Bytes(logger->FullPath()).substr(headerSize);
+  EXPECT_TRUE(std::regex_match(records, std::regex("<Log> " + kTime + " \nMessage: x\nTrace: \n" + "<Exception> " +
+                                                   kTime + " \nMessage: broken\nsecond line\nTrace: at A\nat B\n")))
+      << records;
+}
+
+TEST_F(LoggerTest, FailuresDoNotThrowOrFeedTheEngineLog) {
+  fs::create_directories(folder);
+  { std::ofstream(folder / "plain") << "x"; }
+  testing_support::LogCapture log;
+  logger->Init((folder / "plain" / "Log").string() + "/", "run.txt");
+  ASSERT_GE(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].type, engine::LogType::Error);
+  EXPECT_EQ(log.Records()[0].message.rfind("# ", 0), 0u) << "the folder failure is logged";
+  EXPECT_TRUE(log.Contains("## Create log : ")) << "Init goes on";
+  const auto logged = log.Records().size();
+  EXPECT_FALSE(logger->Write("lost"));
+  EXPECT_NO_THROW(logger->WriteLog("lost", "", engine::LogType::Error));
+  EXPECT_EQ(log.Records().size(), logged) << "a failing write must not log, or it would loop";
+}
+
+// A writer hooked to the engine log keeps every message, in order.
+TEST_F(LoggerTest, HookedToTheEngineLog) {
+  logger->Init((folder / "Log").string() + "/", "hooked.txt");
+  const auto id = engine::Debug::AddLogListener(
+      [this](const std::string& message, const std::string& trace, engine::LogType type) {
+        logger->WriteLog(message, trace, type);
+      });
+  engine::Debug::SetConsoleEnabled(false);
+  engine::Debug::LogWarning("careful");
+  engine::Debug::LogError("bad");
+  engine::Debug::RemoveLogListener(id);
+  engine::Debug::SetConsoleEnabled(true);
+  const std::string text = Bytes(logger->FullPath());
+  const auto warning = text.find("<Warning> ");
+  const auto error = text.find("<Error> ");
+  ASSERT_NE(warning, std::string::npos);
+  ASSERT_NE(error, std::string::npos);
+  EXPECT_LT(warning, error);
+  EXPECT_NE(text.find("Message: careful\nTrace: "), std::string::npos);
+  EXPECT_NE(text.find("Message: bad\nTrace: "), std::string::npos);
+}
+
+}  // namespace
