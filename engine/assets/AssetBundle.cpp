@@ -189,7 +189,7 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(std::size_t i) c
 AssetPtr AssetBundle::LoadEntry(std::size_t i, AssetType type) {
   const auto key = std::make_pair(i, type);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  const std::string source = fmt::format("bundle '{}': {}", name, entries[i]);
+  const std::string source = fmt::format("bundle {}: {}", name, entries[i]);
   auto data = ReadEntry(i);
   if (!data) {
     Debug::LogWarning(fmt::format("{} could not be read: {}", source, PhysFsError()));

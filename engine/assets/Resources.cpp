@@ -63,7 +63,7 @@ AssetPtr Resources::Load(const std::string& path, AssetType type) {
   const std::string relative(StripResourceFolder(path));
   const std::string stored = relative + file->extension().string();
   const AssetLookup lookup = [](const std::string& other, AssetType otherType) { return Load(other, otherType); };
-  AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource '{}'", stored));
+  AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource {}", stored));
   if (asset) Cache()[key] = asset;
   return asset;
 }
