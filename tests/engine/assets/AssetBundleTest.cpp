@@ -30,7 +30,7 @@ class AssetBundleTest : public testing::Test {
 
   testing_support::TestWorld world;
   std::filesystem::path dir;
-  asset_test::DataPathScope data{asset_test::TempDir()};
+  asset_test::DataPathScope data{asset_test::TempDir("data")};
 };
 
 TEST_F(AssetBundleTest, FindsAssetsByFileNamePathAndKind) {

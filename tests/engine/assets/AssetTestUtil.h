@@ -25,8 +25,9 @@ namespace asset_test {
 
 inline std::filesystem::path FixtureAssets() { return std::filesystem::path(HUEBOX_TEST_DATA_DIR) / "assets"; }
 
-// A fresh folder for this test only (tests run in parallel processes).
-inline std::filesystem::path TempDir() {
+// A fresh folder for this test only (tests run in parallel processes); each
+// part names a separate folder.
+inline std::filesystem::path TempDir(const std::string& part = "work") {
   const char* env = std::getenv("HUEBOX_TEST_TMP");
   const std::filesystem::path base = env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -34,7 +35,7 @@ inline std::filesystem::path TempDir() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const auto dir = base / "assets" / (name + "." + std::to_string(::getpid()));
+  const auto dir = base / "assets" / (name + "." + std::to_string(::getpid())) / part;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -26,7 +26,7 @@ class SwitchableSource : public TamberGameFramework::IAssetSourceProvider {
 class BundleTestEnv {
  public:
   explicit BundleTestEnv(const std::filesystem::path& content = FixtureAssets(), bool pack = true)
-      : dataDir(TempDir()), data(dataDir), root(content) {
+      : dataDir(TempDir("data")), data(dataDir), root(content) {
     if (pack) {
       const auto packed = PackFixture(dataDir);
       EXPECT_TRUE(packed.ok) << packed.error;
