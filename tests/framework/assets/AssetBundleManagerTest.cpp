@@ -221,6 +221,26 @@ TEST_F(AssetBundleManagerTest, StaticShaders) {
   EXPECT_TRUE(log.Contains("#AssetBundleController::LoadAllStaticShaders, shader Flat already exist!"));
 }
 
+TEST(AssetBundleManagerSetup, CompletionCanQueueAndStartTheNextBatch) {
+  // As the splash scene does: the manifest first, then bundles and a package from its callback.
+  asset_test::BundleTestEnv env;
+  env.UseBundles();
+  AssetBundleManager& mgr = *env.bundles;
+  bool second = false;
+  mgr.AddAssetBundleManifestRequest("AssetBundles");
+  mgr.Go([&] {
+    mgr.AddAssetBundleRequest("configs/configfiles.assetbundle", false);
+    mgr.AddAssetBundleRequest("uis/common.assetbundle", false);
+    mgr.AddAssetRequest(WidgetPackageRequest::Create("UIs/Mini#xx"));
+    mgr.Go([&] { second = true; });
+  });
+  for (int frame = 0; frame < 100 && !second; ++frame) env.world.Step();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(mgr.TotalCount(), 3);
+  EXPECT_EQ(mgr.FinishedCount(), 3);
+  EXPECT_TRUE(mgr.GetLoadedAssetBundle("uis/common.assetbundle"));
+}
+
 TEST(AssetBundleManagerSetup, WithoutAManifest) {
   asset_test::BundleTestEnv env;
   env.UseBundles();
