@@ -84,12 +84,14 @@ AssetBundle::~AssetBundle() { Unmount(); }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::string name) {
   if (name.empty()) name = file.filename().string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::vector<std::uint8_t> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (size < 0 || (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))) {
     Debug::LogWarning(fmt::format("Asset bundle '{}' could not be opened: {}", name, file.string()));
     return nullptr;
   }
-  std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return LoadFromMemory(std::move(data), std::move(name));
 }
 
@@ -189,7 +191,7 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(std::size_t i) c
 AssetPtr AssetBundle::LoadEntry(std::size_t i, AssetType type) {
   const auto key = std::make_pair(i, type);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  const std::string source = fmt::format("bundle '{}': {}", name, entries[i]);
+  const std::string source = fmt::format("bundle {}: {}", name, entries[i]);
   auto data = ReadEntry(i);
   if (!data) {
     Debug::LogWarning(fmt::format("{} could not be read: {}", source, PhysFsError()));

@@ -18,7 +18,7 @@ namespace {
 std::optional<nlohmann::json> ParseJson(const std::vector<std::uint8_t>& bytes, const std::string& source) {
   auto data = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (data.is_discarded()) {
-    Debug::LogWarning(fmt::format("'{}' is not valid JSON", source));
+    Debug::LogWarning(fmt::format("{} is not valid JSON", source));
     return std::nullopt;
   }
   return data;
@@ -38,7 +38,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
   std::string name = AssetNameOfPath(path);
   switch (type) {
     case AssetType::Any:
-      Debug::LogWarning(fmt::format("'{}' is of no known asset kind", source));
+      Debug::LogWarning(fmt::format("{} is of no known asset kind", source));
       return nullptr;
     case AssetType::Texture:
       return Texture2D::Decode(std::move(name), bytes, source);
@@ -57,7 +57,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       auto data = ParseJson(bytes, source);
       if (!data) return nullptr;
       if (!data->is_object()) {
-        Debug::LogWarning(fmt::format("Scene '{}' is not a JSON object", source));
+        Debug::LogWarning(fmt::format("Scene {} is not a JSON object", source));
         return nullptr;
       }
       return std::make_shared<const SceneAsset>(std::move(name), std::move(*data));
@@ -66,7 +66,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       auto data = ParseJson(bytes, source);
       if (!data) return nullptr;
       if (!data->is_object()) {
-        Debug::LogWarning(fmt::format("Prefab '{}' is not a JSON object", source));
+        Debug::LogWarning(fmt::format("Prefab {} is not a JSON object", source));
         return nullptr;
       }
       // Prefabs are named by their path without extension, as the scene data names them.
@@ -77,7 +77,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       auto data = ParseJson(bytes, source);
       if (!data) return nullptr;
       if (!data->is_object()) {
-        Debug::LogWarning(fmt::format("UI package '{}' is not a JSON object", source));
+        Debug::LogWarning(fmt::format("UI package {} is not a JSON object", source));
         return nullptr;
       }
       std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
@@ -86,7 +86,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
                                     lookup(Folder(path) + picture, AssetType::Texture))
                               : nullptr;
         if (!texture) {
-          Debug::LogWarning(fmt::format("UI package '{}' names the picture '{}', which is missing", source, picture));
+          Debug::LogWarning(fmt::format("UI package {} names the picture '{}', which is missing", source, picture));
           continue;
         }
         pictures.emplace(picture, std::move(texture));
@@ -98,7 +98,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       if (!data) return nullptr;
       std::string error;
       auto manifest = AssetBundleManifest::Parse(std::move(name), *data, error);
-      if (!manifest) Debug::LogWarning(fmt::format("'{}' is not a bundle manifest: {}", source, error));
+      if (!manifest) Debug::LogWarning(fmt::format("{} is not a bundle manifest: {}", source, error));
       return manifest;
     }
   }

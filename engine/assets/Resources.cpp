@@ -27,9 +27,14 @@ std::string_view StripResourceFolder(std::string_view path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -63,7 +68,7 @@ AssetPtr Resources::Load(const std::string& path, AssetType type) {
   const std::string relative(StripResourceFolder(path));
   const std::string stored = relative + file->extension().string();
   const AssetLookup lookup = [](const std::string& other, AssetType otherType) { return Load(other, otherType); };
-  AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource '{}'", stored));
+  AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource {}", stored));
   if (asset) Cache()[key] = asset;
   return asset;
 }

@@ -14,13 +14,13 @@ Texture2D::Texture2D(std::string name, int width, int height, std::vector<std::u
 std::shared_ptr<const Texture2D> Texture2D::Decode(std::string name, std::span<const std::uint8_t> bytes,
                                                    const std::string& source) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    Debug::LogWarning(fmt::format("Texture '{}' is empty or too large", source));
+    Debug::LogWarning(fmt::format("Texture {} is empty or too large", source));
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
-    Debug::LogWarning(fmt::format("Texture '{}' could not be decoded: {}", source, stbi_failure_reason()));
+    Debug::LogWarning(fmt::format("Texture {} could not be decoded: {}", source, stbi_failure_reason()));
     return nullptr;
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> owner(data, stbi_image_free);

@@ -16,7 +16,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::uint8_t> encoded, int fr
 std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector<std::uint8_t> bytes,
                                                    const std::string& source) {
   if (bytes.empty()) {
-    Debug::LogWarning(fmt::format("Audio clip '{}' is empty", source));
+    Debug::LogWarning(fmt::format("Audio clip {} is empty", source));
     return nullptr;
   }
   const bool isWave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
@@ -28,7 +28,7 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
-    Debug::LogWarning(fmt::format("Audio clip '{}' is not a readable WAV file: {}", source, SDL_GetError()));
+    Debug::LogWarning(fmt::format("Audio clip {} is not a readable WAV file: {}", source, SDL_GetError()));
     return nullptr;
   }
   SDL_FreeWAV(buffer);

@@ -153,7 +153,11 @@ engine::Routine AssetBundleManager::LoadRoutine() {
   while (true) {
     if (assetRequests.empty()) {
       co_await engine::WaitForEndOfFrame{};
-      if (finishedCount >= totalCount && completedListener) completedListener();
+      // A copy runs: the callback may call Go, which replaces the stored one.
+      if (finishedCount >= totalCount && completedListener) {
+        const std::function<void()> listener = completedListener;
+        listener();
+      }
       co_return;
     }
     const std::shared_ptr<AssetRequest> item = assetRequests.front();

@@ -1,0 +1,125 @@
+// Local resources: lookup by path without extension and by kind, the
+// "AssetBundles/" prefix, caching, and refusal of names that leave the folder.
+#include <gtest/gtest.h>
+
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/assets/UIPackage.h"
+#include "engine/audio/AudioClip.h"
+#include "tests/engine/assets/AssetTestUtil.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Resources;
+
+TEST(Resources, LoadsEachKindByPathWithoutExtension) {
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+
+  auto texture = Resources::Load<engine::Texture2D>("Textures/tiny");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Name(), "tiny");
+  EXPECT_EQ(texture->Width(), 2);
+  EXPECT_EQ(texture->Height(), 2);
+  EXPECT_EQ(texture->PixelRGBA(0, 0), 0xff0000ffu);
+  EXPECT_EQ(texture->PixelRGBA(1, 1), 0xffffff80u);
+
+  auto clip = Resources::Load<engine::AudioClip>("Audios/Sfx/beep");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Frequency(), 22050);
+  EXPECT_EQ(clip->Channels(), 1);
+  EXPECT_NEAR(clip->Length(), 0.1f, 1e-4f);
+
+  auto text = Resources::Load<engine::TextAsset>("Texts/hello");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->Text(), "Hello from the content folder.");
+
+  auto prefab = Resources::Load<engine::Prefab>("Objects/Crate");
+  ASSERT_TRUE(prefab);
+  EXPECT_EQ(prefab->Name(), "Objects/Crate");
+  EXPECT_EQ(prefab->Data().at("tag"), "Crate");
+
+  auto json = Resources::Load<engine::JsonAsset>("Objects/Crate");
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->Data().at("name"), "Crate");
+
+  auto shader = Resources::Load<engine::ShaderAsset>("Shaders/Flat");
+  ASSERT_TRUE(shader);
+  EXPECT_NE(shader->Source().find("#version 330 core"), std::string::npos);
+
+  auto scene = Resources::Load<engine::SceneAsset>("Scenes/BundleScene");
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->Data().at("objects").size(), 2u);
+
+  // The untyped load picks the kind from the extension.
+  EXPECT_EQ(Resources::Load("Textures/tiny")->Type(), engine::AssetType::Texture);
+  EXPECT_EQ(Resources::Load("Audios/Sfx/beep")->Type(), engine::AssetType::AudioClip);
+  EXPECT_EQ(Resources::Load("Texts/hello")->Type(), engine::AssetType::Text);
+}
+
+TEST(Resources, ResourceFolderPrefixAndCache) {
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+  auto a = Resources::Load<engine::Prefab>("AssetBundles/Objects/Crate");
+  auto b = Resources::Load<engine::Prefab>("Objects/Crate");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b) << "one template, one object";
+  // A kind that has no file of that name finds nothing.
+  EXPECT_FALSE(Resources::Load<engine::Texture2D>("Objects/Crate"));
+  EXPECT_FALSE(Resources::Load("AssetBundles/"));
+
+  const auto cached = Resources::CachedCount();
+  a.reset();
+  b.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), cached - 1);
+}
+
+TEST(Resources, RefusesNamesThatLeaveTheContentFolder) {
+  const auto dir = asset_test::TempDir();
+  asset_test::WriteBytes(dir / "secret.txt", "outside");
+  asset_test::WriteBytes(dir / "content" / "inside.txt", "inside");
+  asset_test::ContentRootScope root(dir / "content");
+  ASSERT_TRUE(Resources::Load<engine::TextAsset>("inside"));
+
+  for (const std::string& name : std::vector<std::string>{"../secret", "AssetBundles/../secret", "/etc/passwd", (dir / "secret").string(),
+                                 "Texts/../../secret", "a//b", "C:/Windows/win", "a\\..\\secret"}) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Resources::Load<engine::TextAsset>(name)) << name;
+    EXPECT_TRUE(log.Contains("leaves the content folder")) << name;
+  }
+}
+
+TEST(Resources, CorruptFilesWarnAndLoadNothing) {
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+  struct Case {
+    const char* path;
+    engine::AssetType type;
+    const char* warning;
+  };
+  for (const Case& c : {Case{"Textures/broken", engine::AssetType::Texture, "could not be decoded"},
+                        Case{"Audios/Sfx/broken", engine::AssetType::AudioClip, "not a readable WAV"},
+                        Case{"Objects/Broken", engine::AssetType::Prefab, "not valid JSON"},
+                        Case{"Texts/hello", engine::AssetType::Prefab, ""},
+                        Case{"Nothing/here", engine::AssetType::Any, ""}}) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Resources::Load(c.path, c.type)) << c.path;
+    if (*c.warning) {
+      EXPECT_TRUE(log.Contains(c.warning)) << c.path;
+    }
+  }
+}
+
+TEST(Resources, UIPackageCarriesThePicturesItNames) {
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+  testing_support::LogCapture log;
+  auto package = Resources::Load<engine::UIPackage>("UIs/Mini");
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->Data().at("components").size(), 1u);
+  ASSERT_EQ(package->Pictures().size(), 1u);
+  EXPECT_EQ(package->Pictures().at("Mini_atlas0")->PixelRGBA(0, 0), 0x01020304u);
+  EXPECT_TRUE(log.Contains("Mini_missing")) << "the missing picture is reported";
+}
+
+}  // namespace

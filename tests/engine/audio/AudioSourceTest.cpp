@@ -1,0 +1,133 @@
+// Audio sources on the mixer (the dummy driver in tests) and on the silent
+// backend that stands in when no device opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneObject.h"
+#include "tests/engine/assets/AssetTestUtil.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+engine::AudioClipPtr Beep() {
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+  return engine::Resources::Load<engine::AudioClip>("Audios/Sfx/beep");
+}
+
+// Under a driver name SDL does not know, the device cannot open.
+class NoAudioDevice {
+ public:
+  NoAudioDevice() {
+    const char* current = std::getenv("SDL_AUDIODRIVER");
+    if (current) old = current;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  }
+  ~NoAudioDevice() {
+    if (old.empty()) {
+      unsetenv("SDL_AUDIODRIVER");
+    } else {
+      setenv("SDL_AUDIODRIVER", old.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string old;
+};
+
+TEST(AudioSource, PlaysStopsAndOverlapsOneShots) {
+  testing_support::TestWorld world;
+  auto clip = Beep();
+  ASSERT_TRUE(clip);
+  auto* source = engine::SceneObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+  EXPECT_FALSE(world.world().GetOrAddSystem<engine::AudioSystem>().IsSilent()) << "the dummy driver opens";
+  EXPECT_FALSE(source->IsPlaying());
+
+  source->SetClip(clip);
+  source->SetLoop(true);
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+
+  // One-shots do not take the source's clip and may overlap.
+  source->SetClip(nullptr);
+  source->PlayOneShot(clip);
+  source->PlayOneShot(clip, 0.5f);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->Clip(), nullptr);
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  source->PlayOneShot(nullptr);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(AudioSource, PlayOnAwakeAndDestroyStopTheSound) {
+  testing_support::TestWorld world;
+  auto clip = Beep();
+  auto* object = engine::SceneObject::Create("Speaker");
+  object->SetActive(false);
+  auto* source = object->AddComponent<engine::AudioSource>();
+  source->SetClip(clip);
+  source->SetLoop(true);
+  object->SetActive(true);
+  EXPECT_TRUE(source->IsPlaying()) << "plays on awake by default";
+  object->SetActive(false);
+  EXPECT_FALSE(source->IsPlaying());
+  object->SetActive(true);
+  engine::SceneObject::Destroy(object);
+  world.Step();
+  auto& audio = *world.world().GetSystem<engine::AudioSystem>();
+  EXPECT_FALSE(audio.IsPlaying(1)) << "nothing keeps sounding after its source is gone";
+}
+
+TEST(AudioSource, SilentBackendKeepsTimeWithoutADevice) {
+  NoAudioDevice noDevice;
+  testing_support::TestWorld world;
+  testing_support::LogCapture log;
+  auto& audio = world.world().GetOrAddSystem<engine::AudioSystem>();
+  ASSERT_TRUE(audio.IsSilent());
+  EXPECT_LE(log.Count(engine::LogType::Warning), 1) << "a single warning, and only once per run";
+
+  auto clip = Beep();  // 0.1 s
+  auto* source = engine::SceneObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+  source->PlayOneShot(clip);
+  EXPECT_TRUE(source->IsPlaying());
+  world.Step(3, 0.02f);
+  EXPECT_TRUE(source->IsPlaying());
+  world.Step(3, 0.02f);
+  EXPECT_FALSE(source->IsPlaying()) << "ends after the clip's length";
+
+  source->SetClip(clip);
+  source->SetLoop(true);
+  source->Play();
+  world.Step(20, 0.02f);
+  EXPECT_TRUE(source->IsPlaying()) << "a loop plays on";
+  source->Pause();
+  EXPECT_FALSE(source->IsPlaying());
+  source->UnPause();
+  EXPECT_TRUE(source->IsPlaying());
+
+  // A second world in the same run stays silent without warning again.
+  testing_support::LogCapture again;
+  engine::AudioSystem second;
+  EXPECT_TRUE(second.IsSilent());
+  EXPECT_EQ(again.Count(engine::LogType::Warning), 0);
+}
+
+TEST(AudioSource, UndecodableClipIsReportedOnceAndPlaysNothing) {
+  testing_support::TestWorld world;
+  auto bogus = std::make_shared<const engine::AudioClip>("bogus", std::vector<std::uint8_t>{1, 2, 3, 4}, 0, 0, 0);
+  auto* source = engine::SceneObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+  testing_support::LogCapture log;
+  source->PlayOneShot(bogus);
+  source->PlayOneShot(bogus);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+}
+
+}  // namespace
