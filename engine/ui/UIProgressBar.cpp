@@ -73,7 +73,7 @@ float UIProgressBar::Fraction() const {
 }
 
 void UIProgressBar::CaptureLayout() {
-  if (UIElement* bar = GetChild("bar")) barFullWidth = bar->Width();
+  if (UIElement* bar = GetChild("bar"); bar && barFullWidth < 0) barFullWidth = bar->Width();
   Update();
 }
 
