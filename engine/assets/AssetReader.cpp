@@ -7,7 +7,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/assets/UIPackage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -41,7 +41,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       Debug::LogWarning(fmt::format("{} is of no known asset kind", source));
       return nullptr;
     case AssetType::Texture:
-      return Texture2D::Decode(std::move(name), bytes, source);
+      return TextureAsset::Decode(std::move(name), bytes, source);
     case AssetType::AudioClip:
       return AudioClip::Decode(std::move(name), std::move(bytes), source);
     case AssetType::Text:
@@ -82,9 +82,8 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       }
       std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
       for (const auto& picture : UIPackage::PictureNames(*data)) {
-        auto texture = lookup ? std::dynamic_pointer_cast<const Texture2D>(
-                                    lookup(Folder(path) + picture, AssetType::Texture))
-                              : nullptr;
+        std::shared_ptr<const Texture2D> texture =
+            lookup ? AssetTraits<Texture2D>::From(lookup(Folder(path) + picture, AssetType::Texture)) : nullptr;
         if (!texture) {
           Debug::LogWarning(fmt::format("UI package {} names the picture '{}', which is missing", source, picture));
           continue;

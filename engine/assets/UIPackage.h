@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "tests/engine/assets/AssetTestUtil.h"

@@ -5,7 +5,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/assets/UIPackage.h"
 #include "engine/audio/AudioClip.h"
 #include "tests/engine/assets/AssetTestUtil.h"
@@ -23,8 +23,8 @@ TEST(Resources, LoadsEachKindByPathWithoutExtension) {
   EXPECT_EQ(texture->Name(), "tiny");
   EXPECT_EQ(texture->Width(), 2);
   EXPECT_EQ(texture->Height(), 2);
-  EXPECT_EQ(texture->PixelRGBA(0, 0), 0xff0000ffu);
-  EXPECT_EQ(texture->PixelRGBA(1, 1), 0xffffff80u);
+  EXPECT_EQ(texture->Pixels().At(0, 0), glm::u8vec4(0xff, 0, 0, 0xff));
+  EXPECT_EQ(texture->Pixels().At(1, 1), glm::u8vec4(0xff, 0xff, 0xff, 0x80));
 
   auto clip = Resources::Load<engine::AudioClip>("Audios/Sfx/beep");
   ASSERT_TRUE(clip);
@@ -118,7 +118,7 @@ TEST(Resources, UIPackageCarriesThePicturesItNames) {
   ASSERT_TRUE(package);
   EXPECT_EQ(package->Data().at("components").size(), 1u);
   ASSERT_EQ(package->Pictures().size(), 1u);
-  EXPECT_EQ(package->Pictures().at("Mini_atlas0")->PixelRGBA(0, 0), 0x01020304u);
+  EXPECT_EQ(package->Pictures().at("Mini_atlas0")->Pixels().At(0, 0), glm::u8vec4(1, 2, 3, 4));
   EXPECT_TRUE(log.Contains("Mini_missing")) << "the missing picture is reported";
 }
 

@@ -8,7 +8,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/UIPackage.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/core/SceneObject.h"
 #include "framework/assets/WidgetPackageRequest.h"
 #include "tests/framework/assets/BundleTestEnv.h"
@@ -164,7 +164,7 @@ TEST_F(AssetBundleManagerTest, AsyncLoadsFinishingTogetherLeaveInOnePass) {
   }
   ASSERT_TRUE(tiny->IsDone());
   EXPECT_TRUE(mgr.AsyncAssetRequests().empty());
-  EXPECT_EQ(std::dynamic_pointer_cast<const engine::Texture2D>(tiny->AssetObject)->Width(), 2);
+  EXPECT_EQ(engine::AssetTraits<engine::Texture2D>::From(tiny->AssetObject)->Width(), 2);
   EXPECT_EQ(level->AssetObject->Name(), "level");
 }
 

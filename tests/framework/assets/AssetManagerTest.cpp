@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/assets/UIPackage.h"
 #include "engine/core/SceneObject.h"
 #include "framework/assets/WidgetPackageRequest.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "tests/framework/assets/BundleTestEnv.h"
 
@@ -75,7 +75,7 @@ TEST(PackedContent, SameNamesFromBundlesAndFromLocalResources) {
   EXPECT_NE(local.sound, bundled.sound) << "two stores, two objects";
   EXPECT_EQ(bundled.prefab->Data(), local.prefab->Data());
   EXPECT_EQ(bundled.prefab->Name(), "Objects/Crate");
-  EXPECT_EQ(bundled.texture->Pixels(), local.texture->Pixels());
+  EXPECT_EQ(bundled.texture->Pixels().pixels, local.texture->Pixels().pixels);
   EXPECT_EQ(bundled.sound->EncodedBytes(), local.sound->EncodedBytes());
   EXPECT_GT(bundled.sound->Length(), 0.3f);
   EXPECT_EQ(bundled.text->Text(), local.text->Text());
