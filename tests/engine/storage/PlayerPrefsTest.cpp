@@ -50,7 +50,13 @@ class PrefsFolder : public ::testing::Test {
     }
     return found;
   }
+  // The bytes of a file; a folder reads as its list of entries.
   static std::string ReadAll(const fs::path& path) {
+    if (fs::is_directory(path)) {
+      std::string names;
+      for (const auto& entry : fs::directory_iterator(path)) names += entry.path().filename().string() + "\n";
+      return names;
+    }
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
@@ -176,6 +182,7 @@ TEST_F(PrefsFolder, AnUnreadableDatabaseIsSetAsideAndDefaultsApply) {
          for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(0xA5 ^ (i * 31));
          WriteAll(file, bytes);
        }},
+      {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
       {"foreign table",
        [](const fs::path& file) {
          sqlite3* db = nullptr;

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -153,7 +152,12 @@ TEST(TaggedMessages, TagsAndFormatting) {
   EXPECT_EQ(log.Records()[0].message.rfind("Debug Log Format Error: ", 0), 0u);
   EXPECT_GT(log.Records()[0].message.size(), std::string("Debug Log Format Error: ").size()) << "with the reason";
 
-  EXPECT_TRUE(std::regex_match(GeneralUtils::GetNowTime(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+  const std::string now = GeneralUtils::GetNowTime();
+  ASSERT_EQ(now.size(), 19u);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const char shape = "dddd-dd-dd dd:dd:dd"[i];
+    EXPECT_TRUE(shape == 'd' ? (now[i] >= '0' && now[i] <= '9') : now[i] == shape) << now;
+  }
   EXPECT_FALSE(GeneralUtils::GetStackTrace().empty());
 }
 
