@@ -44,10 +44,8 @@ bool IsBadFileCode(int code) {
     case SQLITE_FORMAT:
     case SQLITE_CANTOPEN:
     case SQLITE_ERROR:  // a table of ours with another shape
-    case SQLITE_MISMATCH:
-      return true;
-    default:
-      return false;  // busy, locked, full, read-only, I/O: the file may be fine
+    case SQLITE_MISMATCH: return true;
+    default: return false;  // busy, locked, full, read-only, I/O: the file may be fine
   }
 }
 
@@ -216,9 +214,10 @@ class Store {
   bool PrepareStatements() {
     return PrepareOne("SELECT type, value FROM prefs WHERE key = ?1", selectStmt) &&
            PrepareOne("SELECT 1 FROM prefs WHERE key = ?1", hasStmt) &&
-           PrepareOne("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                      upsertStmt) &&
+           PrepareOne(
+               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               upsertStmt) &&
            PrepareOne("DELETE FROM prefs WHERE key = ?1", deleteStmt) && PrepareOne("DELETE FROM prefs", deleteAllStmt);
   }
 
@@ -397,7 +396,8 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   std::lock_guard lock(StoreMutex());
-  TheStore().Write(key, ValueType::Int, [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); });
+  TheStore().Write(key, ValueType::Int,
+                   [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); });
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {

@@ -117,7 +117,8 @@ TEST_F(PrefsFolder, KeysAreDataNotSql) {
   const std::vector<std::string> keys = {"'; DROP TABLE prefs; --", "a' OR '1'='1", "%", "_", "", "\"x\"", "k?1"};
   for (std::size_t i = 0; i < keys.size(); ++i) engine::PlayerPrefs::SetInt(keys[i], int(i) + 100);
   engine::PlayerPrefs::SetInt("other", 1);
-  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(engine::PlayerPrefs::GetInt(keys[i]), int(i) + 100) << keys[i];
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(keys[i]), int(i) + 100) << keys[i];
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("a' OR '1'='2"));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("x")) << "a LIKE pattern would have matched";
   engine::PlayerPrefs::DeleteKey("%");

@@ -109,8 +109,8 @@ TEST_F(LoggerTest, FailuresDoNotThrowOrFeedTheEngineLog) {
 // A writer hooked to the engine log keeps every message, in order.
 TEST_F(LoggerTest, HookedToTheEngineLog) {
   logger->Init((folder / "Log").string() + "/", "hooked.txt");
-  const auto id = engine::Debug::AddLogListener(
-      [this](const std::string& message, const std::string& trace, engine::LogType type) {
+  const auto id =
+      engine::Debug::AddLogListener([this](const std::string& message, const std::string& trace, engine::LogType type) {
         logger->WriteLog(message, trace, type);
       });
   engine::Debug::SetConsoleEnabled(false);

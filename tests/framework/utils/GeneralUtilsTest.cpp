@@ -84,9 +84,9 @@ TEST(Conversions, ToBool) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"Yes", false, true},   {"maybe", true, true}, {"maybe", false, false}, {"", true, true},
-      {"", false, false},     {"TRUE", false, true}, {"1", false, true},      {"0", true, false},
-      {"No", true, false},    {"False", true, false}, {"no", false, false},   {"2", false, false},
+      {"Yes", false, true}, {"maybe", true, true},  {"maybe", false, false}, {"", true, true},
+      {"", false, false},   {"TRUE", false, true},  {"1", false, true},      {"0", true, false},
+      {"No", true, false},  {"False", true, false}, {"no", false, false},    {"2", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GeneralUtils::ToBool(c.text, c.defaultValue), c.expected) << c.text << " / " << c.defaultValue;
@@ -248,9 +248,9 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* root = std::getenv("HUEBOX_TEST_TMP");
-    folder = fs::path(root ? root : fs::temp_directory_path().string()) /
-             ("utils-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        fs::path(root ? root : fs::temp_directory_path().string()) /
+        ("utils-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
   }
   void TearDown() override { fs::remove_all(folder); }
