@@ -255,14 +255,17 @@ class Store {
   Statement selectStmt, hasStmt, upsertStmt, deleteStmt, deleteAllStmt;
 };
 
+// Both live for the whole process and are never destroyed, so a preference
+// call from another static object's destructor at exit is still safe. The
+// database needs no closing for its data: every write is already committed.
 std::recursive_mutex& StoreMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 std::unique_ptr<Store>& CurrentStore() {
-  static std::unique_ptr<Store> store;
-  return store;
+  static auto* store = new std::unique_ptr<Store>;
+  return *store;
 }
 
 Store& TheStore() {
