@@ -16,8 +16,8 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const fs::path folder = argc > 1 ? fs::path(argv[1])
-                                   : fs::temp_directory_path() / ("huebox-bench-prefs-" + std::to_string(::getpid()));
+  const fs::path folder =
+      argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / ("huebox-bench-prefs-" + std::to_string(::getpid()));
   const int writes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5000;
   fs::remove_all(folder);
   engine::PlayerPrefs::Open(folder);

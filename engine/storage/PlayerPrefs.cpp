@@ -44,10 +44,8 @@ bool IsBadFileCode(int code) {
     case SQLITE_FORMAT:
     case SQLITE_CANTOPEN:
     case SQLITE_ERROR:  // a table of ours with another shape
-    case SQLITE_MISMATCH:
-      return true;
-    default:
-      return false;  // busy, locked, full, read-only, I/O: the file may be fine
+    case SQLITE_MISMATCH: return true;
+    default: return false;  // busy, locked, full, read-only, I/O: the file may be fine
   }
 }
 
@@ -216,9 +214,10 @@ class Store {
   bool PrepareStatements() {
     return PrepareOne("SELECT type, value FROM prefs WHERE key = ?1", selectStmt) &&
            PrepareOne("SELECT 1 FROM prefs WHERE key = ?1", hasStmt) &&
-           PrepareOne("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                      upsertStmt) &&
+           PrepareOne(
+               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               upsertStmt) &&
            PrepareOne("DELETE FROM prefs WHERE key = ?1", deleteStmt) && PrepareOne("DELETE FROM prefs", deleteAllStmt);
   }
 
@@ -256,14 +255,17 @@ class Store {
   Statement selectStmt, hasStmt, upsertStmt, deleteStmt, deleteAllStmt;
 };
 
+// Both live for the whole process and are never destroyed, so a preference
+// call from another static object's destructor at exit is still safe. The
+// database needs no closing for its data: every write is already committed.
 std::recursive_mutex& StoreMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 std::unique_ptr<Store>& CurrentStore() {
-  static std::unique_ptr<Store> store;
-  return store;
+  static auto* store = new std::unique_ptr<Store>;
+  return *store;
 }
 
 Store& TheStore() {
@@ -397,7 +399,8 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   std::lock_guard lock(StoreMutex());
-  TheStore().Write(key, ValueType::Int, [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); });
+  TheStore().Write(key, ValueType::Int,
+                   [value](sqlite3_stmt* stmt, int index) { sqlite3_bind_int(stmt, index, value); });
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {

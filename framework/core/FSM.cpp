@@ -21,8 +21,7 @@ void FSM::RegisterState(std::shared_ptr<FSMState> state) {
     currentState = state;
     state->DoBeforeEntering(nullptr);
   }
-  engine::Debug::Log(
-      fmt::format("#FSM::RegisterState, register state: {0}, id: {1}", state->ClassName(), state->ID()));
+  engine::Debug::Log(fmt::format("#FSM::RegisterState, register state: {0}, id: {1}", state->ClassName(), state->ID()));
   states.push_back(std::move(state));
 }
 

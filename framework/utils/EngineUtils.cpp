@@ -67,8 +67,8 @@ void DestroyAfter(T* obj, float time) {
 }
 
 void LogStoreFailure(const std::exception& error) {
-  engine::Debug::LogError(std::string("<Exception> [Description]: ") + error.what() + " \n[StackTrace]: " +
-                          engine::StackTraceOf(error));
+  engine::Debug::LogError(std::string("<Exception> [Description]: ") + error.what() +
+                          " \n[StackTrace]: " + engine::StackTraceOf(error));
 }
 
 engine::SceneObject* FindInChildren(const std::string& name, engine::Transform& root) {
@@ -110,8 +110,8 @@ float EngineUtils::GetRandomValueWithAccumulatedProbability(const std::vector<in
 }
 
 float EngineUtils::GetRandomValueInSectionsWithAccumulatedProbability(const std::vector<int>& probabilities,
-                                                                      const std::vector<float>& sections,
-                                                                      float scale, int maxValue) {
+                                                                      const std::vector<float>& sections, float scale,
+                                                                      int maxValue) {
   int index = GetIndexWithAccumulatedProbability(probabilities, engine::Random::Range(0, maxValue), maxValue);
   if (index < 0) index = 0;
   if (std::size_t(index) >= sections.size()) return 0.0f;
@@ -170,8 +170,7 @@ engine::SceneObject* EngineUtils::AddNode(const std::string& name, bool normaliz
   return node;
 }
 
-engine::SceneObject* EngineUtils::AddNodeAsChild(const std::string& name, engine::SceneObject* parent,
-                                                 bool normalize) {
+engine::SceneObject* EngineUtils::AddNodeAsChild(const std::string& name, engine::SceneObject* parent, bool normalize) {
   if (!parent || parent->IsDestroyed()) return nullptr;
   engine::SceneObject* node = engine::SceneObject::Create(name);
   node->GetTransform().SetParent(&parent->GetTransform(), true);

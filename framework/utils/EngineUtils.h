@@ -28,8 +28,7 @@ class EngineUtils {
   static int GetRandomSign();
   // scale * sections[index] for the index of a uniform draw in [0, maxValue); 0 when none.
   static float GetRandomValueWithAccumulatedProbability(const std::vector<int>& probabilities,
-                                                        const std::vector<float>& sections, float scale,
-                                                        int maxValue);
+                                                        const std::vector<float>& sections, float scale, int maxValue);
   // A value drawn in the section of that index (from the previous bound, 0 for
   // the first, to its own), scaled, with a random sign.
   static float GetRandomValueInSectionsWithAccumulatedProbability(const std::vector<int>& probabilities,

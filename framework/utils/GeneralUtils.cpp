@@ -166,8 +166,8 @@ std::int32_t GeneralUtils::StringHash(std::string_view s) { return NameHash(s); 
 
 int GeneralUtils::ToInt(std::string_view s) {
   if (s.empty()) return 0;
-  if (const auto value = ParseInteger(s, std::numeric_limits<std::int32_t>::min(),
-                                      std::numeric_limits<std::int32_t>::max())) {
+  if (const auto value =
+          ParseInteger(s, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())) {
     return int(*value);
   }
   return NameHash(s);

@@ -44,7 +44,9 @@ template <class T>
 struct IsNullable<std::function<T>> : std::true_type {};
 
 template <class T>
-concept Clearable = requires(T& t) { t.clear(); };
+concept Clearable = requires(T& t) {
+  t.clear();
+};
 }  // namespace detail
 
 // How Write opens its file. Every mode but Append replaces what the file held.

@@ -50,7 +50,13 @@ class PrefsFolder : public ::testing::Test {
     }
     return found;
   }
+  // The bytes of a file; a folder reads as its list of entries.
   static std::string ReadAll(const fs::path& path) {
+    if (fs::is_directory(path)) {
+      std::string names;
+      for (const auto& entry : fs::directory_iterator(path)) names += entry.path().filename().string() + "\n";
+      return names;
+    }
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
@@ -111,7 +117,8 @@ TEST_F(PrefsFolder, KeysAreDataNotSql) {
   const std::vector<std::string> keys = {"'; DROP TABLE prefs; --", "a' OR '1'='1", "%", "_", "", "\"x\"", "k?1"};
   for (std::size_t i = 0; i < keys.size(); ++i) engine::PlayerPrefs::SetInt(keys[i], int(i) + 100);
   engine::PlayerPrefs::SetInt("other", 1);
-  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(engine::PlayerPrefs::GetInt(keys[i]), int(i) + 100) << keys[i];
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(keys[i]), int(i) + 100) << keys[i];
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("a' OR '1'='2"));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("x")) << "a LIKE pattern would have matched";
   engine::PlayerPrefs::DeleteKey("%");
@@ -176,6 +183,7 @@ TEST_F(PrefsFolder, AnUnreadableDatabaseIsSetAsideAndDefaultsApply) {
          for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(0xA5 ^ (i * 31));
          WriteAll(file, bytes);
        }},
+      {"a folder in its place", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
       {"foreign table",
        [](const fs::path& file) {
          sqlite3* db = nullptr;

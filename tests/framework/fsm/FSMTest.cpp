@@ -25,7 +25,8 @@ using TamberGameFramework::FSMStateParameters;
 // Records every hook as "<name> <hook>", keeping the base log lines.
 class Recorder : public FSMState {
  public:
-  Recorder(int id, std::string name, std::vector<std::string>& journal) : FSMState(id), name(std::move(name)), journal(journal) {}
+  Recorder(int id, std::string name, std::vector<std::string>& journal)
+      : FSMState(id), name(std::move(name)), journal(journal) {}
 
   void DoBeforeEntering(FSMStateParameters* parameters) override {
     FSMState::DoBeforeEntering(parameters);
@@ -108,9 +109,9 @@ TEST_F(FSMTest, TheFirstRegisteredStateIsEnteredAtOnceBeforeItIsListed) {
   fsm.RegisterState(b);
   EXPECT_EQ(fsm.CurrentState(), a.get()) << "later states are not entered";
   EXPECT_EQ(journal, (std::vector<std::string>{"A entering"}));
-  EXPECT_EQ(Messages(log), (std::vector<std::string>{"#UNKNOWN--进入StateA状态",
-                                                     "#FSM::RegisterState, register state: StateA, id: 1",
-                                                     "#FSM::RegisterState, register state: StateB, id: 2"}));
+  EXPECT_EQ(Messages(log),
+            (std::vector<std::string>{"#UNKNOWN--进入StateA状态", "#FSM::RegisterState, register state: StateA, id: 1",
+                                      "#FSM::RegisterState, register state: StateB, id: 2"}));
   for (const auto& record : log.Records()) EXPECT_EQ(record.type, engine::LogType::Log);
 }
 
@@ -172,8 +173,8 @@ TEST_F(FSMTest, ChangeLeavesTheStackAloneAndAPopResumesThePausedState) {
   EXPECT_EQ(fsm.StackedCount(), 1u);
   fsm.PopState();
   EXPECT_EQ(fsm.CurrentState(), a.get());
-  EXPECT_EQ(journal, (std::vector<std::string>{"A paused", "B entering", "B leaving", "C entering", "C leaving",
-                                               "A resumed"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"A paused", "B entering", "B leaving", "C entering", "C leaving", "A resumed"}));
   journal.clear();
   fsm.ChangeState(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"A leaving", "A entering"})) << "changing to itself re-enters";

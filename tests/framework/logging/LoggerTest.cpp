@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +38,36 @@ class LoggerTest : public ::testing::Test {
   Logger* logger = nullptr;
 };
 
-const std::string kTime = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)";
+// text with every "yyyy-MM-dd HH:mm:ss" (or with sep instead of ':') replaced by "{T}".
+inline std::string MaskTimes(const std::string& text, char sep = ':') {
+  const std::string shape = "dddd-dd-dd dd:dd:dd";
+  auto matches = [&](std::size_t at) {
+    if (at + shape.size() > text.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+      const char c = text[at + i];
+      const char want = shape[i] == ':' ? sep : shape[i];
+      if (want == 'd' ? !(c >= '0' && c <= '9') : c != want) return false;
+    }
+    return true;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (matches(i)) {
+      out += "{T}";
+      i += shape.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 const std::string kDashes(51, '-');
 
 TEST_F(LoggerTest, InitWritesTheHeaderAndAnnouncesTheFile) {
   const std::string path = (folder / "Error").string() + "/";
   const std::string file = Logger::FileNameForNow();
-  EXPECT_TRUE(std::regex_match(file, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.txt)"))) << file;
+  EXPECT_EQ(MaskTimes(file, '.'), "{T}.txt");
   testing_support::LogCapture log;
   logger->Init(path, file);
   EXPECT_EQ(logger->RootPath(), path);
@@ -54,9 +76,7 @@ TEST_F(LoggerTest, InitWritesTheHeaderAndAnnouncesTheFile) {
   ASSERT_EQ(log.Records().size(), 1u);
   EXPECT_EQ(log.Records()[0].message, "## Create log : " + path + file);
   EXPECT_EQ(log.Records()[0].type, engine::LogType::Log);
-  EXPECT_TRUE(std::regex_match(Bytes(logger->FullPath()),
-                               std::regex("\n" + kDashes + "\n## Start  " + kTime + "\n" + kDashes + "\n\n")))
-      << Bytes(logger->FullPath());
+  EXPECT_EQ(MaskTimes(Bytes(logger->FullPath())), "\n" + kDashes + "\n## Start  {T}\n" + kDashes + "\n\n");
 }
 
 TEST_F(LoggerTest, RecordsHaveTypeTimeMessageAndTrace) {
@@ -66,9 +86,9 @@ TEST_F(LoggerTest, RecordsHaveTypeTimeMessageAndTrace) {
   logger->WriteLog("broken\nsecond line", "at A\nat B", engine::LogType::Exception);
   logger->Write("");  // nothing
   const std::string records = Bytes(logger->FullPath()).substr(headerSize);
-  EXPECT_TRUE(std::regex_match(records, std::regex("<Log> " + kTime + " \nMessage: x\nTrace: \n" + "<Exception> " +
-                                                   kTime + " \nMessage: broken\nsecond line\nTrace: at A\nat B\n")))
-      << records;
+  EXPECT_EQ(MaskTimes(records),
+            "<Log> {T} \nMessage: x\nTrace: \n"
+            "<Exception> {T} \nMessage: broken\nsecond line\nTrace: at A\nat B\n");
 }
 
 TEST_F(LoggerTest, FailuresDoNotThrowOrFeedTheEngineLog) {
@@ -89,8 +109,8 @@ TEST_F(LoggerTest, FailuresDoNotThrowOrFeedTheEngineLog) {
 // A writer hooked to the engine log keeps every message, in order.
 TEST_F(LoggerTest, HookedToTheEngineLog) {
   logger->Init((folder / "Log").string() + "/", "hooked.txt");
-  const auto id = engine::Debug::AddLogListener(
-      [this](const std::string& message, const std::string& trace, engine::LogType type) {
+  const auto id =
+      engine::Debug::AddLogListener([this](const std::string& message, const std::string& trace, engine::LogType type) {
         logger->WriteLog(message, trace, type);
       });
   engine::Debug::SetConsoleEnabled(false);

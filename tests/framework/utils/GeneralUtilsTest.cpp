@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -85,9 +84,9 @@ TEST(Conversions, ToBool) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"Yes", false, true},   {"maybe", true, true}, {"maybe", false, false}, {"", true, true},
-      {"", false, false},     {"TRUE", false, true}, {"1", false, true},      {"0", true, false},
-      {"No", true, false},    {"False", true, false}, {"no", false, false},   {"2", false, false},
+      {"Yes", false, true}, {"maybe", true, true},  {"maybe", false, false}, {"", true, true},
+      {"", false, false},   {"TRUE", false, true},  {"1", false, true},      {"0", true, false},
+      {"No", true, false},  {"False", true, false}, {"no", false, false},    {"2", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GeneralUtils::ToBool(c.text, c.defaultValue), c.expected) << c.text << " / " << c.defaultValue;
@@ -153,7 +152,12 @@ TEST(TaggedMessages, TagsAndFormatting) {
   EXPECT_EQ(log.Records()[0].message.rfind("Debug Log Format Error: ", 0), 0u);
   EXPECT_GT(log.Records()[0].message.size(), std::string("Debug Log Format Error: ").size()) << "with the reason";
 
-  EXPECT_TRUE(std::regex_match(GeneralUtils::GetNowTime(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+  const std::string now = GeneralUtils::GetNowTime();
+  ASSERT_EQ(now.size(), 19u);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const char shape = "dddd-dd-dd dd:dd:dd"[i];
+    EXPECT_TRUE(shape == 'd' ? (now[i] >= '0' && now[i] <= '9') : now[i] == shape) << now;
+  }
   EXPECT_FALSE(GeneralUtils::GetStackTrace().empty());
 }
 
@@ -244,9 +248,9 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* root = std::getenv("HUEBOX_TEST_TMP");
-    folder = fs::path(root ? root : fs::temp_directory_path().string()) /
-             ("utils-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        fs::path(root ? root : fs::temp_directory_path().string()) /
+        ("utils-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
   }
   void TearDown() override { fs::remove_all(folder); }
