@@ -37,13 +37,9 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
   if (type == AssetType::Any) type = AssetTypeForExtension(extension);
   std::string name = AssetNameOfPath(path);
   switch (type) {
-    case AssetType::Any:
-      Debug::LogWarning(fmt::format("{} is of no known asset kind", source));
-      return nullptr;
-    case AssetType::Texture:
-      return Texture2D::Decode(std::move(name), bytes, source);
-    case AssetType::AudioClip:
-      return AudioClip::Decode(std::move(name), std::move(bytes), source);
+    case AssetType::Any: Debug::LogWarning(fmt::format("{} is of no known asset kind", source)); return nullptr;
+    case AssetType::Texture: return Texture2D::Decode(std::move(name), bytes, source);
+    case AssetType::AudioClip: return AudioClip::Decode(std::move(name), std::move(bytes), source);
     case AssetType::Text:
       return std::make_shared<const TextAsset>(std::move(name), std::string(bytes.begin(), bytes.end()));
     case AssetType::Shader:
@@ -82,9 +78,9 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
       }
       std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
       for (const auto& picture : UIPackage::PictureNames(*data)) {
-        auto texture = lookup ? std::dynamic_pointer_cast<const Texture2D>(
-                                    lookup(Folder(path) + picture, AssetType::Texture))
-                              : nullptr;
+        auto texture =
+            lookup ? std::dynamic_pointer_cast<const Texture2D>(lookup(Folder(path) + picture, AssetType::Texture))
+                   : nullptr;
         if (!texture) {
           Debug::LogWarning(fmt::format("UI package {} names the picture '{}', which is missing", source, picture));
           continue;

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "engine/assets/TextAsset.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/assets/UIPackage.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/assets/UIPackage.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "framework/assets/WidgetPackageRequest.h"
 #include "tests/framework/assets/BundleTestEnv.h"
@@ -48,8 +48,9 @@ TEST_F(AssetBundleManagerTest, DependenciesAreQueuedAfterTheBundleAndCounted) {
                                                         "textures.assetbundle", "sharedbundles/shader"}));
   EXPECT_EQ(mgr.DependenciesInfo().at("scenes/test.abx"),
             (std::vector<std::string>{"objects.assetbundle", "textures.assetbundle", "sharedbundles/shader"}));
-  EXPECT_EQ(mgr.DependenciesRef(), (std::map<std::string, int>{
-                                       {"objects.assetbundle", 1}, {"textures.assetbundle", 1}, {"sharedbundles/shader", 1}}));
+  EXPECT_EQ(mgr.DependenciesRef(),
+            (std::map<std::string, int>{
+                {"objects.assetbundle", 1}, {"textures.assetbundle", 1}, {"sharedbundles/shader", 1}}));
 
   // One request at a time: never more than one finishes in a frame.
   bool completed = false;
