@@ -207,6 +207,16 @@ TEST_F(AssetBundleManagerTest, FailureMessages) {
             "#AssetBundleEx::LoadAll<T>, asset bundle is invalid!");
   EXPECT_EQ(ThrownMessage([&] { mgr.AddDownloadedAssetBundle("missing.assetbundle", nullptr); }),
             "#AssetBundleController::AddDownloadedAssetBundle, duplicated!");
+
+  // A bundle name that climbs out of the bundle folder reads nothing.
+  asset_test::WriteBytes(env.dataDir / "outside.assetbundle",
+                         asset_test::ReadBytes(env.dataDir / "AssetBundles" / "audios.assetbundle"));
+  testing_support::LogCapture escape;
+  mgr.AddAssetBundleRequest("../outside.assetbundle", false);
+  ASSERT_GT(env.RunQueue(), 0);
+  EXPECT_TRUE(escape.Contains("is not inside the bundle folder"));
+  ASSERT_TRUE(mgr.GetLoadedAssetBundle("../outside.assetbundle"));
+  EXPECT_FALSE(mgr.GetLoadedAssetBundle("../outside.assetbundle")->NativeAssetBundle());
 }
 
 TEST_F(AssetBundleManagerTest, StaticShaders) {
