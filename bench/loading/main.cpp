@@ -12,6 +12,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
 #include "tools/bundler/Bundler.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     if (arg == "--rounds") rounds = std::max(1, std::stoi(argv[i + 1]));
   }
   engine::SetContentRoot(assets);
+  engine::Debug::SetConsoleEnabled(false);  // broken fixture files would flood the figures
 
   // Every file of a known kind, by path without extension.
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,62 @@ std::vector<std::shared_ptr<AssetBundle>>& Held() {
 }
 
 std::string PhysFsError() { return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()); }
+
+// A read-only PhysicsFS stream over the bundle's bytes. PhysicsFS destroys it
+// (and every duplicate it makes for open files) when it is done with it; its
+// own memory mounts lose their stream on unmount in this version.
+struct MemoryStream {
+  const std::uint8_t* data;
+  PHYSFS_uint64 size;
+  PHYSFS_uint64 position = 0;
+};
+
+PHYSFS_Io* MakeMemoryIo(const std::uint8_t* data, PHYSFS_uint64 size);
+
+PHYSFS_sint64 MemoryRead(PHYSFS_Io* io, void* buffer, PHYSFS_uint64 length) {
+  auto* stream = static_cast<MemoryStream*>(io->opaque);
+  const PHYSFS_uint64 count = std::min(length, stream->size - stream->position);
+  if (count) std::memcpy(buffer, stream->data + stream->position, static_cast<std::size_t>(count));
+  stream->position += count;
+  return static_cast<PHYSFS_sint64>(count);
+}
+PHYSFS_sint64 MemoryWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) { return -1; }
+int MemorySeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+  auto* stream = static_cast<MemoryStream*>(io->opaque);
+  if (offset > stream->size) return 0;
+  stream->position = offset;
+  return 1;
+}
+PHYSFS_sint64 MemoryTell(PHYSFS_Io* io) {
+  return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->position);
+}
+PHYSFS_sint64 MemoryLength(PHYSFS_Io* io) {
+  return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->size);
+}
+PHYSFS_Io* MemoryDuplicate(PHYSFS_Io* io) {
+  auto* stream = static_cast<MemoryStream*>(io->opaque);
+  return MakeMemoryIo(stream->data, stream->size);
+}
+int MemoryFlush(PHYSFS_Io*) { return 1; }
+void MemoryDestroy(PHYSFS_Io* io) {
+  delete static_cast<MemoryStream*>(io->opaque);
+  delete io;
+}
+
+PHYSFS_Io* MakeMemoryIo(const std::uint8_t* data, PHYSFS_uint64 size) {
+  auto* io = new PHYSFS_Io{};
+  io->version = 0;
+  io->opaque = new MemoryStream{data, size};
+  io->read = MemoryRead;
+  io->write = MemoryWrite;
+  io->seek = MemorySeek;
+  io->tell = MemoryTell;
+  io->length = MemoryLength;
+  io->duplicate = MemoryDuplicate;
+  io->flush = MemoryFlush;
+  io->destroy = MemoryDestroy;
+  return io;
+}
 
 bool EnsurePhysFs() {
   if (PHYSFS_isInit()) return true;
@@ -113,8 +170,11 @@ bool AssetBundle::Mount() {
   const std::string point = fmt::format("/bundle{}", nextMount);
   // The archive's name identifies the mount for unmounting; its extension picks the zip reader.
   archiveName = fmt::format("bundle{}.zip", nextMount);
-  if (!PHYSFS_mountMemory(bytes.data(), bytes.size(), nullptr, archiveName.c_str(), point.c_str(), 1)) {
-    Debug::LogWarning(fmt::format("Asset bundle '{}' is not a readable archive: {}", name, PhysFsError()));
+  PHYSFS_Io* io = MakeMemoryIo(bytes.data(), bytes.size());
+  if (!PHYSFS_mountIo(io, archiveName.c_str(), point.c_str(), 1)) {
+    const std::string error = PhysFsError();
+    MemoryDestroy(io);  // not taken on failure
+    Debug::LogWarning(fmt::format("Asset bundle '{}' is not a readable archive: {}", name, error));
     return false;
   }
   mountPoint = point;

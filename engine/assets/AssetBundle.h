@@ -104,8 +104,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
     }
     return typed;
   }
-  std::shared_ptr<AssetBundleLoadRequest> LoadAssetAsync(const std::string& assetName,
-                                                         AssetType type = AssetType::Any);
+  std::shared_ptr<AssetBundleLoadRequest> LoadAssetAsync(const std::string& assetName, AssetType type = AssetType::Any);
   // The data of the scene "Scenes/<sceneName>.json", if the bundle holds it.
   std::optional<nlohmann::json> LoadSceneData(const std::string& sceneName);
 

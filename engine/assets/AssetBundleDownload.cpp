@@ -30,8 +30,7 @@ std::optional<std::filesystem::path> AssetBundleDownload::ResolveUrl(const std::
   }
   const auto relative = path.lexically_normal().lexically_relative(root.lexically_normal());
   // The spelled path must stay inside (no ".."), and so must the real one (no escaping link).
-  if (relative.empty() || !IsSafeRelativeName(relative.generic_string()) ||
-      url.find("..") != std::string::npos) {
+  if (relative.empty() || !IsSafeRelativeName(relative.generic_string()) || url.find("..") != std::string::npos) {
     error = fmt::format("'{}' is not inside the bundle folder {}", path.string(), root.string());
     return std::nullopt;
   }

@@ -39,7 +39,8 @@ class AssetBundleDownload final : public AssetOperation {
   bool Poll() override;
 
  private:
-  AssetBundleDownload(std::string url, std::string bundleName) : url(std::move(url)), bundleName(std::move(bundleName)) {}
+  AssetBundleDownload(std::string url, std::string bundleName)
+      : url(std::move(url)), bundleName(std::move(bundleName)) {}
   bool Fail(std::string message);
 
   std::string url;

@@ -19,8 +19,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector
     Debug::LogWarning(fmt::format("Audio clip {} is empty", source));
     return nullptr;
   }
-  const bool isWave = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-                      std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  const bool isWave =
+      bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
   if (!isWave) return std::make_shared<const AudioClip>(std::move(name), std::move(bytes), 0, 0, 0);
 
   SDL_AudioSpec spec{};

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+void RegisterAudioComponents();
+
 AudioSystem* AudioSource::System() const { return &GetSceneObject().GetWorld().GetOrAddSystem<AudioSystem>(); }
 
 // For stopping and asking: with no audio system yet, nothing plays.
@@ -134,6 +136,11 @@ bool AudioListener::Pause() {
 void AudioListener::SetPause(bool value) {
   if (AudioSystem* system = CurrentAudio()) system->SetPausedAll(value);
 }
+
+namespace {
+// Scene data can name the audio components without a set-up call.
+const bool kAudioComponentsRegistered = (RegisterAudioComponents(), true);
+}  // namespace
 
 void RegisterAudioComponents() {
   if (!ComponentRegistry::Has("AudioSource")) ComponentRegistry::Register<AudioSource>("AudioSource");

@@ -167,7 +167,9 @@ class MixerBackend final : public AudioBackend {
     if (failed.count(clip.get())) return nullptr;
     const auto& bytes = clip->EncodedBytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here: this mixer version leaks the stream when it does not know the format.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
       Debug::LogWarning(fmt::format("Audio clip '{}' cannot be decoded: {}", clip->Name(), Mix_GetError()));
       failed.insert(clip.get());

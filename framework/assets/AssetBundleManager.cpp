@@ -23,9 +23,9 @@ std::vector<std::string>& Variants() {
 }  // namespace
 
 const std::vector<std::string>& AssetBundleManager::StaticAssetBundles() {
-  static const std::vector<std::string> names{"sharedbundles/shader",          "sharedbundles/font",
-                                              "scenes/loading.abx",            "uis/loading.assetbundle",
-                                              "uis/common.assetbundle",        "configs/configfiles.assetbundle",
+  static const std::vector<std::string> names{"sharedbundles/shader",         "sharedbundles/font",
+                                              "scenes/loading.abx",           "uis/loading.assetbundle",
+                                              "uis/common.assetbundle",       "configs/configfiles.assetbundle",
                                               "animations/button.assetbundle"};
   return names;
 }
@@ -175,8 +175,8 @@ engine::Routine AssetBundleManager::LoadRoutine() {
         item->VisitAsset(*this);
       } catch (const std::exception& error) {
         // One bad request must not stall the queue behind it.
-        engine::Debug::LogWarning(fmt::format("#AssetBundleController::Go, request {0} failed: {1}", item->Name,
-                                              error.what()));
+        engine::Debug::LogWarning(
+            fmt::format("#AssetBundleController::Go, request {0} failed: {1}", item->Name, error.what()));
       }
       const auto it = std::find(assetRequests.begin(), assetRequests.end(), item);
       if (it != assetRequests.end()) assetRequests.erase(it);

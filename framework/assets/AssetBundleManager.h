@@ -80,9 +80,7 @@ class AssetBundleManager : public GlobalMonoSingleton<AssetBundleManager> {
   // State, for progress displays and tests.
   const std::map<std::string, std::vector<std::string>>& DependenciesInfo() const { return dependenciesInfo; }
   const std::map<std::string, int>& DependenciesRef() const { return dependenciesRef; }
-  const std::map<std::string, std::unique_ptr<AssetBundleEx>>& LoadedAssetBundles() const {
-    return loadedAssetBundles;
-  }
+  const std::map<std::string, std::unique_ptr<AssetBundleEx>>& LoadedAssetBundles() const { return loadedAssetBundles; }
   const std::vector<std::shared_ptr<AssetRequest>>& AssetRequests() const { return assetRequests; }
   const std::vector<std::shared_ptr<AssetRequest>>& AsyncAssetRequests() const { return assetAsyncRequest; }
   const AssetBundleManifestEx* ManifestRoot() const { return manifestRoot.get(); }

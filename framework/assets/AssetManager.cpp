@@ -27,8 +27,9 @@ std::string AssetManager::LocalPath(const std::string& assetName) {
 }
 
 void AssetManager::AlertAssetLoadingFailed(const std::string& assetName, const std::string& assetBundleName) {
-  engine::Debug::LogWarning(fmt::format("#AssetManager::AlertAssetLoadingFailed, asset: {0} in assetbundle: {1} is not found!",
-                                        assetName, assetBundleName));
+  engine::Debug::LogWarning(
+      fmt::format("#AssetManager::AlertAssetLoadingFailed, asset: {0} in assetbundle: {1} is not found!", assetName,
+                  assetBundleName));
 }
 
 engine::AssetPtr AssetManager::LoadAsset(const std::string& assetName, const std::string& assetBundleName) {

@@ -129,7 +129,8 @@ std::vector<BundleSpec> ReadLayout(const fs::path& layoutFile, std::string& mani
 }
 
 // Direct dependencies first, then theirs, each once, never the bundle itself.
-std::vector<std::string> AllDependencies(const std::string& name, const std::map<std::string, const BundleSpec*>& byName) {
+std::vector<std::string> AllDependencies(const std::string& name,
+                                         const std::map<std::string, const BundleSpec*>& byName) {
   std::vector<std::string> all;
   std::set<std::string> seen{name};
   std::deque<std::string> queue(byName.at(name)->dependencies.begin(), byName.at(name)->dependencies.end());

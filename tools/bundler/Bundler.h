@@ -31,9 +31,9 @@ struct PackOptions {
 
 struct PackResult {
   bool ok = false;
-  std::string error;                // why packing stopped
-  std::vector<std::string> notes;   // skipped includes and the like
-  std::vector<std::string> bundles; // written, in layout order
+  std::string error;                 // why packing stopped
+  std::vector<std::string> notes;    // skipped includes and the like
+  std::vector<std::string> bundles;  // written, in layout order
   std::size_t assetCount = 0;
 };
 

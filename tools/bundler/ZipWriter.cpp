@@ -7,7 +7,7 @@
 namespace huebox::bundler {
 namespace {
 
-constexpr std::uint16_t kDosTime = 0;                  // 00:00:00
+constexpr std::uint16_t kDosTime = 0;                        // 00:00:00
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -47,8 +47,7 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
   std::vector<std::uint8_t> out;
   std::vector<std::uint8_t> central;
   for (const auto& entry : entries) {
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0L, entry.data.data(), static_cast<uInt>(entry.data.size())));
+    const auto crc = static_cast<std::uint32_t>(crc32(0L, entry.data.data(), static_cast<uInt>(entry.data.size())));
     std::vector<std::uint8_t> packed = Deflate(entry.data);
     const bool deflated = packed.size() < entry.data.size();
     const std::vector<std::uint8_t>& body = deflated ? packed : entry.data;

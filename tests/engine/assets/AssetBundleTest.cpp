@@ -130,8 +130,9 @@ TEST_F(AssetBundleTest, DownloadRefusesAddressesOutsideTheBundleFolder) {
   std::filesystem::create_directories(data / "AssetBundles");
   std::filesystem::create_symlink(data / "outside.zip", data / "AssetBundles" / "link.zip");
   const std::string inside = "file:///" + data.string() + "/AssetBundles/";
-  for (const std::string& url : std::vector<std::string>{"http://example.com/AssetBundles/a", "file:///etc/passwd",
-                                inside + "../outside.zip", inside + "sub/../../outside.zip", inside + "link.zip",
+  for (const std::string& url :
+       std::vector<std::string>{"http://example.com/AssetBundles/a", "file:///etc/passwd", inside + "../outside.zip",
+                                inside + "sub/../../outside.zip", inside + "link.zip",
                                 "file:///" + data.string() + "/outside.zip", inside + "missing.assetbundle"}) {
     testing_support::LogCapture log;
     auto download = engine::AssetBundleDownload::Create(url);

@@ -85,8 +85,7 @@ class DataPathScope {
 
 // Packs the fixture content folder with its layout into dataDir/AssetBundles.
 inline huebox::bundler::PackResult PackFixture(const std::filesystem::path& dataDir) {
-  return huebox::bundler::PackBundles(
-      {FixtureAssets(), FixtureAssets() / "layout.json", dataDir / "AssetBundles"});
+  return huebox::bundler::PackBundles({FixtureAssets(), FixtureAssets() / "layout.json", dataDir / "AssetBundles"});
 }
 
 }  // namespace asset_test

@@ -83,8 +83,9 @@ TEST(Resources, RefusesNamesThatLeaveTheContentFolder) {
   asset_test::ContentRootScope root(dir / "content");
   ASSERT_TRUE(Resources::Load<engine::TextAsset>("inside"));
 
-  for (const std::string& name : std::vector<std::string>{"../secret", "AssetBundles/../secret", "/etc/passwd", (dir / "secret").string(),
-                                 "Texts/../../secret", "a//b", "C:/Windows/win", "a\\..\\secret"}) {
+  for (const std::string& name :
+       std::vector<std::string>{"../secret", "AssetBundles/../secret", "/etc/passwd", (dir / "secret").string(),
+                                "Texts/../../secret", "a//b", "C:/Windows/win", "a\\..\\secret"}) {
     testing_support::LogCapture log;
     EXPECT_FALSE(Resources::Load<engine::TextAsset>(name)) << name;
     EXPECT_TRUE(log.Contains("leaves the content folder")) << name;
@@ -98,11 +99,11 @@ TEST(Resources, CorruptFilesWarnAndLoadNothing) {
     engine::AssetType type;
     const char* warning;
   };
-  for (const Case& c : {Case{"Textures/broken", engine::AssetType::Texture, "could not be decoded"},
-                        Case{"Audios/Sfx/broken", engine::AssetType::AudioClip, "not a readable WAV"},
-                        Case{"Objects/Broken", engine::AssetType::Prefab, "not valid JSON"},
-                        Case{"Texts/hello", engine::AssetType::Prefab, ""},
-                        Case{"Nothing/here", engine::AssetType::Any, ""}}) {
+  for (const Case& c :
+       {Case{"Textures/broken", engine::AssetType::Texture, "could not be decoded"},
+        Case{"Audios/Sfx/broken", engine::AssetType::AudioClip, "not a readable WAV"},
+        Case{"Objects/Broken", engine::AssetType::Prefab, "not valid JSON"},
+        Case{"Texts/hello", engine::AssetType::Prefab, ""}, Case{"Nothing/here", engine::AssetType::Any, ""}}) {
     testing_support::LogCapture log;
     EXPECT_FALSE(Resources::Load(c.path, c.type)) << c.path;
     if (*c.warning) {

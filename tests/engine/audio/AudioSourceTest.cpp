@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "tests/engine/assets/AssetTestUtil.h"
 #include "tests/support/TestWorld.h"
 
@@ -83,6 +84,25 @@ TEST(AudioSource, PlayOnAwakeAndDestroyStopTheSound) {
   world.Step();
   auto& audio = *world.world().GetSystem<engine::AudioSystem>();
   EXPECT_FALSE(audio.IsPlaying(1)) << "nothing keeps sounding after its source is gone";
+}
+
+TEST(AudioSource, SceneDataNamesTheComponents) {
+  testing_support::TestWorld world;
+  asset_test::ContentRootScope root(asset_test::FixtureAssets());
+  const auto prefab = std::make_shared<const engine::Prefab>("Speaker", nlohmann::json::parse(R"({
+    "name": "Speaker",
+    "components": [ { "type": "AudioListener" },
+                    { "type": "AudioSource", "clip": "Audios/Sfx/beep", "loop": true, "volume": 0.5 } ] })"));
+  engine::SceneObject* object = world.world().Instantiate(prefab);
+  ASSERT_TRUE(object);
+  EXPECT_TRUE(object->GetComponent<engine::AudioListener>());
+  auto* source = object->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(source);
+  ASSERT_TRUE(source->Clip());
+  EXPECT_EQ(source->Clip()->Name(), "beep");
+  EXPECT_TRUE(source->Loop());
+  EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
+  EXPECT_TRUE(source->IsPlaying()) << "plays on awake";
 }
 
 TEST(AudioSource, SilentBackendKeepsTimeWithoutADevice) {

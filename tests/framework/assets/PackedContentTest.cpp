@@ -64,8 +64,8 @@ TEST(PackedContent, SameNamesFromBundlesAndFromLocalResources) {
 
   env.UseBundles();
   ASSERT_TRUE(env.LoadManifest());
-  for (const char* name : {"objects.assetbundle", "textures.assetbundle", "audios.assetbundle",
-                           "configs/configfiles.assetbundle"}) {
+  for (const char* name :
+       {"objects.assetbundle", "textures.assetbundle", "audios.assetbundle", "configs/configfiles.assetbundle"}) {
     env.bundles->AddAssetBundleRequest(name, false);
   }
   ASSERT_GT(env.RunQueue(), 0);
