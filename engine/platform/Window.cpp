@@ -53,6 +53,11 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
       continue;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // One extra reference keeps the GL driver loaded for the rest of the run:
+    // later windows do not load it again, and leak checkers can still name
+    // the driver's own never-freed allocations at exit.
+    static const bool driverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverKept;
     return std::unique_ptr<Window>(new Window(window, context, gles));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
