@@ -39,6 +39,11 @@ UIStage* UIStage::Current() {
   return world ? &world->GetOrAddSystem<UIStage>() : nullptr;
 }
 
+UIStage* UIStage::Existing() {
+  World* world = World::CurrentOrNull();
+  return world ? world->GetSystem<UIStage>() : nullptr;
+}
+
 SceneObject* UIStage::GetSceneObject() {
   if (!sceneObject) {
     World* world = World::CurrentOrNull();
