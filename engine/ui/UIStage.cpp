@@ -292,8 +292,7 @@ void UIStage::BuildDrawList(DrawList& out, int framebufferWidth, int framebuffer
   out.textures = &textures;
   UpdateRootSize();
   const float pixelScale = root->Width() > 0 ? float(framebufferWidth) / root->Width() : 1.0f;
-  PaintContext ctx{out, textures, &Fonts(), pixelScale,
-                   Rect{0, 0, float(framebufferWidth), float(framebufferHeight)}};
+  PaintContext ctx{out, textures, &Fonts(), pixelScale, Rect{0, 0, float(framebufferWidth), float(framebufferHeight)}};
   root->Paint(ctx, Affine::Scale({pixelScale, pixelScale}), 1.0f);
 }
 

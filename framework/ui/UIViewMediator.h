@@ -13,7 +13,6 @@
 
 namespace TamberGameFramework {
 
-
 class UIViewMediator : public EventReceiver {
  public:
   // Makes a mediator and runs its OnInstance.

@@ -154,7 +154,7 @@ TEST_F(Toolkit, TransitionsPlayForwardAndInReverseWithLabelsAndCallbacks) {
   int done = 0;
   show->Play([&] { ++done; });
   EXPECT_FLOAT_EQ(card->Y(), 1300.0f);  // the first key applies at once
-  t.Step(12);                            // 0.2 s of 0.4 s, cubic out: most of the way
+  t.Step(12);                           // 0.2 s of 0.4 s, cubic out: most of the way
   EXPECT_LT(card->Y(), 1300.0f - 0.6f * (1300 - 792));
   EXPECT_GT(card->Y(), 792.0f);
   EXPECT_EQ(done, 0);
@@ -464,9 +464,9 @@ TEST(ContentScaler, MatchWidthOrHeightFitsTheDesignResolution) {
     int w, h;
     float scale, rootW, rootH;
   };
-  for (const Case c : {Case{720, 1280, 1.0f, 720, 1280}, Case{1080, 1920, 1.5f, 720, 1280},
-                       Case{1080, 2340, 1.5f, 720, 1560}, Case{1280, 1280, 1.0f, 1280, 1280},
-                       Case{360, 640, 0.5f, 720, 1280}}) {
+  for (const Case c :
+       {Case{720, 1280, 1.0f, 720, 1280}, Case{1080, 1920, 1.5f, 720, 1280}, Case{1080, 2340, 1.5f, 720, 1560},
+        Case{1280, 1280, 1.0f, 1280, 1280}, Case{360, 640, 0.5f, 720, 1280}}) {
     UIStage& stage = ui_test::GameStage(c.w, c.h);
     EXPECT_FLOAT_EQ(stage.ContentScale(), c.scale) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(stage.RootWidth(), c.rootW) << c.w << "x" << c.h;
