@@ -7,7 +7,8 @@
 
 namespace engine::ui {
 
-Controller::Controller(std::string name, std::vector<std::string> pages) : name(std::move(name)), pages(std::move(pages)) {
+Controller::Controller(std::string name, std::vector<std::string> pages)
+    : name(std::move(name)), pages(std::move(pages)) {
   if (this->pages.empty()) selectedIndex = -1;
 }
 
@@ -27,8 +28,8 @@ const std::string& Controller::SelectedPage() const { return PageName(selectedIn
 
 void Controller::SetSelectedIndex(int index) {
   if (index < 0 || index >= PageCount()) {
-    Debug::LogWarning(fmt::format("UI controller '{}': page {} is out of range (it has {} pages)", name, index,
-                                  PageCount()));
+    Debug::LogWarning(
+        fmt::format("UI controller '{}': page {} is out of range (it has {} pages)", name, index, PageCount()));
     return;
   }
   if (index == selectedIndex) return;

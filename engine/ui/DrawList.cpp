@@ -25,8 +25,8 @@ void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& 
     commands.push_back(cmd);
   }
   const auto base = std::uint32_t(vertices.size());
-  const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height},
-                            {uv.x, uv.y + uv.height}};
+  const glm::vec2 uvs[4] = {
+      {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
   const std::uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
   for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
   for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);

@@ -30,7 +30,7 @@ struct UiVertex {
 
 struct DrawCommand {
   TextureId texture = kWhiteTexture;
-  Rect clip;               // screen pixels; the whole framebuffer when nothing clips
+  Rect clip;  // screen pixels; the whole framebuffer when nothing clips
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };

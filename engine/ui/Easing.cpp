@@ -37,9 +37,9 @@ bool ParseEase(std::string_view name, EaseType& out) {
     EaseType type;
   };
   static constexpr Entry kTable[] = {
-      {"linear", EaseType::Linear},       {"quadIn", EaseType::QuadIn},         {"quadOut", EaseType::QuadOut},
-      {"quadInOut", EaseType::QuadInOut}, {"cubicIn", EaseType::CubicIn},       {"cubicOut", EaseType::CubicOut},
-      {"cubicInOut", EaseType::CubicInOut}, {"backOut", EaseType::BackOut},     {"step", EaseType::Step},
+      {"linear", EaseType::Linear},         {"quadIn", EaseType::QuadIn},   {"quadOut", EaseType::QuadOut},
+      {"quadInOut", EaseType::QuadInOut},   {"cubicIn", EaseType::CubicIn}, {"cubicOut", EaseType::CubicOut},
+      {"cubicInOut", EaseType::CubicInOut}, {"backOut", EaseType::BackOut}, {"step", EaseType::Step},
   };
   for (const auto& e : kTable) {
     if (e.name == name) {

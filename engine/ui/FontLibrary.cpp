@@ -126,11 +126,11 @@ std::optional<FontFace> FontLibrary::Resolve(const std::string& family) {
   std::lock_guard lock(warnLock);
   if (warned.insert(family).second) {
     if (fallback) {
-      Debug::LogWarning(fmt::format("UI font '{}' is not installed; using '{}' ({})", family, fallback->family,
-                                    fallback->file));
+      Debug::LogWarning(
+          fmt::format("UI font '{}' is not installed; using '{}' ({})", family, fallback->family, fallback->file));
     } else {
-      Debug::LogWarning(fmt::format("UI font '{}' is not installed and no fallback font covers the game's texts",
-                                    family));
+      Debug::LogWarning(
+          fmt::format("UI font '{}' is not installed and no fallback font covers the game's texts", family));
     }
   }
   return fallback;

@@ -31,7 +31,7 @@ struct Glyph {
   Rect uv;
   int width = 0, height = 0;  // bitmap size in pixels; 0 for blanks
   int advance = 0;
-  bool provided = false;      // the font has a real glyph for it
+  bool provided = false;  // the font has a real glyph for it
 };
 
 class FontLibrary {

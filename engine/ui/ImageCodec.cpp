@@ -15,8 +15,8 @@ namespace engine::ui {
 
 ImagePtr DecodeImage(std::span<const std::uint8_t> bytes, const std::string& what) {
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = bytes.empty() ? nullptr
-                                : stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+  stbi_uc* data =
+      bytes.empty() ? nullptr : stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     Debug::LogWarning(fmt::format("{} cannot be decoded: {}", what, bytes.empty() ? "no data" : stbi_failure_reason()));
     return nullptr;

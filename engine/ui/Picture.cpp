@@ -11,8 +11,7 @@ void Quad(PaintContext& ctx, const Affine& toScreen, const Rect& r, const Rect& 
           TextureId texture) {
   if (r.width <= 0 || r.height <= 0) return;
   const glm::vec2 corners[4] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.x + r.width, r.y}),
-                                toScreen.Apply({r.x + r.width, r.y + r.height}),
-                                toScreen.Apply({r.x, r.y + r.height})};
+                                toScreen.Apply({r.x + r.width, r.y + r.height}), toScreen.Apply({r.x, r.y + r.height})};
   ctx.list.AddQuad(corners, uv, color, texture, ctx.clip);
 }
 

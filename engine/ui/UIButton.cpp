@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/ui/UILoader.h"
 #include "engine/ui/UIList.h"
+#include "engine/ui/UILoader.h"
 #include "engine/ui/UIStage.h"
 #include "engine/ui/UIText.h"
 

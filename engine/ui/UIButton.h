@@ -60,7 +60,6 @@ class UIButton : public UIComponent {
   void FireClick() override;
 
  private:
-
   ButtonMode mode = ButtonMode::Common;
   bool selected = false;
   bool pressed = false;

@@ -27,9 +27,7 @@ Affine UIElement::LocalToGlobalTransform() const {
 
 glm::vec2 UIElement::LocalToGlobal(glm::vec2 local) const { return LocalToGlobalTransform().Apply(local); }
 
-glm::vec2 UIElement::GlobalToLocal(glm::vec2 global) const {
-  return LocalToGlobalTransform().Inverse().Apply(global);
-}
+glm::vec2 UIElement::GlobalToLocal(glm::vec2 global) const { return LocalToGlobalTransform().Inverse().Apply(global); }
 
 int UIElement::AddClickListener(std::function<void()> listener) {
   const int id = nextListenerId++;

@@ -85,8 +85,10 @@ class UIPackage::Builder {
       object = it->second();
     }
     if (!object) {
-      if (kind == "button") object = std::make_shared<UIButton>();
-      else if (kind == "progressBar") object = std::make_shared<UIProgressBar>();
+      if (kind == "button")
+        object = std::make_shared<UIButton>();
+      else if (kind == "progressBar")
+        object = std::make_shared<UIProgressBar>();
       else {
         if (kind != "component") Warn(fmt::format("component '{}' has unknown kind '{}'", item, kind));
         object = std::make_shared<UIComponent>();
@@ -118,10 +120,14 @@ class UIPackage::Builder {
   void ApplyKind(UIComponent& object, const json& j) {
     if (auto* button = dynamic_cast<UIButton*>(&object)) {
       const std::string mode = Str(j, "mode");
-      if (mode == "check") button->SetMode(ButtonMode::Check);
-      else if (mode == "radio") button->SetMode(ButtonMode::Radio);
-      else if (mode == "common") button->SetMode(ButtonMode::Common);
-      else if (!mode.empty()) Warn(fmt::format("button '{}' has unknown mode '{}'", object.Name(), mode));
+      if (mode == "check")
+        button->SetMode(ButtonMode::Check);
+      else if (mode == "radio")
+        button->SetMode(ButtonMode::Radio);
+      else if (mode == "common")
+        button->SetMode(ButtonMode::Common);
+      else if (!mode.empty())
+        Warn(fmt::format("button '{}' has unknown mode '{}'", object.Name(), mode));
       if (j.contains("title")) button->SetTitle(Str(j, "title"));
       if (j.contains("icon")) button->SetIcon(Str(j, "icon"));
       if (j.contains("selected")) button->SetSelected(Bool(j, "selected", false));
@@ -159,8 +165,10 @@ class UIPackage::Builder {
   // A page given by name or index; -1 (with a warning) when it does not exist.
   int PageOf(const Controller& controller, const json& page, const std::string& where) {
     int index = -1;
-    if (page.is_string()) index = controller.PageIndex(page.get<std::string>());
-    else if (page.is_number_integer()) index = page.get<int>();
+    if (page.is_string())
+      index = controller.PageIndex(page.get<std::string>());
+    else if (page.is_number_integer())
+      index = page.get<int>();
     if (index < 0 || index >= controller.PageCount()) {
       Warn(fmt::format("{}: controller '{}' has no page {}", where, controller.Name(), page.dump()));
       return -1;
@@ -229,7 +237,8 @@ class UIPackage::Builder {
 
   void ReadCommon(UIElement& e, const json& c) {
     e.SetName(Str(c, "name"));
-    if (c.contains("width") || c.contains("height")) e.SetSize(Num(c, "width", e.Width()), Num(c, "height", e.Height()));
+    if (c.contains("width") || c.contains("height"))
+      e.SetSize(Num(c, "width", e.Width()), Num(c, "height", e.Height()));
     e.SetXY(Num(c, "x", 0), Num(c, "y", 0));
     if (c.contains("pivot")) {
       if (auto v = Vec2(c["pivot"])) e.SetPivot(*v);
@@ -243,8 +252,10 @@ class UIPackage::Builder {
     if (c.contains("touchable")) e.SetTouchable(Bool(c, "touchable", e.Touchable()));
     if (c.contains("color")) {
       const std::string text = Str(c, "color");
-      if (auto color = Color::Parse(text)) e.SetColor(*color);
-      else Warn(fmt::format("element '{}' has a colour that is not #RRGGBB[AA]: '{}'", e.Name(), text));
+      if (auto color = Color::Parse(text))
+        e.SetColor(*color);
+      else
+        Warn(fmt::format("element '{}' has a colour that is not #RRGGBB[AA]: '{}'", e.Name(), text));
     }
   }
 
@@ -275,7 +286,9 @@ class UIPackage::Builder {
       auto loader = std::make_shared<UILoader>();
       loader->SetDefaultPackage(package.name);
       const std::string fill = Str(c, "fill", "scale");
-      loader->SetFill(fill == "none" ? LoaderFill::None : fill == "stretch" ? LoaderFill::ScaleFree : LoaderFill::Scale);
+      loader->SetFill(fill == "none"      ? LoaderFill::None
+                      : fill == "stretch" ? LoaderFill::ScaleFree
+                                          : LoaderFill::Scale);
       child = loader;
       ReadCommon(*child, c);
       const std::string url = Str(c, "url");
@@ -296,8 +309,9 @@ class UIPackage::Builder {
       const std::string align = Str(c, "align", "left");
       text->SetAlign(align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left);
       const std::string valign = Str(c, "valign", "top");
-      text->SetVAlign(valign == "middle" ? VerticalAlign::Middle
-                                         : valign == "bottom" ? VerticalAlign::Bottom : VerticalAlign::Top);
+      text->SetVAlign(valign == "middle"   ? VerticalAlign::Middle
+                      : valign == "bottom" ? VerticalAlign::Bottom
+                                           : VerticalAlign::Top);
       if (auto it = c.find("outline"); it != c.end() && it->is_object()) {
         text->SetOutline(Num(*it, "width", 1), Color::Parse(Str(*it, "color", "#000000")).value_or(Color::Black()));
       }
@@ -379,17 +393,21 @@ class UIPackage::Builder {
       for (const json& tr : *it) {
         TransitionTrack track;
         track.target = Str(tr, "target");
-        UIElementPtr target = track.target.empty() ? owner.shared_from_this() : owner.ShareChild(owner.GetChild(track.target));
+        UIElementPtr target =
+            track.target.empty() ? owner.shared_from_this() : owner.ShareChild(owner.GetChild(track.target));
         if (!target) {
           Warn(fmt::format("{} animates child '{}', which '{}' does not have", where, track.target, item));
           continue;
         }
         track.element = target;
-        static const std::map<std::string, TransitionProperty> kProps = {
-            {"x", TransitionProperty::X},         {"y", TransitionProperty::Y},
-            {"xy", TransitionProperty::XY},       {"scale", TransitionProperty::Scale},
-            {"alpha", TransitionProperty::Alpha}, {"rotation", TransitionProperty::Rotation},
-            {"visible", TransitionProperty::Visible}, {"color", TransitionProperty::Color}};
+        static const std::map<std::string, TransitionProperty> kProps = {{"x", TransitionProperty::X},
+                                                                         {"y", TransitionProperty::Y},
+                                                                         {"xy", TransitionProperty::XY},
+                                                                         {"scale", TransitionProperty::Scale},
+                                                                         {"alpha", TransitionProperty::Alpha},
+                                                                         {"rotation", TransitionProperty::Rotation},
+                                                                         {"visible", TransitionProperty::Visible},
+                                                                         {"color", TransitionProperty::Color}};
         const auto prop = kProps.find(Str(tr, "property"));
         if (prop == kProps.end()) {
           Warn(fmt::format("{} animates unknown property '{}'", where, Str(tr, "property")));
@@ -407,7 +425,7 @@ class UIPackage::Builder {
               const Color col = Color::Parse(v.is_string() ? v.get<std::string>() : "").value_or(Color::White());
               key.value = {col.r, col.g, col.b, col.a};
             } else if (auto pair = Vec2(v); pair && (track.property == TransitionProperty::XY ||
-                                                      track.property == TransitionProperty::Scale)) {
+                                                     track.property == TransitionProperty::Scale)) {
               key.value = {pair->x, pair->y, 0, 0};
             } else if (v.is_number()) {
               key.value.x = v.get<float>();

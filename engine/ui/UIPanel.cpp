@@ -36,7 +36,7 @@ void UIPanel::Attach() {
 
 void UIPanel::Detach() {
   if (!ui) return;
-  if (UIStage* stage = UIStage::Current()) stage->DetachPanel(ui.get());
+  if (UIStage* stage = UIStage::Existing()) stage->DetachPanel(ui.get());
 }
 
 void UIPanel::OnEnable() { Attach(); }

@@ -39,6 +39,11 @@ UIStage* UIStage::Current() {
   return world ? &world->GetOrAddSystem<UIStage>() : nullptr;
 }
 
+UIStage* UIStage::Existing() {
+  World* world = World::CurrentOrNull();
+  return world ? world->GetSystem<UIStage>() : nullptr;
+}
+
 SceneObject* UIStage::GetSceneObject() {
   if (!sceneObject) {
     World* world = World::CurrentOrNull();
@@ -287,8 +292,7 @@ void UIStage::BuildDrawList(DrawList& out, int framebufferWidth, int framebuffer
   out.textures = &textures;
   UpdateRootSize();
   const float pixelScale = root->Width() > 0 ? float(framebufferWidth) / root->Width() : 1.0f;
-  PaintContext ctx{out, textures, &Fonts(), pixelScale,
-                   Rect{0, 0, float(framebufferWidth), float(framebufferHeight)}};
+  PaintContext ctx{out, textures, &Fonts(), pixelScale, Rect{0, 0, float(framebufferWidth), float(framebufferHeight)}};
   root->Paint(ctx, Affine::Scale({pixelScale, pixelScale}), 1.0f);
 }
 

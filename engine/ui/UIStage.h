@@ -54,6 +54,8 @@ class UIStage : public EngineSystem {
 
   // The current world's stage (made on first use); null without a world.
   static UIStage* Current();
+  // The current world's stage if it has one; never makes one.
+  static UIStage* Existing();
 
   // The scene object the stage lives on; content scalers go here.
   SceneObject* GetSceneObject();

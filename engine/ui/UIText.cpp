@@ -19,8 +19,8 @@ struct Line {
   int width = 0;
 };
 
-std::vector<Line> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std::vector<char32_t>& text,
-                         int maxWidth, bool wrap) {
+std::vector<Line> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std::vector<char32_t>& text, int maxWidth,
+                         bool wrap) {
   std::vector<Line> lines(1);
   int lastBreak = -1;  // index in the current line after which it may break
   for (char32_t c : text) {

@@ -15,10 +15,14 @@ std::optional<Color> Color::Parse(std::string_view text) {
     for (std::size_t k = i; k < i + 2; ++k) {
       const char c = text[k];
       value *= 16;
-      if (c >= '0' && c <= '9') value += c - '0';
-      else if (c >= 'a' && c <= 'f') value += c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') value += c - 'A' + 10;
-      else return std::nullopt;
+      if (c >= '0' && c <= '9')
+        value += c - '0';
+      else if (c >= 'a' && c <= 'f')
+        value += c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        value += c - 'A' + 10;
+      else
+        return std::nullopt;
     }
     bytes[b] = std::uint8_t(value);
   }

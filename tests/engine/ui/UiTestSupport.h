@@ -30,8 +30,8 @@ inline engine::ui::PictureSource FolderPictures(const std::filesystem::path& dir
 
 // Loads tests/data/ui/sample.json as the package "Sample" and registers it.
 inline std::shared_ptr<engine::ui::UIPackage> LoadSample() {
-  auto package = engine::ui::UIPackage::LoadFromJson("Sample", ReadText(SampleDir() / "sample.json"),
-                                                     FolderPictures(SampleDir()));
+  auto package =
+      engine::ui::UIPackage::LoadFromJson("Sample", ReadText(SampleDir() / "sample.json"), FolderPictures(SampleDir()));
   engine::ui::UIPackage::AddPackage(package);
   return package;
 }
