@@ -8,6 +8,10 @@
 
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/GlUiRenderer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIList.h"
@@ -51,6 +55,12 @@ bool Near(Rgb a, const Color& c, int tolerance = 6) {
 }  // namespace
 
 TEST(UiRender, SamplePackageAtDesignSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's software driver keeps allocations from code it generates at run
+  // time, which leak reports cannot name or suppress; the toolkit's own
+  // memory is checked by the headless tests.
+  __lsan::ScopedDisabler driverAllocations;
+#endif
   testing_support::TestWorld t;
   std::string error;
   auto target = GlOffscreenTarget::Create(720, 1280, &error);
