@@ -1,9 +1,11 @@
 // Pixels of the sample package drawn through the stand-alone GL consumer of
 // the draw list, offscreen: every language's text has its glyphs, tinted
 // pictures take their tint, the list and the progress bar show. The picture
-// is written to docs/images/ui-sample.png.
+// goes to the test folder, or to $HUEBOX_UI_SAMPLE_OUT (the docs' copy is made
+// with HUEBOX_UI_SAMPLE_OUT=docs/images).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "engine/ui/FontLibrary.h"
@@ -107,8 +109,11 @@ TEST(UiRender, SamplePackageAtDesignSize) {
   target->Clear(Color::Black());
   stage.Render(renderer, 720, 1280);
   const Image shot = target->ReadPixels();
-  const auto docs = std::filesystem::path(HUEBOX_TEST_DATA_DIR).parent_path().parent_path() / "docs" / "images";
-  EXPECT_TRUE(WritePng(docs / "ui-sample.png", shot));
+  const char* out = std::getenv("HUEBOX_UI_SAMPLE_OUT");
+  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
+  const std::filesystem::path folder = out ? out : tmp ? tmp : std::filesystem::temp_directory_path().c_str();
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(WritePng(folder / "ui-sample.png", shot));
 
   // Tinted swatches: the centre of each visible item has the palette colour.
   for (int i = 0; i < 16; ++i) {
