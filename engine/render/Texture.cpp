@@ -85,9 +85,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
   image.pixels[i + 3] = ToByte(color.a);
 }
 
-RenderTexture::RenderTexture(int w, int h, int depth) : Texture(w, h), depthBits(depth) {
-  wrapMode = WrapMode::Clamp;
-}
+RenderTexture::RenderTexture(int w, int h, int depth) : Texture(w, h), depthBits(depth) { wrapMode = WrapMode::Clamp; }
 
 void RenderTexture::Resize(int newWidth, int newHeight) {
   width = std::max(1, newWidth);

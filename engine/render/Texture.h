@@ -26,9 +26,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int Width() const { return width; }
   int Height() const { return height; }
   FilterMode GetFilterMode() const { return filterMode; }
-  void SetFilterMode(FilterMode value) { filterMode = value; ++version; }
+  void SetFilterMode(FilterMode value) {
+    filterMode = value;
+    ++version;
+  }
   WrapMode GetWrapMode() const { return wrapMode; }
-  void SetWrapMode(WrapMode value) { wrapMode = value; ++version; }
+  void SetWrapMode(WrapMode value) {
+    wrapMode = value;
+    ++version;
+  }
   const std::string& Name() const { return name; }
   void SetName(std::string value) { name = std::move(value); }
   std::uint64_t Id() const { return id; }

@@ -47,7 +47,8 @@ TEST(ShaderFile, DirectivesAndPropertyDefaultsAreRead) {
 }
 
 TEST(ShaderFile, MalformedFilesAreRefusedWithTheirLine) {
-  const char* bad[] = {"@blend sometimes\n@vertex\nx\n@fragment\ny\n", "@property _C color 1 2\n@vertex\nx\n@fragment\ny\n",
+  const char* bad[] = {"@blend sometimes\n@vertex\nx\n@fragment\ny\n",
+                       "@property _C color 1 2\n@vertex\nx\n@fragment\ny\n",
                        "@queue opaque\n@vertex\nvoid main() {}\n"};
   for (const char* source : bad) {
     testing_support::LogCapture log;

@@ -41,7 +41,8 @@ class GlScene : public ::testing::Test {
     engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
     renderer = &tw.world().GetOrAddSystem<engine::RenderSystem>();
     engine::Window* raw = window.get();
-    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false})) GTEST_SKIP() << "the renderer could not start";
+    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false}))
+      GTEST_SKIP() << "the renderer could not start";
     renderer->SetAmbientLight({0.3f, 0.3f, 0.3f, 1.0f});
   }
 
@@ -211,7 +212,9 @@ TEST_F(GlScene, ACameraDrawsIntoARenderTextureThatABlitCopiesToTheScreen) {
 }
 
 TEST_F(GlScene, EveryContentShaderCompilesAsGlsl330AndAsGlslEs300) {
-  const auto root = std::filesystem::path(std::getenv("HUEBOX_ASSETS") ? std::getenv("HUEBOX_ASSETS") : HUEBOX_SOURCE_ASSETS_DIR) / "Shaders";
+  const auto root =
+      std::filesystem::path(std::getenv("HUEBOX_ASSETS") ? std::getenv("HUEBOX_ASSETS") : HUEBOX_SOURCE_ASSETS_DIR) /
+      "Shaders";
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".shader") continue;
