@@ -79,6 +79,12 @@ class RenderTexture final : public Texture {
   // Changes the size; the GPU target is remade on next use.
   void Resize(int newWidth, int newHeight);
 
+  // Scratch targets for passes such as blurs: a released one of the same
+  // size and depth is handed out again instead of making a new GPU target.
+  // The free list is emptied when a world ends.
+  static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
+  static void ReleaseTemporary(std::shared_ptr<RenderTexture> texture);
+
  private:
   int depthBits;
 };

@@ -128,11 +128,19 @@ TEST_F(GlScene, ShadowsDarkenThePlaneBesideTheCube) {
   const glm::vec3 f = light->GetTransform().Forward();
   const glm::vec3 shadowed = glm::vec3(0) + f * (2.0f / f.z);
   const glm::vec3 lit(-shadowed.x, -shadowed.y, 2.0f);
-  const engine::Image withShadows = Frame();
-  const int dark = Brightness(PixelAt(withShadows, *camera, shadowed));
-  const int bright = Brightness(PixelAt(withShadows, *camera, lit));
-  EXPECT_LT(dark, bright * 3 / 4) << dark << " vs " << bright;
-  EXPECT_GT(renderer->LastFrameStats().shadowDrawCalls, 0);
+  for (const auto mode : {engine::LightShadows::Soft, engine::LightShadows::Hard}) {
+    light->SetShadows(mode);
+    const engine::Image withShadows = Frame();
+    const int dark = Brightness(PixelAt(withShadows, *camera, shadowed));
+    const int bright = Brightness(PixelAt(withShadows, *camera, lit));
+    EXPECT_LT(dark, bright * 3 / 4) << int(mode) << ": " << dark << " vs " << bright;
+    EXPECT_GT(renderer->LastFrameStats().shadowDrawCalls, 0);
+  }
+  // A receiver that does not receive shadows stays lit.
+  plane->SetReceiveShadows(false);
+  const engine::Image unshadowed = Frame();
+  EXPECT_NEAR(Brightness(PixelAt(unshadowed, *camera, shadowed)), Brightness(PixelAt(unshadowed, *camera, lit)), 12);
+  plane->SetReceiveShadows(true);
 
   light->SetShadows(engine::LightShadows::None);
   const engine::Image without = Frame();
