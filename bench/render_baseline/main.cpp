@@ -128,8 +128,8 @@ void main() { o_Color = vec4(1.0); }
     push(groups[std::size_t(box.material)], model);
     push(casters, model);
   }
-  push(groups[bench::kBackground], glm::scale(glm::translate(glm::mat4(1.0f), {8.0f, 12.0f, bench::kBackgroundZ}),
-                                             {17.0f, 25.0f, 0.1f}));
+  push(groups[bench::kBackground],
+       glm::scale(glm::translate(glm::mat4(1.0f), {8.0f, 12.0f, bench::kBackgroundZ}), {17.0f, 25.0f, 0.1f}));
   const float aspect = float(options.width) / float(options.height);
   Group overlay{0, {}};
   push(overlay, glm::scale(glm::translate(glm::mat4(1.0f), {0, 1000, 0}), {10.0f * aspect, 10.0f, 1.0f}));
@@ -147,7 +147,8 @@ void main() { o_Color = vec4(1.0); }
   GLuint shadowMap = 0, shadowFbo = 0, overlayTexture = 0, white = 0;
   glGenTextures(1, &shadowMap);
   glBindTexture(GL_TEXTURE_2D, shadowMap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadow, kShadow, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadow, kShadow, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -173,8 +174,8 @@ void main() { o_Color = vec4(1.0); }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
   // Matrices: the level camera, the light box around the casters, the overlay camera.
-  const glm::mat4 lightRotation = glm::mat4_cast(
-      glm::angleAxis(glm::radians(24.0f), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(38.0f), glm::vec3(1, 0, 0)));
+  const glm::mat4 lightRotation = glm::mat4_cast(glm::angleAxis(glm::radians(24.0f), glm::vec3(0, 1, 0)) *
+                                                 glm::angleAxis(glm::radians(38.0f), glm::vec3(1, 0, 0)));
   const glm::mat4 lightView = glm::inverse(lightRotation);
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (int i = 0; i < 8; ++i) {
@@ -183,15 +184,15 @@ void main() { o_Color = vec4(1.0); }
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  const glm::mat4 lightViewProj = glm::orthoLH_NO(lo.x - 0.5f, hi.x + 0.5f, lo.y - 0.5f, hi.y + 0.5f, lo.z - 1.0f,
-                                                  hi.z + 1.0f) * lightView;
-  const glm::mat4 shadowMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
+  const glm::mat4 lightViewProj =
+      glm::orthoLH_NO(lo.x - 0.5f, hi.x + 0.5f, lo.y - 0.5f, hi.y + 0.5f, lo.z - 1.0f, hi.z + 1.0f) * lightView;
+  const glm::mat4 shadowMatrix =
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProj;
   const glm::vec3 look = bench::CameraTarget() - bench::CameraPosition();
   const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), bench::CameraPosition()) *
                                   glm::mat4_cast(glm::angleAxis(-std::atan2(look.y, look.z), glm::vec3(1, 0, 0)));
-  const glm::mat4 viewProj = glm::perspectiveLH_NO(glm::radians(bench::kFieldOfView), aspect, 0.3f, 1000.0f) *
-                             glm::inverse(cameraToWorld);
+  const glm::mat4 viewProj =
+      glm::perspectiveLH_NO(glm::radians(bench::kFieldOfView), aspect, 0.3f, 1000.0f) * glm::inverse(cameraToWorld);
   const glm::mat4 overlayViewProj = glm::orthoLH_NO(-5.0f * aspect, 5.0f * aspect, -5.0f, 5.0f, 0.3f, 1000.0f) *
                                     glm::inverse(glm::translate(glm::mat4(1.0f), {0, 1000, -10}));
   const glm::vec3 lightDir(lightRotation * glm::vec4(0, 0, 1, 0));

@@ -179,19 +179,22 @@ const Touch& Input::GetTouch(int index) const {
 
 bool Input::GetMouseButton(int button) const {
   if (button != 0) return false;
-  const auto it = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
+  const auto it =
+      std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
   return it != touches.end() && !IsOver(it->phase);
 }
 
 bool Input::GetMouseButtonDown(int button) const {
   if (button != 0) return false;
-  const auto it = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
+  const auto it =
+      std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
   return it != touches.end() && it->phase == TouchPhase::Began;
 }
 
 bool Input::GetMouseButtonUp(int button) const {
   if (button != 0) return false;
-  const auto it = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
+  const auto it =
+      std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.fingerId == kMouseTouchId; });
   return it != touches.end() && IsOver(it->phase);
 }
 

@@ -87,7 +87,19 @@ class Input : public EngineSystem {
   bool GamepadConnected() const { return !gamepads.empty(); }
 
  private:
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, ButtonDown, ButtonUp, Axis, Mouse, Frame };
+  enum class Kind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Axis,
+    Mouse,
+    Frame
+  };
   struct Event {
     Kind kind;
     int code = 0;  // touch id, key code, button or axis

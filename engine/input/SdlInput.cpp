@@ -34,7 +34,8 @@ int Input::FingerSlot(std::int64_t sdlFinger, bool create) {
   if (!create) return -1;
   // The lowest id no touch uses, as phones number their fingers.
   int id = 0;
-  while (FindTouch(id) || std::any_of(fingerSlots.begin(), fingerSlots.end(), [id](const auto& e) { return e.second == id; })) {
+  while (FindTouch(id) ||
+         std::any_of(fingerSlots.begin(), fingerSlots.end(), [id](const auto& e) { return e.second == id; })) {
     ++id;
   }
   fingerSlots[sdlFinger] = id;
@@ -70,7 +71,8 @@ void Input::HandleSdlEvent(const SDL_Event& event, glm::ivec2 windowSize) {
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       const glm::vec2 p = FromNormalised(event.tfinger.x, event.tfinger.y);
       // Finger ids of SDL are never -1 in practice; the mouse uses that key.
-      const std::int64_t finger = std::int64_t(event.tfinger.fingerId) == -1 ? -2 : std::int64_t(event.tfinger.fingerId);
+      const std::int64_t finger =
+          std::int64_t(event.tfinger.fingerId) == -1 ? -2 : std::int64_t(event.tfinger.fingerId);
       if (event.type == SDL_FINGERDOWN) {
         TouchDown(FingerSlot(finger, true), p);
       } else if (const int id = FingerSlot(finger, false); id >= 0) {

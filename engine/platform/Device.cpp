@@ -30,9 +30,8 @@ bool Device::IsOpenableUrl(const std::string& url) {
   const auto colon = url.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == url.size()) return false;
   if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-  return std::all_of(url.begin(), url.begin() + std::ptrdiff_t(colon), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
+  return std::all_of(url.begin(), url.begin() + std::ptrdiff_t(colon),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 bool Device::OpenURL(const std::string& url) {

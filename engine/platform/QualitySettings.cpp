@@ -13,9 +13,8 @@ struct Preset {
   const char* name;
   ShadowResolution shadows;
 };
-constexpr Preset kPresets[] = {{"Low", ShadowResolution::Low},
-                               {"Medium", ShadowResolution::Medium},
-                               {"High", ShadowResolution::High}};
+constexpr Preset kPresets[] = {
+    {"Low", ShadowResolution::Low}, {"Medium", ShadowResolution::Medium}, {"High", ShadowResolution::High}};
 
 int& Level() {
   static int level = [] {

@@ -112,7 +112,8 @@ int SystemInfo::SystemMemorySize() { return SDL_GetSystemRAM(); }
 std::string SystemInfo::OperatingSystem() { return SDL_GetPlatform(); }
 
 bool SystemInfo::IsValidDeviceId(const std::string& id) {
-  return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return id.size() == 32 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string SystemInfo::DeviceUniqueIdentifier() {

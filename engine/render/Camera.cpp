@@ -120,7 +120,9 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
   return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+  return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::Render() { GetSceneObject().GetWorld().GetOrAddSystem<RenderSystem>().RenderCamera(*this); }
 

@@ -23,10 +23,14 @@ Color ColorFromJson(const nlohmann::json& value, const Color& fallback) {
       for (int k = 0; k < 2; ++k) {
         const char c = text[1 + i * 2 + k];
         v <<= 4;
-        if (c >= '0' && c <= '9') v |= unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f') v |= unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') v |= unsigned(c - 'A' + 10);
-        else return fallback;
+        if (c >= '0' && c <= '9')
+          v |= unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+          v |= unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+          v |= unsigned(c - 'A' + 10);
+        else
+          return fallback;
       }
       bytes[i] = std::uint8_t(v);
     }

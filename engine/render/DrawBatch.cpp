@@ -38,7 +38,8 @@ void AppendBatches(BatchedDraws& out, std::size_t from) {
 
 BatchedDraws BuildDrawBatches(std::vector<DrawItem> items, const glm::vec3& cameraPosition) {
   std::erase_if(items, [](const DrawItem& d) { return !d.mesh || !d.material || !d.material->GetShader(); });
-  auto middle = std::stable_partition(items.begin(), items.end(), [](const DrawItem& d) { return !IsTransparent(*d.material); });
+  auto middle =
+      std::stable_partition(items.begin(), items.end(), [](const DrawItem& d) { return !IsTransparent(*d.material); });
   std::sort(items.begin(), middle, [](const DrawItem& a, const DrawItem& b) {
     return std::make_tuple(a.material->GetRenderQueue(), ShaderId(*a.material), a.material->Id(), a.mesh->Id(),
                            a.receiveShadows, a.order) < std::make_tuple(b.material->GetRenderQueue(),

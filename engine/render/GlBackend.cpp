@@ -48,7 +48,8 @@ std::string InfoLog(GLuint object, bool program) {
   GLint length = 0;
   program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(std::size_t(std::max(length, 1)), '\0');
-  program ? glGetProgramInfoLog(object, length, nullptr, log.data()) : glGetShaderInfoLog(object, length, nullptr, log.data());
+  program ? glGetProgramInfoLog(object, length, nullptr, log.data())
+          : glGetShaderInfoLog(object, length, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
@@ -333,9 +334,7 @@ void GlBackend::BeginFrame(glm::ivec2 size) {
   }
 }
 
-void GlBackend::BindMainTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, useOffscreen ? offscreen.Get() : 0u);
-}
+void GlBackend::BindMainTarget() { glBindFramebuffer(GL_FRAMEBUFFER, useOffscreen ? offscreen.Get() : 0u); }
 
 void GlBackend::EndFrame() {
   if (!useOffscreen) return;
@@ -367,8 +366,7 @@ void GlBackend::BindInstanceAttributes(std::size_t firstInstance) {
     glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                           reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
   }
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                        reinterpret_cast<void*>(base + sizeof(glm::mat4)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + sizeof(glm::mat4)));
 }
 
 void GlBackend::ApplyState(const RenderState& state) {
@@ -491,11 +489,11 @@ void GlBackend::RenderShadows(const Light& light, const BatchedDraws& casters, c
   const glm::mat4 lightView = glm::inverse(glm::mat4_cast(light.GetTransform().Rotation()));
   const Bounds box = casterBounds.Transformed(lightView);
   const glm::vec3 pad(0.5f, 0.5f, 1.0f);
-  const glm::mat4 lightProjection =
-      glm::orthoLH_NO(box.min.x - pad.x, box.max.x + pad.x, box.min.y - pad.y, box.max.y + pad.y, box.min.z - pad.z,
-                      box.max.z + pad.z);
+  const glm::mat4 lightProjection = glm::orthoLH_NO(box.min.x - pad.x, box.max.x + pad.x, box.min.y - pad.y,
+                                                    box.max.y + pad.y, box.min.z - pad.z, box.max.z + pad.z);
   const glm::mat4 lightViewProjection = lightProjection * lightView;
-  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  const glm::mat4 toTexture =
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Get());
   glViewport(0, 0, size, size);
@@ -657,8 +655,8 @@ void GlBackend::Blit(const TexturePtr& source, const std::shared_ptr<RenderTextu
     if (st != program->uniforms.end()) glUniform4f(st->second, 1, 1, 0, 0);
     const auto texel = program->uniforms.find("_MainTex_TexelSize");
     if (texel != program->uniforms.end() && source) {
-      glUniform4f(texel->second, 1.0f / float(source->Width()), 1.0f / float(source->Height()),
-                  float(source->Width()), float(source->Height()));
+      glUniform4f(texel->second, 1.0f / float(source->Width()), 1.0f / float(source->Height()), float(source->Width()),
+                  float(source->Height()));
     }
   }
   glBindVertexArray(blitVao.Get());

@@ -27,7 +27,7 @@ class Light;
 // The lighting every lit shader sees in a pass.
 struct FrameLighting {
   glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};  // the way the light travels
-  glm::vec3 lightColor{0.0f};                 // colour x intensity
+  glm::vec3 lightColor{0.0f};                  // colour x intensity
   glm::vec3 ambient{0.0f};
   bool shadows = false;
   bool softShadows = false;
@@ -67,7 +67,7 @@ class GlBackend {
     std::weak_ptr<const Shader> shader;
     GlProgram program;
     bool failed = false;
-    std::unordered_map<std::string, int> uniforms;      // name (arrays without "[0]") -> location
+    std::unordered_map<std::string, int> uniforms;  // name (arrays without "[0]") -> location
     std::unordered_map<std::string, int> arraySizes;
     std::vector<std::pair<std::string, int>> samplers;  // 2D samplers and their units
     int shadowMapLocation = -1;

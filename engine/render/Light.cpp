@@ -34,19 +34,27 @@ void Light::OnDisable() {
 void Light::Deserialize(const nlohmann::json& p) {
   if (const auto it = p.find("lightType"); it != p.end() && it->is_string()) {
     const auto name = it->get<std::string>();
-    if (name == "Directional") type = LightType::Directional;
-    else if (name == "Point") type = LightType::Point;
-    else if (name == "Spot") type = LightType::Spot;
-    else Debug::LogWarning(fmt::format("Light: unknown light type '{}'", name));
+    if (name == "Directional")
+      type = LightType::Directional;
+    else if (name == "Point")
+      type = LightType::Point;
+    else if (name == "Spot")
+      type = LightType::Spot;
+    else
+      Debug::LogWarning(fmt::format("Light: unknown light type '{}'", name));
   }
   if (p.contains("color")) color = ColorFromJson(p["color"], color);
   intensity = p.value("intensity", intensity);
   if (const auto it = p.find("shadows"); it != p.end() && it->is_string()) {
     const auto name = it->get<std::string>();
-    if (name == "None") shadows = LightShadows::None;
-    else if (name == "Hard") shadows = LightShadows::Hard;
-    else if (name == "Soft") shadows = LightShadows::Soft;
-    else Debug::LogWarning(fmt::format("Light: unknown shadow mode '{}'", name));
+    if (name == "None")
+      shadows = LightShadows::None;
+    else if (name == "Hard")
+      shadows = LightShadows::Hard;
+    else if (name == "Soft")
+      shadows = LightShadows::Soft;
+    else
+      Debug::LogWarning(fmt::format("Light: unknown shadow mode '{}'", name));
   }
   shadowStrength = p.value("shadowStrength", shadowStrength);
   shadowBias = p.value("shadowBias", shadowBias);

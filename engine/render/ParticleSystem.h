@@ -21,7 +21,7 @@ struct Particle {
   glm::vec3 position{0.0f};
   glm::vec3 velocity{0.0f};
   glm::vec3 axis{0.0f, 1.0f, 0.0f};
-  float angle = 0.0f;       // degrees about axis
+  float angle = 0.0f;         // degrees about axis
   float angularSpeed = 0.0f;  // degrees per second
   float age = 0.0f;
   float lifetime = 1.0f;

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Layers.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -161,7 +161,9 @@ void RenderSystem::Clear(const std::shared_ptr<RenderTexture>& target, const Col
   if (backend) backend->Clear(target, color);
 }
 
-bool RenderSystem::ShaderCompiles(const Shader& shader, bool gles) { return backend && backend->Compiles(shader, gles); }
+bool RenderSystem::ShaderCompiles(const Shader& shader, bool gles) {
+  return backend && backend->Compiles(shader, gles);
+}
 
 Image RenderSystem::ReadFrame() { return backend ? backend->ReadFrame() : Image{}; }
 

@@ -30,9 +30,12 @@ std::string ApplyDirective(const std::string& line, RenderState& state, std::vec
   std::string directive, value;
   in >> directive >> value;
   if (directive == "@queue") {
-    if (value == "opaque" || value == "geometry") state.queue = RenderQueue::kGeometry;
-    else if (value == "transparent") state.queue = RenderQueue::kTransparent;
-    else if (value == "overlay") state.queue = RenderQueue::kOverlay;
+    if (value == "opaque" || value == "geometry")
+      state.queue = RenderQueue::kGeometry;
+    else if (value == "transparent")
+      state.queue = RenderQueue::kTransparent;
+    else if (value == "overlay")
+      state.queue = RenderQueue::kOverlay;
     else {
       try {
         state.queue = std::stoi(value);
@@ -41,22 +44,33 @@ std::string ApplyDirective(const std::string& line, RenderState& state, std::vec
       }
     }
   } else if (directive == "@blend") {
-    if (value == "off") state.blend = BlendMode::Off;
-    else if (value == "alpha") state.blend = BlendMode::Alpha;
-    else if (value == "additive") state.blend = BlendMode::Additive;
-    else return "unknown blend mode '" + value + "'";
+    if (value == "off")
+      state.blend = BlendMode::Off;
+    else if (value == "alpha")
+      state.blend = BlendMode::Alpha;
+    else if (value == "additive")
+      state.blend = BlendMode::Additive;
+    else
+      return "unknown blend mode '" + value + "'";
   } else if (directive == "@zwrite") {
     if (value != "on" && value != "off") return "@zwrite takes on or off";
     state.depthWrite = value == "on";
   } else if (directive == "@ztest") {
-    if (value == "lequal") state.depthTest = DepthTest::LessEqual;
-    else if (value == "always") state.depthTest = DepthTest::Always;
-    else return "unknown depth test '" + value + "'";
+    if (value == "lequal")
+      state.depthTest = DepthTest::LessEqual;
+    else if (value == "always")
+      state.depthTest = DepthTest::Always;
+    else
+      return "unknown depth test '" + value + "'";
   } else if (directive == "@cull") {
-    if (value == "back") state.cull = CullMode::Back;
-    else if (value == "front") state.cull = CullMode::Front;
-    else if (value == "off") state.cull = CullMode::Off;
-    else return "unknown cull mode '" + value + "'";
+    if (value == "back")
+      state.cull = CullMode::Back;
+    else if (value == "front")
+      state.cull = CullMode::Front;
+    else if (value == "off")
+      state.cull = CullMode::Off;
+    else
+      return "unknown cull mode '" + value + "'";
   } else if (directive == "@property") {
     ShaderProperty property;
     property.name = value;

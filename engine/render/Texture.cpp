@@ -10,6 +10,7 @@
 
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -85,8 +86,36 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
   image.pixels[i + 3] = ToByte(color.a);
 }
 
-RenderTexture::RenderTexture(int w, int h, int depth) : Texture(w, h), depthBits(depth) {
-  wrapMode = WrapMode::Clamp;
+RenderTexture::RenderTexture(int w, int h, int depth) : Texture(w, h), depthBits(depth) { wrapMode = WrapMode::Clamp; }
+
+namespace {
+
+std::vector<std::shared_ptr<RenderTexture>>& FreeTemporaries() {
+  static std::vector<std::shared_ptr<RenderTexture>> free = [] {
+    World::AtWorldEnd([] { FreeTemporaries().clear(); });
+    return std::vector<std::shared_ptr<RenderTexture>>{};
+  }();
+  return free;
+}
+
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int w, int h, int depth) {
+  auto& free = FreeTemporaries();
+  const int width = std::max(1, w), height = std::max(1, h);
+  const auto it = std::find_if(free.begin(), free.end(), [&](const auto& t) {
+    return t->Width() == width && t->Height() == height && t->DepthBits() == depth;
+  });
+  if (it == free.end()) return std::make_shared<RenderTexture>(width, height, depth);
+  auto texture = *it;
+  free.erase(it);
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(std::shared_ptr<RenderTexture> texture) {
+  if (!texture) return;
+  auto& free = FreeTemporaries();
+  if (std::find(free.begin(), free.end(), texture) == free.end()) free.push_back(std::move(texture));
 }
 
 void RenderTexture::Resize(int newWidth, int newHeight) {

@@ -26,9 +26,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int Width() const { return width; }
   int Height() const { return height; }
   FilterMode GetFilterMode() const { return filterMode; }
-  void SetFilterMode(FilterMode value) { filterMode = value; ++version; }
+  void SetFilterMode(FilterMode value) {
+    filterMode = value;
+    ++version;
+  }
   WrapMode GetWrapMode() const { return wrapMode; }
-  void SetWrapMode(WrapMode value) { wrapMode = value; ++version; }
+  void SetWrapMode(WrapMode value) {
+    wrapMode = value;
+    ++version;
+  }
   const std::string& Name() const { return name; }
   void SetName(std::string value) { name = std::move(value); }
   std::uint64_t Id() const { return id; }
@@ -72,6 +78,12 @@ class RenderTexture final : public Texture {
   int DepthBits() const { return depthBits; }
   // Changes the size; the GPU target is remade on next use.
   void Resize(int newWidth, int newHeight);
+
+  // Scratch targets for passes such as blurs: a released one of the same
+  // size and depth is handed out again instead of making a new GPU target.
+  // The free list is emptied when a world ends.
+  static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
+  static void ReleaseTemporary(std::shared_ptr<RenderTexture> texture);
 
  private:
   int depthBits;

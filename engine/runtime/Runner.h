@@ -20,7 +20,7 @@ class Window;
 
 struct RunOptions {
   bool headless = false;
-  std::optional<long long> frames;        // stop after this many frames
+  std::optional<long long> frames;         // stop after this many frames
   float headlessFrameTime = 1.0f / 60.0f;  // the fixed frame time of a headless run
   std::string windowTitle = "Huebox";
   glm::ivec2 windowSize{450, 800};

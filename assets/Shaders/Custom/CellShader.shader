@@ -53,13 +53,13 @@ float ShadowFactor(vec3 n, vec3 l) {
   c.z -= u_ShadowBias * (1.0 + 3.0 * (1.0 - max(dot(n, l), 0.0)));
   float lit = 0.0;
   if (u_ShadowParams.w > 0.5) {
-    float t = u_ShadowParams.z * 1.5;
-    for (int y = -1; y <= 1; ++y) {
-      for (int x = -1; x <= 1; ++x) {
-        lit += texture(u_ShadowMap, vec3(c.xy + vec2(float(x), float(y)) * t, c.z));
-      }
-    }
-    lit /= 9.0;
+    // Four bilinear comparisons half a texel apart: a 3 x 3 texel tent filter.
+    float t = u_ShadowParams.z * 0.5;
+    lit = texture(u_ShadowMap, vec3(c.xy + vec2(-t, -t), c.z));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(t, -t), c.z));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(-t, t), c.z));
+    lit += texture(u_ShadowMap, vec3(c.xy + vec2(t, t), c.z));
+    lit *= 0.25;
   } else {
     lit = texture(u_ShadowMap, c);
   }

@@ -34,12 +34,9 @@ TEST_F(InputFixture, ATouchGoesThroughEveryPhaseOnePerFrame) {
     TouchPhase phase;
   };
   const Step steps[] = {
-      {[&] { input.TouchDown(0, {10, 10}); }, 1, TouchPhase::Began},
-      {[] {}, 1, TouchPhase::Stationary},
-      {[&] { input.TouchMove(0, {30, 10}); }, 1, TouchPhase::Moved},
-      {[] {}, 1, TouchPhase::Stationary},
-      {[&] { input.TouchUp(0, {30, 12}); }, 1, TouchPhase::Ended},
-      {[] {}, 0, TouchPhase::Ended},
+      {[&] { input.TouchDown(0, {10, 10}); }, 1, TouchPhase::Began}, {[] {}, 1, TouchPhase::Stationary},
+      {[&] { input.TouchMove(0, {30, 10}); }, 1, TouchPhase::Moved}, {[] {}, 1, TouchPhase::Stationary},
+      {[&] { input.TouchUp(0, {30, 12}); }, 1, TouchPhase::Ended},   {[] {}, 0, TouchPhase::Ended},
   };
   int frame = 0;
   for (const Step& s : steps) {

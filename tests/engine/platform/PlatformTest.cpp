@@ -60,12 +60,18 @@ TEST(QualityPresets, EachPresetImpliesItsShadowResolution) {
 
 TEST(Languages, LocalesMapToLanguageValues) {
   const std::tuple<const char*, const char*, SystemLanguage> table[] = {
-      {"zh", "CN", SystemLanguage::ChineseSimplified}, {"zh", "TW", SystemLanguage::ChineseTraditional},
-      {"zh-Hant", "", SystemLanguage::ChineseTraditional}, {"zh_HK.UTF-8", "", SystemLanguage::ChineseTraditional},
-      {"zh", "", SystemLanguage::ChineseSimplified},    {"en", "GB", SystemLanguage::English},
-      {"es", "MX", SystemLanguage::Spanish},            {"ru", "", SystemLanguage::Russian},
-      {"pl_PL", "", SystemLanguage::Polish},            {"PL", "", SystemLanguage::Polish},
-      {"de", "AT", SystemLanguage::German},             {"xx", "", SystemLanguage::Unknown},
+      {"zh", "CN", SystemLanguage::ChineseSimplified},
+      {"zh", "TW", SystemLanguage::ChineseTraditional},
+      {"zh-Hant", "", SystemLanguage::ChineseTraditional},
+      {"zh_HK.UTF-8", "", SystemLanguage::ChineseTraditional},
+      {"zh", "", SystemLanguage::ChineseSimplified},
+      {"en", "GB", SystemLanguage::English},
+      {"es", "MX", SystemLanguage::Spanish},
+      {"ru", "", SystemLanguage::Russian},
+      {"pl_PL", "", SystemLanguage::Polish},
+      {"PL", "", SystemLanguage::Polish},
+      {"de", "AT", SystemLanguage::German},
+      {"xx", "", SystemLanguage::Unknown},
       {"", "", SystemLanguage::Unknown}};
   for (const auto& [language, country, expected] : table) {
     EXPECT_EQ(engine::LanguageFromLocale(language, country), expected) << language << " " << country;
@@ -75,7 +81,8 @@ TEST(Languages, LocalesMapToLanguageValues) {
 
 TEST(SystemFacts, ProcessorFactsAreReadFromCpuInfo) {
   const std::string cpuinfo =
-      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\ncpu MHz\t\t: 2199.998\n";
+      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R) CPU @ 2.20GHz\ncpu MHz\t\t: "
+      "2199.998\n";
   EXPECT_EQ(engine::SystemInfo::ProcessorTypeFromCpuInfo(cpuinfo), "Intel(R) Xeon(R) CPU @ 2.20GHz");
   EXPECT_EQ(engine::SystemInfo::FrequencyFromCpuInfo(cpuinfo), 2199);
   EXPECT_EQ(engine::SystemInfo::FrequencyFromCpuInfo("cpu MHz : fast\n"), 0);

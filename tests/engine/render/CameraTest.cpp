@@ -49,9 +49,8 @@ TEST_F(CameraFixture, ViewportAndScreenRoundTripsThroughTheWorld) {
     glm::vec3 position, euler;
     bool orthographic;
   };
-  const Case cases[] = {{{8, -22, -100}, {-18.8f, 0, 0}, false},
-                        {{3, 4, -10}, {10, 30, 5}, false},
-                        {{0, 1000, -10}, {0, 0, 0}, true}};
+  const Case cases[] = {
+      {{8, -22, -100}, {-18.8f, 0, 0}, false}, {{3, 4, -10}, {10, 30, 5}, false}, {{0, 1000, -10}, {0, 0, 0}, true}};
   for (const Case& c : cases) {
     Camera* camera = MakeCamera(c.position, c.euler);
     camera->SetOrthographic(c.orthographic);

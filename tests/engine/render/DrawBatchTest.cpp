@@ -73,7 +73,8 @@ TEST_F(Batching, TransparentItemsComeLastFarthestFirst) {
   auto glass = Material::Create(engine::Shader::Find("Sprites/Default"));
   glass->SetEnableInstancing(true);
   std::vector<DrawItem> items = {Item(glass, engine::Mesh::Quad(), {0, 0, 1}), Item(opaque, engine::Mesh::Cube()),
-                                 Item(glass, engine::Mesh::Quad(), {0, 0, 9}), Item(glass, engine::Mesh::Quad(), {0, 0, 5})};
+                                 Item(glass, engine::Mesh::Quad(), {0, 0, 9}),
+                                 Item(glass, engine::Mesh::Quad(), {0, 0, 5})};
   const auto draws = engine::BuildDrawBatches(items, {0, 0, -10});
   ASSERT_EQ(draws.items.size(), 4u);
   EXPECT_EQ(draws.items[0].material, opaque.get());

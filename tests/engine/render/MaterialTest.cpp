@@ -47,7 +47,8 @@ TEST(ShaderFile, DirectivesAndPropertyDefaultsAreRead) {
 }
 
 TEST(ShaderFile, MalformedFilesAreRefusedWithTheirLine) {
-  const char* bad[] = {"@blend sometimes\n@vertex\nx\n@fragment\ny\n", "@property _C color 1 2\n@vertex\nx\n@fragment\ny\n",
+  const char* bad[] = {"@blend sometimes\n@vertex\nx\n@fragment\ny\n",
+                       "@property _C color 1 2\n@vertex\nx\n@fragment\ny\n",
                        "@queue opaque\n@vertex\nvoid main() {}\n"};
   for (const char* source : bad) {
     testing_support::LogCapture log;
@@ -155,6 +156,20 @@ TEST(RendererMaterials, SpritesStartWithTheSharedSpriteMaterialAndTheirOwnColour
   EXPECT_FLOAT_EQ(items[0].color.a, 0.25f);
   EXPECT_FLOAT_EQ(items[0].model[0][0], 17.0f);
   EXPECT_FLOAT_EQ(items[0].model[1][1], 25.0f);
+}
+
+TEST(RenderTextures, TemporariesOfTheSameSizeAreHandedOutAgain) {
+  testing_support::TestWorld tw;
+  auto a = engine::RenderTexture::GetTemporary(128, 96);
+  auto b = engine::RenderTexture::GetTemporary(128, 96);
+  EXPECT_NE(a, b);
+  engine::RenderTexture* first = a.get();
+  engine::RenderTexture::ReleaseTemporary(a);
+  engine::RenderTexture::ReleaseTemporary(a);  // twice is harmless: it is kept once
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(128, 96).get(), first);
+  EXPECT_NE(engine::RenderTexture::GetTemporary(128, 96).get(), first);
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(64, 48)->Width(), 64);
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(0, -5)->Height(), 1);
 }
 
 }  // namespace

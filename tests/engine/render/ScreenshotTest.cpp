@@ -41,7 +41,8 @@ class GlScene : public ::testing::Test {
     engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
     renderer = &tw.world().GetOrAddSystem<engine::RenderSystem>();
     engine::Window* raw = window.get();
-    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false})) GTEST_SKIP() << "the renderer could not start";
+    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false}))
+      GTEST_SKIP() << "the renderer could not start";
     renderer->SetAmbientLight({0.3f, 0.3f, 0.3f, 1.0f});
   }
 
@@ -127,11 +128,19 @@ TEST_F(GlScene, ShadowsDarkenThePlaneBesideTheCube) {
   const glm::vec3 f = light->GetTransform().Forward();
   const glm::vec3 shadowed = glm::vec3(0) + f * (2.0f / f.z);
   const glm::vec3 lit(-shadowed.x, -shadowed.y, 2.0f);
-  const engine::Image withShadows = Frame();
-  const int dark = Brightness(PixelAt(withShadows, *camera, shadowed));
-  const int bright = Brightness(PixelAt(withShadows, *camera, lit));
-  EXPECT_LT(dark, bright * 3 / 4) << dark << " vs " << bright;
-  EXPECT_GT(renderer->LastFrameStats().shadowDrawCalls, 0);
+  for (const auto mode : {engine::LightShadows::Soft, engine::LightShadows::Hard}) {
+    light->SetShadows(mode);
+    const engine::Image withShadows = Frame();
+    const int dark = Brightness(PixelAt(withShadows, *camera, shadowed));
+    const int bright = Brightness(PixelAt(withShadows, *camera, lit));
+    EXPECT_LT(dark, bright * 3 / 4) << int(mode) << ": " << dark << " vs " << bright;
+    EXPECT_GT(renderer->LastFrameStats().shadowDrawCalls, 0);
+  }
+  // A receiver that does not receive shadows stays lit.
+  plane->SetReceiveShadows(false);
+  const engine::Image unshadowed = Frame();
+  EXPECT_NEAR(Brightness(PixelAt(unshadowed, *camera, shadowed)), Brightness(PixelAt(unshadowed, *camera, lit)), 12);
+  plane->SetReceiveShadows(true);
 
   light->SetShadows(engine::LightShadows::None);
   const engine::Image without = Frame();
@@ -211,7 +220,9 @@ TEST_F(GlScene, ACameraDrawsIntoARenderTextureThatABlitCopiesToTheScreen) {
 }
 
 TEST_F(GlScene, EveryContentShaderCompilesAsGlsl330AndAsGlslEs300) {
-  const auto root = std::filesystem::path(std::getenv("HUEBOX_ASSETS") ? std::getenv("HUEBOX_ASSETS") : HUEBOX_SOURCE_ASSETS_DIR) / "Shaders";
+  const auto root =
+      std::filesystem::path(std::getenv("HUEBOX_ASSETS") ? std::getenv("HUEBOX_ASSETS") : HUEBOX_SOURCE_ASSETS_DIR) /
+      "Shaders";
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".shader") continue;
