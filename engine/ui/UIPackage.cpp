@@ -100,6 +100,9 @@ class UIPackage::Builder {
     object->SetName(item);
     object->SetResourceURL(url);
     object->SetSize(Num(*def, "width", 100), Num(*def, "height", 100));
+    if (auto it = def->find("pivot"); it != def->end()) {
+      if (auto v = Vec2(*it)) object->SetPivot(*v);
+    }
     object->SetOpaque(Bool(*def, "opaque", false));
     object->SetClipChildren(Bool(*def, "clip", false));
 

@@ -149,6 +149,7 @@ TEST_F(Adapter, WakeSetsUpScalerFontSoundBlockerAndKeys) {
 
 TEST_F(Adapter, TapTransitionDelaysTheCallbackAndBlocksAllInputMeanwhile) {
   ScreenMediator m;
+  m.takesEscape = true;
   UIWidgetView* view = Toggle<SampleScreen>(m);
   ASSERT_NE(view, nullptr);
   UIElement* settings = view->Root()->GetChild("m_SettingsButton");
@@ -175,6 +176,10 @@ TEST_F(Adapter, TapTransitionDelaysTheCallbackAndBlocksAllInputMeanwhile) {
   ASSERT_THAT(m.clicks, ElementsAre("settings"));
   EXPECT_NEAR(calledAt - clickedAt, 0.35, 0.02);
   EXPECT_FALSE(mgr->BlockInput());
+  EXPECT_EQ(m.escapes, 0);  // the back key pressed during the wait was dropped too
+  stage->OnKeyDown(SDLK_ESCAPE);
+  t.Step();
+  EXPECT_EQ(m.escapes, 1);
 
   // Afterwards input flows again.
   Tap(*shop);
