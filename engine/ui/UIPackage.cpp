@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGraph.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIList.h"
 #include "engine/ui/UILoader.h"
@@ -361,6 +362,9 @@ class UIPackage::Builder {
         }
       }
       if (c.contains("numItems")) list->SetNumItems(int(Num(c, "numItems", 0)));
+    } else if (type == "graph") {
+      child = std::make_shared<UIGraph>();
+      ReadCommon(*child, c);
     } else {
       Warn(fmt::format("{} has unknown type '{}'; skipped", where, type));
       return;
