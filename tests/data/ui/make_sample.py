@@ -173,7 +173,7 @@ def package():
             image("bg", 0, 0, 420, 98, "pill", "#34D07A",
                   pageProps={"controller": "button", "pages": {"down": {"y": 6}}}),
             text("title", 0, 0, 420, 98, "CONTINUE", 42, "#ffffff", align="center", valign="middle",
-                 outline={"width": 2, "color": "#17804A"},
+                 outline={"width": 3, "color": "#0E7A3C"},
                  pageProps={"controller": "button", "pages": {"down": {"y": 6}}}),
         ],
         "transitions": [tap()],
