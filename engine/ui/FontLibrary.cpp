@@ -121,6 +121,7 @@ std::optional<FontFace> FontLibrary::Resolve(const std::string& family) {
     }
   }
   auto fallback = FallbackFace();
+  if (family.empty()) return fallback;
   static std::set<std::string> warned;
   static std::mutex warnLock;
   std::lock_guard lock(warnLock);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGraph.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIList.h"
 #include "engine/ui/UILoader.h"
@@ -100,6 +101,9 @@ class UIPackage::Builder {
     object->SetName(item);
     object->SetResourceURL(url);
     object->SetSize(Num(*def, "width", 100), Num(*def, "height", 100));
+    if (auto it = def->find("pivot"); it != def->end()) {
+      if (auto v = Vec2(*it)) object->SetPivot(*v);
+    }
     object->SetOpaque(Bool(*def, "opaque", false));
     object->SetClipChildren(Bool(*def, "clip", false));
 
@@ -358,6 +362,9 @@ class UIPackage::Builder {
         }
       }
       if (c.contains("numItems")) list->SetNumItems(int(Num(c, "numItems", 0)));
+    } else if (type == "graph") {
+      child = std::make_shared<UIGraph>();
+      ReadCommon(*child, c);
     } else {
       Warn(fmt::format("{} has unknown type '{}'; skipped", where, type));
       return;

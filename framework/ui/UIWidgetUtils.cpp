@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Timers.h"
 #include "engine/ui/UIPackage.h"
+#include "engine/ui/UIStage.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
@@ -77,6 +78,33 @@ std::vector<engine::ui::Transition*> UIWidgetUtils::GetTransitionsWithIndexName(
     }
   }
   return found;
+}
+
+void UIWidgetUtils::Apply3DObjectToGraph(engine::ui::UIGraph* graph, engine::SceneObject* go, const glm::vec3& scale,
+                                         float zOffset, const glm::quat& rotation) {
+  if (!graph) return;
+  graph->SetNativeObject(go);
+  if (!go) return;
+  engine::Transform& node = go->GetTransform();
+  // Out of its parent the local scale is the world scale; back under it, the
+  // world scale stays.
+  engine::Transform* parent = node.Parent();
+  node.SetParent(nullptr, true);
+  node.SetLocalScale(scale);
+  node.SetParent(parent, true);
+  node.SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f) * zOffset);
+  node.SetLocalRotation(rotation);
+}
+
+glm::vec2 UIWidgetUtils::ConvertStagePtFromWorldPos(const std::function<glm::vec3(const glm::vec3&)>& worldToScreen,
+                                                    const glm::vec3& worldPos, bool& visible) {
+  visible = false;
+  engine::ui::UIStage* stage = engine::ui::UIStage::Current();
+  if (!worldToScreen || !stage) return glm::vec2(0.0f);
+  const glm::vec3 p = worldToScreen(worldPos);
+  const float w = float(stage->ScreenWidth()), h = float(stage->ScreenHeight());
+  visible = p.z > 0.0f && p.x > 0.0f && p.x < w && p.y > 0.0f && p.y < h;
+  return stage->ScreenToRoot({p.x, h - p.y});
 }
 
 void UIWidgetUtils::BindPanelTo(engine::ui::UIPanel* panel, engine::SceneObject* pivot) {

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Transition.h"
 #include "engine/ui/UIComponent.h"
+#include "engine/ui/UIGraph.h"
 #include "engine/ui/UIPanel.h"
 
 namespace TamberGameFramework {
@@ -78,6 +79,18 @@ class UIWidgetUtils {
     while (last->Parent() && last->Parent() != stopAt) last = last->Parent();
     return dynamic_cast<T*>(last);
   }
+
+  // Shows the 3D object go inside the graph: it becomes the graph's native
+  // object, gets the world scale `scale`, stands zOffset along the forward axis
+  // and takes the local rotation `rotation`.
+  static void Apply3DObjectToGraph(engine::ui::UIGraph* graph, engine::SceneObject* go, const glm::vec3& scale,
+                                   float zOffset, const glm::quat& rotation);
+  // Where a world point shows on the logical screen. worldToScreen is the
+  // camera's projection to screen pixels (x right, y up, z the depth in front of
+  // the camera); visible is true when the point is in front and strictly inside
+  // the screen.
+  static glm::vec2 ConvertStagePtFromWorldPos(const std::function<glm::vec3(const glm::vec3&)>& worldToScreen,
+                                              const glm::vec3& worldPos, bool& visible);
 
   // Puts a panel at the pivot's world position, under the pivot, drawn in the world.
   static void BindPanelTo(engine::ui::UIPanel* panel, engine::SceneObject* pivot);

@@ -155,7 +155,7 @@ SWATCHES = 16
 def package():
     components = {}
     components["OptionsButton"] = {
-        "kind": "button", "width": 92, "height": 92,
+        "kind": "button", "pivot": [0.5, 0.5], "width": 92, "height": 92,
         "controllers": [{"name": "button", "pages": ["up", "down"]}],
         "children": [
             image("bg", 0, 0, 92, 92, "circle", "#1E1B3A", alpha=0.9,
@@ -166,14 +166,14 @@ def package():
         "transitions": [tap()],
     }
     components["PillButton"] = {
-        "kind": "button", "width": 420, "height": 108,
+        "kind": "button", "pivot": [0.5, 0.5], "width": 420, "height": 108,
         "controllers": [{"name": "button", "pages": ["up", "down"]}],
         "children": [
             image("shade", 0, 10, 420, 98, "pill", "#1F9E55"),
             image("bg", 0, 0, 420, 98, "pill", "#34D07A",
                   pageProps={"controller": "button", "pages": {"down": {"y": 6}}}),
             text("title", 0, 0, 420, 98, "CONTINUE", 42, "#ffffff", align="center", valign="middle",
-                 outline={"width": 2, "color": "#17804A"},
+                 outline={"width": 3, "color": "#0E7A3C"},
                  pageProps={"controller": "button", "pages": {"down": {"y": 6}}}),
         ],
         "transitions": [tap()],

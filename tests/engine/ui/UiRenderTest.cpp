@@ -64,8 +64,11 @@ TEST(UiRender, SamplePackageAtDesignSize) {
   __lsan::ScopedDisabler driverAllocations;
 #endif
   testing_support::TestWorld t;
-  std::string error;
-  auto target = GlOffscreenTarget::Create(720, 1280, &error);
+  // The context lives until the process ends: tearing it down unloads the GL
+  // driver, and the leak checker can then no longer tell the driver's own
+  // allocations (which its suppressions cover) from ours.
+  static std::string error;
+  static GlOffscreenTarget* target = GlOffscreenTarget::Create(720, 1280, &error).release();
   if (!target) GTEST_SKIP() << "no GL context: " << error;
   GlUiRenderer renderer;
   ASSERT_TRUE(renderer.Ready());

@@ -12,6 +12,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIConfig.h"
+#include "engine/ui/UIGraph.h"
 #include "engine/ui/UIText.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/PoolManager.h"
@@ -149,6 +150,7 @@ TEST_F(Adapter, WakeSetsUpScalerFontSoundBlockerAndKeys) {
 
 TEST_F(Adapter, TapTransitionDelaysTheCallbackAndBlocksAllInputMeanwhile) {
   ScreenMediator m;
+  m.takesEscape = true;
   UIWidgetView* view = Toggle<SampleScreen>(m);
   ASSERT_NE(view, nullptr);
   UIElement* settings = view->Root()->GetChild("m_SettingsButton");
@@ -175,6 +177,10 @@ TEST_F(Adapter, TapTransitionDelaysTheCallbackAndBlocksAllInputMeanwhile) {
   ASSERT_THAT(m.clicks, ElementsAre("settings"));
   EXPECT_NEAR(calledAt - clickedAt, 0.35, 0.02);
   EXPECT_FALSE(mgr->BlockInput());
+  EXPECT_EQ(m.escapes, 0);  // the back key pressed during the wait was dropped too
+  stage->OnKeyDown(SDLK_ESCAPE);
+  t.Step();
+  EXPECT_EQ(m.escapes, 1);
 
   // Afterwards input flows again.
   Tap(*shop);
@@ -296,6 +302,30 @@ TEST_F(Adapter, UtilityLookupsOverTheSampleView) {
   EXPECT_TRUE(log.Contains("#UIWidgetUtils::GetTransitionsWithIndexName, no transition with name: show1 is found!"));
   EXPECT_TRUE(UIWidgetUtils::GetTransitionsWithIndexName(nullptr, "show", 2).empty());
   view->Dispose();
+}
+
+TEST_F(Adapter, WorldPointsAndObjectsMeetTheUi) {
+  // 1080 x 1920 pixels show a 720 x 1280 logical screen; pixels count y upwards.
+  auto project = [](const glm::vec3& p) { return p; };
+  bool visible = false;
+  EXPECT_EQ(UIWidgetUtils::ConvertStagePtFromWorldPos(project, {540, 1920 - 300, 5}, visible), glm::vec2(360, 200));
+  EXPECT_TRUE(visible);
+  UIWidgetUtils::ConvertStagePtFromWorldPos(project, {540, 300, -1}, visible);
+  EXPECT_FALSE(visible);  // behind the camera
+  UIWidgetUtils::ConvertStagePtFromWorldPos(project, {0, 300, 5}, visible);
+  EXPECT_FALSE(visible);  // on the edge is not inside
+
+  engine::SceneObject* holder = engine::SceneObject::Create("Holder");
+  holder->GetTransform().SetLocalScale(glm::vec3(2.0f));
+  engine::SceneObject* model = engine::SceneObject::Create("Model");
+  model->GetTransform().SetParent(&holder->GetTransform(), false);
+  auto graph = std::make_shared<UIGraph>();
+  UIWidgetUtils::Apply3DObjectToGraph(graph.get(), model, glm::vec3(3.0f), 4.0f, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(graph->NativeObject(), model);
+  EXPECT_NEAR(model->GetTransform().LossyScale().x, 3.0f, 1e-4f);  // the scale is the world scale
+  EXPECT_EQ(model->GetTransform().Parent(), &holder->GetTransform());
+  EXPECT_NEAR(model->GetTransform().LocalPosition().z, 4.0f, 1e-5f);
+  UIWidgetUtils::Apply3DObjectToGraph(nullptr, model, glm::vec3(1.0f), 0.0f, glm::quat(1, 0, 0, 0));  // harmless
 }
 
 TEST_F(Adapter, ExtensionElementsOwnAReceiverThatEndsWithThem) {
