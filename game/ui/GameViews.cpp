@@ -1,0 +1,28 @@
+// Root panels of the game's screens.
+#include "game/ui/GameViews.h"
+
+#include "game/ui/AllInOneBindings.h"
+
+namespace Huebox {
+
+void GameView::OnCreate() {
+  UIWidgetView::OnCreate();
+  InitializeRootPanel(AllInOne::kPackageName, "GameView");
+}
+
+void SettingsView::OnCreate() {
+  UIWidgetView::OnCreate();
+  InitializeRootPanel(AllInOne::kPackageName, "SettingsView");
+}
+
+void CustomizeView::OnCreate() {
+  UIWidgetView::OnCreate();
+  InitializeRootPanel(AllInOne::kPackageName, "CustomizeView");
+}
+
+void TipsView::OnCreate() {
+  UIWidgetView::OnCreate();
+  InitializeRootPanel(AllInOne::kPackageName, "TipsView");
+}
+
+}  // namespace Huebox
