@@ -65,13 +65,14 @@ def sd_segment(x, y, ax, ay, bx, by, r):
 def sd_triangle(x, y, pts):
     """Signed distance to a convex triangle (negative inside)."""
     d = min(sd_segment(x, y, *pts[i], *pts[(i + 1) % 3], 0) for i in range(3))
-    inside = True
+    signs = set()
     for i in range(3):
         ax, ay = pts[i]
         bx, by = pts[(i + 1) % 3]
-        if (bx - ax) * (y - ay) - (by - ay) * (x - ax) < 0:
-            inside = False
-    return -d if inside else d
+        cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax)
+        if cross != 0:
+            signs.add(cross > 0)
+    return -d if len(signs) <= 1 else d
 
 
 def white(alpha):
@@ -263,7 +264,7 @@ def cube_art(x, y):
     left = [(cx - s * 0.87, cy - s / 2), (cx, cy), (cx, cy + s)], [(cx - s * 0.87, cy - s / 2), (cx - s * 0.87, cy + s / 2), (cx, cy + s)]
     right = [(cx + s * 0.87, cy - s / 2), (cx, cy), (cx, cy + s)], [(cx + s * 0.87, cy - s / 2), (cx + s * 0.87, cy + s / 2), (cx, cy + s)]
     out = (0, 0, 0, 0)
-    glow = math.exp(-(math.hypot(x - cx, y - cy) / 120.0) ** 2) * 0.35
+    glow = max(0.0, 1.0 - math.hypot(x - 128, y - 128) / 126.0) ** 2 * 0.35
     out = over(out, (255, 220, 120, 255 * glow))
     for tris, col in ((left, (255, 120, 60)), (right, (230, 70, 90)), (top, (255, 190, 70))):
         a = max(cover(sd_triangle(x, y, t) - 0.5) for t in tris)
@@ -411,9 +412,10 @@ def components():
         "kind": "button", "width": 88, "height": 88, "pivot": [0.5, 0.5], "icon": "close_button", "sound": "click",
         "controllers": [PRESS],
         "children": [
-            loader("icon", 0, 0, 88, 88, "close_button", fill="stretch",
+            loader("icon", 0, 0, 88, 88, "close_button", fill="stretch", relation="size",
                    pageProps={"controller": "button", "pages": {"down": {"alpha": 0.8}}}),
-            text("title", 0, 0, 88, 80, "", 40, "#ffffff", outline={"width": 2, "color": "#14844A"}),
+            text("title", 0, 0, 88, 80, "", 40, "#ffffff", outline={"width": 3, "color": "#14844A"},
+                 relation="size"),
         ],
         "transitions": [tap()],
     }
@@ -535,9 +537,7 @@ def components():
             comp("m_NoThanksButton", "DummyButton", 150, 944, visibleOn=over_only),
             comp("m_RankButton", "OptionsButtonLeft", 136, 44, icon="icon_rank"),
             comp("m_CrossPromo", "CrossPromo", 28, 1000),
-            # Decorations: the title page's logo and its "swipe to start" hint.
-            text("logo", 0, 300, 720, 140, "HUEBOX", 112, "#ffffff", pivot=[0.5, 0.5],
-                 outline={"width": 6, "color": "#5A2BD6"}, visibleOn=on("states", "title")),
+            # Decorations: the title page's "swipe to start" hint, a finger going back and forth.
             image("hintTrack", 200, 1006, 320, 16, "pill", "#ffffff", alpha=0.35, visibleOn=on("states", "title")),
             image("chevronL", 150, 990, 48, 48, "icon_chevron", "#ffffff", rotation=180, pivot=[0.5, 0.5],
                   alpha=0.8, visibleOn=on("states", "title")),
@@ -570,7 +570,7 @@ def components():
                  track("m_ProgressBar", "y", (0, 60), (0.3, 168), ease="cubicOut"),
                  track("m_CurLevelLabel", "y", (0, 60), (0.3, 168), ease="cubicOut"),
                  track("m_NextLevelLabel", "y", (0, 60), (0.3, 168), ease="cubicOut"),
-                 track("logo", "scale", (0, [0.6, 0.6]), (0.35, [1, 1]), ease="backOut"),
+                 track("hand", "alpha", (0, 0), (0.4, 1)),
              ]},
             {"name": "revive", "trigger": {"controller": "states", "page": "over"},
              "labels": {"shown": 0.45},
@@ -620,7 +620,6 @@ def components():
             image("line1", 64, 262, 472, 3, None, "#EEEBFA"),
             image("line2", 64, 392, 472, 3, None, "#EEEBFA"),
             image("line3", 64, 522, 472, 3, None, "#EEEBFA"),
-            image("line4", 64, 652 - 30, 472, 3, None, "#EEEBFA"),
         ],
     }
     popup_show = lambda target: {"name": "show", "tracks": [
