@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/AssetPackageSource.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraph.h"
 #include "engine/ui/UIImage.h"
@@ -23,7 +24,8 @@ namespace {
 struct Registry {
   std::map<std::string, std::shared_ptr<UIPackage>> packages;
   std::map<std::string, ElementCreator> extensions;
-  PackageSource source;
+  // By default a package the asset system has added is built on first use.
+  PackageSource source = &LoadPackageFromAssets;
 };
 
 Registry& TheRegistry() {
