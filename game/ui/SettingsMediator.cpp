@@ -1,6 +1,11 @@
 // The settings popup's switches and texts.
 #include "game/ui/SettingsMediator.h"
 
+#include <filesystem>
+
+#include "engine/core/ContentFiles.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
 #include "framework/ui/UIViewFactory.h"
@@ -96,7 +101,16 @@ void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
   Select(inner->m_SoundToggle, audio && audio->EnableSFX());
 }
 
-void SettingsMediator::OnPrivacyButtonClicked() {}
+void SettingsMediator::OnPrivacyButtonClicked() {
+  // The privacy note is a page in the content, opened with the system's link opener.
+  const std::filesystem::path page = engine::ContentRoot() / kPrivacyPage;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(page, error)) {
+    engine::Debug::LogWarning("#SettingsMediator::OnPrivacyButtonClicked, no privacy page at " + page.string());
+    return;
+  }
+  engine::Device::OpenURL("file://" + std::filesystem::absolute(page, error).string());
+}
 
 void SettingsMediator::OnMusicStateChanged() {
   AllInOne::UI_SettingsViewInner* inner = Inner();

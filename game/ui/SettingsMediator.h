@@ -1,6 +1,6 @@
 // The settings popup: switches for music, sound, vibration and shadows, each
 // written to its setting the moment it changes, titled ON or OFF in the
-// current language, and a privacy button.
+// current language, and a privacy button that opens the privacy note.
 #pragma once
 
 #include "framework/ui/UIWidgetMediator.h"
@@ -10,6 +10,9 @@ namespace Huebox {
 
 class SettingsMediator : public TamberGameFramework::UIWidgetMediator {
  public:
+  // Opened by the privacy button, relative to the content folder.
+  static constexpr const char* kPrivacyPage = "UIs/Privacy.html";
+
   void OnInstance() override;
   void BindView(TamberGameFramework::UIView* view) override;
   void OnShowView(TamberGameFramework::UIView* view) override;
