@@ -599,27 +599,28 @@ def components():
     def row_icon(name, y, icon, colour):
         return image(name, 64, y, 84, 84, icon, colour)
 
+    rows = [130, 250, 370, 490]  # music, sound, vibration, shadows
     c["SettingsViewInner"] = {
-        "width": 600, "height": 760, "pivot": [0.5, 0.5], "opaque": True,
+        "width": 600, "height": 710, "pivot": [0.5, 0.5], "opaque": True,
         "children": [
-            image("n1", 0, 0, 600, 760, "panel", "#ffffff"),
+            image("n1", 0, 0, 600, 710, "panel", "#ffffff"),
             comp("m_CloseButton", "IconButton", 530, -18),
-            row_icon("n4", 150, "icon_music", "#9B6BFF"),
-            row_icon("n7", 280, "icon_sound", "#3DA5FF"),
-            row_icon("n8", 410, "icon_vibrate", "#FF9A3D"),
-            comp("m_VibrateToggle", "ToggleButton", 368, 416),
-            comp("m_MusicToggle", "ToggleButton", 368, 156),
-            comp("m_SoundToggle", "ToggleButton", 368, 286),
-            comp("m_PrivacyButton", "RoundButton", 254, 640),
-            comp("m_ShadowToggle", "ToggleButton", 368, 546),
-            row_icon("n18", 540, "icon_shadow", "#2EC4B6"),
+            row_icon("n4", rows[0], "icon_music", "#9B6BFF"),
+            row_icon("n7", rows[1], "icon_sound", "#3DA5FF"),
+            row_icon("n8", rows[2], "icon_vibrate", "#FF9A3D"),
+            comp("m_VibrateToggle", "ToggleButton", 368, rows[2] + 6),
+            comp("m_MusicToggle", "ToggleButton", 368, rows[0] + 6),
+            comp("m_SoundToggle", "ToggleButton", 368, rows[1] + 6),
+            comp("m_PrivacyButton", "RoundButton", 254, 600),
+            comp("m_ShadowToggle", "ToggleButton", 368, rows[3] + 6),
+            row_icon("n18", rows[3], "icon_shadow", "#2EC4B6"),
             # Decorations: the header badge and the rows' dividers.
             image("badgeShadow", 236, -70, 128, 128, "circle", "#5A2BD6"),
             image("badge", 240, -74, 120, 120, "circle", "#7C5CFF"),
             image("badgeIcon", 268, -46, 64, 64, "icon_gear", "#ffffff"),
-            image("line1", 64, 262, 472, 3, None, "#EEEBFA"),
-            image("line2", 64, 392, 472, 3, None, "#EEEBFA"),
-            image("line3", 64, 522, 472, 3, None, "#EEEBFA"),
+            image("line1", 64, rows[0] + 102, 472, 3, None, "#EEEBFA"),
+            image("line2", 64, rows[1] + 102, 472, 3, None, "#EEEBFA"),
+            image("line3", 64, rows[2] + 102, 472, 3, None, "#EEEBFA"),
         ],
     }
     popup_show = lambda target: {"name": "show", "tracks": [
@@ -636,7 +637,7 @@ def components():
         "width": 720, "height": 1280, "opaque": True,
         "children": [
             image("n19", 0, 0, 720, 1280, None, "#0D0A24B8"),
-            comp("m_inner", "SettingsViewInner", 60, 290),
+            comp("m_inner", "SettingsViewInner", 60, 300),
         ],
         "transitions": [popup_show("m_inner"), popup_hide("m_inner")],
     }
