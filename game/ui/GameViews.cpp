@@ -1,9 +1,16 @@
 // Root panels of the game's screens.
 #include "game/ui/GameViews.h"
 
+#include "engine/ui/UIStage.h"
 #include "game/ui/AllInOneBindings.h"
 
 namespace Huebox {
+
+void GameScreenView::Update() {
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  if (!stage || !rootView) return;
+  if (float(stage->ScreenWidth()) != cachedScreenWidth || float(stage->ScreenHeight()) != cachedScreenHeight) DoAdapt();
+}
 
 void GameView::OnCreate() {
   UIWidgetView::OnCreate();

@@ -1,27 +1,34 @@
 // The views of the game's four screens: each builds its root panel from its
-// own component of the package "AllInOne" when it is first shown.
+// own component of the package "AllInOne" when it is first shown, and fits it
+// to the logical screen again whenever the screen's size changes (a resized
+// window, a rotated or folded device).
 #pragma once
 
 #include "framework/ui/UIWidgetView.h"
 
 namespace Huebox {
 
-class GameView : public TamberGameFramework::UIWidgetView {
+class GameScreenView : public TamberGameFramework::UIWidgetView {
+ public:
+  void Update() override;
+};
+
+class GameView : public GameScreenView {
  public:
   void OnCreate() override;
 };
 
-class SettingsView : public TamberGameFramework::UIWidgetView {
+class SettingsView : public GameScreenView {
  public:
   void OnCreate() override;
 };
 
-class CustomizeView : public TamberGameFramework::UIWidgetView {
+class CustomizeView : public GameScreenView {
  public:
   void OnCreate() override;
 };
 
-class TipsView : public TamberGameFramework::UIWidgetView {
+class TipsView : public GameScreenView {
  public:
   void OnCreate() override;
 };

@@ -390,6 +390,9 @@ def on(controller, *pages):
 
 
 PRESS = {"name": "button", "pages": ["up", "down"]}
+# Full-screen layers reach past the design height, so screens taller than
+# 9:16 (a logical screen of 720 x 1560 on a 1080 x 2340 phone) are covered too.
+TALL = 2400
 INK = "#2B2350"       # dark text on light panels
 MUTED = "#8C86A8"
 
@@ -527,7 +530,7 @@ def components():
             comp("m_ProgressBar", "ProgressBar", 80, 168, visibleOn=on("states", "title", "game")),
             text("m_CurLevelLabel", 80, 168, 84, 84, "1", 40, "#3A2A00", visibleOn=on("states", "title", "game")),
             text("m_NextLevelLabel", 556, 168, 84, 84, "2", 40, "#ffffff", visibleOn=on("states", "title", "game")),
-            image("m_n17", 0, 0, 720, 1280, None, "#0D0A24", alpha=0.78, visibleOn=over_only),
+            image("m_n17", 0, 0, 720, TALL, None, "#0D0A24", alpha=0.78, visibleOn=over_only),
             text("m_ContinueLabel", 0, 250, 720, 120, "GAME OVER", 86, "#ffffff", pivot=[0.5, 0.5],
                  outline={"width": 5, "color": "#5A2BD6"}, visibleOn=over_only),
             image("m_n20", 240, 420, 240, 240, "thickring", "#FFD23F", pivot=[0.5, 0.5], visibleOn=over_only),
@@ -636,7 +639,7 @@ def components():
     c["SettingsView"] = {
         "width": 720, "height": 1280, "opaque": True,
         "children": [
-            image("n19", 0, 0, 720, 1280, None, "#0D0A24B8"),
+            image("n19", 0, 0, 720, TALL, None, "#0D0A24B8"),
             comp("m_inner", "SettingsViewInner", 60, 300),
         ],
         "transitions": [popup_show("m_inner"), popup_hide("m_inner")],
@@ -648,7 +651,7 @@ def components():
         "width": 720, "height": 1280, "opaque": True,
         "controllers": [{"name": "tabs", "pages": ["player", "monster"], "selected": 0}],
         "children": [
-            image("m_n10", 0, 0, 720, 1280, None, "#0D0A24B8"),
+            image("m_n10", 0, 0, 720, TALL, None, "#0D0A24B8"),
             image("m_n0", px, py, pw, ph, "panel", "#ffffff", pivot=[0.5, 0.5]),
             comp("m_TabPlayer", "TabButton", px + 50, py + 80, relatedController="tabs", relatedPage="player",
                  title="PLAYER"),
@@ -728,7 +731,7 @@ def components():
         return {
             "width": 720, "height": 1280, "opaque": True,
             "children": [
-                image("bg", 0, 0, 720, 1280, "ad_background"),
+                image("bg", 0, 0, 720, TALL, "ad_background"),
                 image("glow", 60, 250, 600, 600, "circle", "#7C5CFF", alpha=0.25),
                 image("art", 160, 300, 400, 400, "cube", pivot=[0.5, 0.5]),
                 text("name", 0, 740, 720, 110, "HUEBOX", 96, "#ffffff", outline={"width": 5, "color": "#5A2BD6"}),
@@ -771,7 +774,7 @@ def components():
     c["Leaderboard"] = {
         "width": 720, "height": 1280, "opaque": True,
         "children": [
-            image("dim", 0, 0, 720, 1280, None, "#0D0A24B8"),
+            image("dim", 0, 0, 720, TALL, None, "#0D0A24B8"),
             image("panel", 60, 200, 600, 900, "panel", "#ffffff"),
             image("badgeShadow", 296, 130, 128, 128, "circle", "#5A2BD6"),
             image("badge", 300, 126, 120, 120, "circle", "#7C5CFF"),

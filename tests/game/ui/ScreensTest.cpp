@@ -164,9 +164,14 @@ TEST_F(Screens, TheStageFollowsTheScreenSize) {
   EXPECT_EQ(stage->ScreenWidth(), 1080);
   EXPECT_FLOAT_EQ(stage->ContentScale(), 1.5f);
   EXPECT_FLOAT_EQ(stage->RootHeight(), 1560.0f);
-  engine::Screen::ResetResolution();
   t.Step();
+  auto* view = dynamic_cast<TamberGameFramework::UIWidgetView*>(mgr->CurrentView());
+  ASSERT_TRUE(view);
+  EXPECT_FLOAT_EQ(view->Root()->Height(), 1560.0f) << "the game screen fills the taller logical screen";
+  engine::Screen::ResetResolution();
+  t.Step(2);
   EXPECT_EQ(stage->ScreenWidth(), 720);
+  EXPECT_FLOAT_EQ(view->Root()->Height(), 1280.0f);
 }
 
 // --- settings ---
