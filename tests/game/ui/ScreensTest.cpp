@@ -4,6 +4,8 @@
 // settings switches, customize, tips and the back key.
 #include <gmock/gmock.h>
 
+#include "engine/core/BuildSettings.h"
+#include "engine/social/LocalGameServices.h"
 #include "engine/ui/UIProgressBar.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "services/audio/AudioManager.h"
@@ -332,4 +334,37 @@ TEST_F(ScreensWithAds, AnInterstitialCanBeClosedOnlyAfterTwoSeconds) {
   Tap(ad->GetChild("closeButton"), 5);
   Deliver();
   EXPECT_FALSE(presenter->Interstitial());
+}
+
+// --- the local leaderboard screen ---
+
+TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt) {
+  const char* base = std::getenv("HUEBOX_TEST_TMP");
+  const auto folder = std::filesystem::path(base ? base : "/tmp") / "screens-leaderboard";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto services = std::make_shared<engine::social::LocalGameServices>(folder);
+  engine::social::SetClient(services);
+  auto& presenter = t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
+  services->Activate();
+  services->Authenticate(nullptr);
+  services->Poll();
+  services->ReportScore(37, engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank"), nullptr);
+  services->Poll();
+  t.Step();
+  EXPECT_FALSE(presenter.Leaderboard());
+  services->ShowLeaderboardUI();
+  t.Step();
+  auto* board = presenter.Leaderboard();
+  ASSERT_TRUE(board);
+  auto* rows = board->GetChildAs<engine::ui::UIComponent>("rows");
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->NumChildren(), 1);
+  auto* row = dynamic_cast<engine::ui::UIComponent*>(rows->GetChildAt(0));
+  EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("score")->Text(), "37");
+  EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("player")->Text(), services->PlayerName());
+  Tap(board->GetChild("closeButton"), 5);
+  EXPECT_FALSE(services->LeaderboardVisible());
+  EXPECT_FALSE(presenter.Leaderboard());
+  engine::social::SetClient(nullptr);
 }
