@@ -1,7 +1,8 @@
 // Pictures of the game's screens drawn by the engine's own frame (cameras,
 // then the UI pass) on an offscreen GL context, in English and Chinese, over
 // a small level built from cubes: the title page, play with the banner, game
-// over, settings, customize, and the two full-screen house ads. The pictures
+// over, settings, customize, the two full-screen house ads and the local
+// leaderboard. The pictures
 // go to the test folder, or to $HUEBOX_SCREENS_OUT; the docs' copies are made
 // with scripts/screens-pictures.sh. Skipped when no GL context can be made.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/BuildSettings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -17,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/social/LocalGameServices.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -228,6 +231,24 @@ TEST_P(ScreensPictures, HouseAds) {
   provider->Close();
   provider->Flush();
   t.Step();
+
+  // The local leaderboard with a few players.
+  const char* base = std::getenv("HUEBOX_TEST_TMP");
+  const auto folder = std::filesystem::path(base ? base : "/tmp") / "screens-pictures-board";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto services = std::make_shared<engine::social::LocalGameServices>(folder);
+  engine::social::SetClient(services);
+  services->Activate();
+  services->Authenticate(nullptr);
+  services->Poll();
+  services->ReportScore(37, engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank"), nullptr);
+  services->Poll();
+  services->ShowLeaderboardUI();
+  t.Step(30);
+  Shoot("leaderboard");
+  services->HideLeaderboardUI();
+  engine::social::SetClient(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensPictures,
