@@ -86,7 +86,11 @@ void CustomizeMediator::BindView(TamberGameFramework::UIView* view) {
   if (!nativeView) return;
   UIWidgetUtils::RegisterClick(nativeView->m_OKButton, [this] { OnOKButtonClicked(); });
   UIWidgetUtils::RegisterClick(nativeView->m_CloseButton, [this] { OnCloseButtonClicked(); });
-  if (nativeView->m_tabs) nativeView->m_tabs->AddChangeListener([this](engine::ui::Controller&) { OnTabChanged(); });
+  if (nativeView->m_tabs) {
+    // A new view starts on the package's first tab; it opens on the tab used last.
+    if (tabIndex < nativeView->m_tabs->PageCount()) nativeView->m_tabs->SetSelectedIndex(tabIndex);
+    nativeView->m_tabs->AddChangeListener([this](engine::ui::Controller&) { OnTabChanged(); });
+  }
   if (nativeView->m_ColorList) {
     nativeView->m_ColorList->SetItemRenderer([this](int index, engine::ui::UIElement* item) { OnFillGridItem(index, item); });
     nativeView->m_ColorList->AddClickItemListener([this](engine::ui::UIElement*) { OnClickItem(); });

@@ -254,6 +254,17 @@ TEST_F(Screens, CustomizeOkWithoutAChangeSendsNothingAndCloses) {
   t.Step(30);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 0);
+
+  // It opens again on the tab used last, and that tab is the one highlighted.
+  Send(std::make_unique<Huebox::UICommonOpenCustomizeViewEvent>());
+  t.Step(30);
+  ui = customize->NativeView();
+  EXPECT_EQ(customize->TabIndex(), 1);
+  EXPECT_EQ(ui->m_tabs->SelectedIndex(), 1);
+  EXPECT_TRUE(ui->m_TabMonster->Selected());
+  BackKey();
+  EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 0);
+  EXPECT_TRUE(sent.empty()) << "closing with the back key applies nothing";
 }
 
 // --- rewarded ads through the house provider ---
