@@ -13,16 +13,11 @@ namespace {
 
 std::optional<ui::TouchPhase> ToUi(engine::TouchPhase phase) {
   switch (phase) {
-    case engine::TouchPhase::Began:
-      return ui::TouchPhase::Began;
-    case engine::TouchPhase::Moved:
-      return ui::TouchPhase::Moved;
-    case engine::TouchPhase::Ended:
-      return ui::TouchPhase::Ended;
-    case engine::TouchPhase::Canceled:
-      return ui::TouchPhase::Cancelled;
-    case engine::TouchPhase::Stationary:
-      break;
+    case engine::TouchPhase::Began: return ui::TouchPhase::Began;
+    case engine::TouchPhase::Moved: return ui::TouchPhase::Moved;
+    case engine::TouchPhase::Ended: return ui::TouchPhase::Ended;
+    case engine::TouchPhase::Canceled: return ui::TouchPhase::Cancelled;
+    case engine::TouchPhase::Stationary: break;
   }
   return std::nullopt;
 }

@@ -25,7 +25,8 @@ void UI_ProgressBar::OnConstructed() {
 }
 
 std::shared_ptr<UI_ColorBlockItem> UI_ColorBlockItem::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_ColorBlockItem>(engine::ui::UIPackage::CreateObject(kPackageName, "ColorBlockItem"));
+  return std::dynamic_pointer_cast<UI_ColorBlockItem>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "ColorBlockItem"));
 }
 
 void UI_ColorBlockItem::OnConstructed() {
@@ -95,7 +96,8 @@ void UI_IconButton::OnConstructed() {
 }
 
 std::shared_ptr<UI_OptionsButtonLeft> UI_OptionsButtonLeft::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_OptionsButtonLeft>(engine::ui::UIPackage::CreateObject(kPackageName, "OptionsButtonLeft"));
+  return std::dynamic_pointer_cast<UI_OptionsButtonLeft>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "OptionsButtonLeft"));
 }
 
 void UI_OptionsButtonLeft::OnConstructed() {
@@ -106,7 +108,8 @@ void UI_OptionsButtonLeft::OnConstructed() {
 }
 
 std::shared_ptr<UI_OptionsButton> UI_OptionsButton::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_OptionsButton>(engine::ui::UIPackage::CreateObject(kPackageName, "OptionsButton"));
+  return std::dynamic_pointer_cast<UI_OptionsButton>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "OptionsButton"));
 }
 
 void UI_OptionsButton::OnConstructed() {
@@ -126,7 +129,8 @@ void UI_DummyButton::OnConstructed() {
 }
 
 std::shared_ptr<UI_ContinueButton> UI_ContinueButton::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_ContinueButton>(engine::ui::UIPackage::CreateObject(kPackageName, "ContinueButton"));
+  return std::dynamic_pointer_cast<UI_ContinueButton>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "ContinueButton"));
 }
 
 void UI_ContinueButton::OnConstructed() {
@@ -139,7 +143,8 @@ void UI_ContinueButton::OnConstructed() {
 }
 
 std::shared_ptr<UI_MessageBoxView> UI_MessageBoxView::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_MessageBoxView>(engine::ui::UIPackage::CreateObject(kPackageName, "MessageBoxView"));
+  return std::dynamic_pointer_cast<UI_MessageBoxView>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "MessageBoxView"));
 }
 
 void UI_MessageBoxView::OnConstructed() {
@@ -161,7 +166,8 @@ void UI_TipsView::OnConstructed() {
 }
 
 std::shared_ptr<UI_CustomizeView> UI_CustomizeView::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_CustomizeView>(engine::ui::UIPackage::CreateObject(kPackageName, "CustomizeView"));
+  return std::dynamic_pointer_cast<UI_CustomizeView>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "CustomizeView"));
 }
 
 void UI_CustomizeView::OnConstructed() {
@@ -179,7 +185,8 @@ void UI_CustomizeView::OnConstructed() {
 }
 
 std::shared_ptr<UI_SettingsViewInner> UI_SettingsViewInner::CreateInstance() {
-  return std::dynamic_pointer_cast<UI_SettingsViewInner>(engine::ui::UIPackage::CreateObject(kPackageName, "SettingsViewInner"));
+  return std::dynamic_pointer_cast<UI_SettingsViewInner>(
+      engine::ui::UIPackage::CreateObject(kPackageName, "SettingsViewInner"));
 }
 
 void UI_SettingsViewInner::OnConstructed() {

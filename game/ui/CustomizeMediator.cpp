@@ -92,7 +92,8 @@ void CustomizeMediator::BindView(TamberGameFramework::UIView* view) {
     nativeView->m_tabs->AddChangeListener([this](engine::ui::Controller&) { OnTabChanged(); });
   }
   if (nativeView->m_ColorList) {
-    nativeView->m_ColorList->SetItemRenderer([this](int index, engine::ui::UIElement* item) { OnFillGridItem(index, item); });
+    nativeView->m_ColorList->SetItemRenderer(
+        [this](int index, engine::ui::UIElement* item) { OnFillGridItem(index, item); });
     nativeView->m_ColorList->AddClickItemListener([this](engine::ui::UIElement*) { OnClickItem(); });
   }
   selectedIndices = {StoredIndex(0), StoredIndex(1)};

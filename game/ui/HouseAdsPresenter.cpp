@@ -137,7 +137,8 @@ void HouseAdsPresenter::UpdateLeaderboard(engine::social::LocalGameServices* ser
     leaderboardFilled = false;
     return;
   }
-  if (engine::ui::UIStage* stage = engine::ui::UIStage::Existing()) board->SetSize(stage->RootWidth(), stage->RootHeight());
+  if (engine::ui::UIStage* stage = engine::ui::UIStage::Existing())
+    board->SetSize(stage->RootWidth(), stage->RootHeight());
   if (auto* close = board->GetChild("closeButton"); close && !close->HasClickListeners()) {
     close->AddClickListener([] {
       if (auto* local = dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client())) {

@@ -47,8 +47,7 @@ bool IsOn(AllInOne::UI_ToggleButton* toggle) { return toggle && toggle->Selected
 void SettingsMediator::OnInstance() {
   UIWidgetMediator::OnInstance();
   SetViewAsPopup(true);
-  SubscribeToEvent(UICommonOpenSettingsViewEvent::EVENT_NAME,
-                   [this](BaseEvent& e) { HandleShowSettingsViewEvent(e); });
+  SubscribeToEvent(UICommonOpenSettingsViewEvent::EVENT_NAME, [this](BaseEvent& e) { HandleShowSettingsViewEvent(e); });
 }
 
 void SettingsMediator::HandleShowSettingsViewEvent(BaseEvent& /*evt*/) {
@@ -71,8 +70,10 @@ void SettingsMediator::BindView(TamberGameFramework::UIView* view) {
   if (!inner) return;
   UIWidgetUtils::RegisterClick(inner->m_CloseButton, [this] { OnCloseButtonClicked(); });
   UIWidgetUtils::RegisterClick(inner->m_PrivacyButton, [this] { OnPrivacyButtonClicked(); });
-  if (inner->m_MusicToggle) inner->m_MusicToggle->AddChangeListener([this](engine::ui::UIButton&) { OnMusicStateChanged(); });
-  if (inner->m_SoundToggle) inner->m_SoundToggle->AddChangeListener([this](engine::ui::UIButton&) { OnSoundStateChanged(); });
+  if (inner->m_MusicToggle)
+    inner->m_MusicToggle->AddChangeListener([this](engine::ui::UIButton&) { OnMusicStateChanged(); });
+  if (inner->m_SoundToggle)
+    inner->m_SoundToggle->AddChangeListener([this](engine::ui::UIButton&) { OnSoundStateChanged(); });
   if (inner->m_VibrateToggle)
     inner->m_VibrateToggle->AddChangeListener([this](engine::ui::UIButton&) { OnVibrateStateChanged(); });
   if (inner->m_ShadowToggle)
@@ -83,7 +84,8 @@ void SettingsMediator::Localize() {
   UIWidgetMediator::Localize();
   AllInOne::UI_SettingsViewInner* inner = Inner();
   if (!inner) return;
-  if (inner->m_PrivacyButton) inner->m_PrivacyButton->SetTitle(LocalizationConfig::Get()->GetValue("ID_SETTINGS_PRIVACY"));
+  if (inner->m_PrivacyButton)
+    inner->m_PrivacyButton->SetTitle(LocalizationConfig::Get()->GetValue("ID_SETTINGS_PRIVACY"));
   AudioManager* audio = AudioManager::Get();
   Title(inner->m_MusicToggle, audio && audio->EnableBGM());
   Title(inner->m_SoundToggle, audio && audio->EnableSFX());

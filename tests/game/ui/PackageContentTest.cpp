@@ -40,8 +40,9 @@ TEST(AllInOnePackage, LoadsThroughTheAssetSystemAndTheToolkitBuildsItsScreens) {
   EXPECT_FALSE(log.Contains("cannot be loaded")) << "no picture is missing";
   EXPECT_FALSE(log.Contains("names")) << "no element names something the package lacks";
 
-  for (auto* c : {static_cast<engine::ui::UIComponent*>(game.get()), static_cast<engine::ui::UIComponent*>(settings.get()),
-                  static_cast<engine::ui::UIComponent*>(customize.get()), static_cast<engine::ui::UIComponent*>(tips.get())})
+  for (auto* c :
+       {static_cast<engine::ui::UIComponent*>(game.get()), static_cast<engine::ui::UIComponent*>(settings.get()),
+        static_cast<engine::ui::UIComponent*>(customize.get()), static_cast<engine::ui::UIComponent*>(tips.get())})
     c->Dispose();
   engine::ui::UIPackage::RemoveAllExtensions();
   engine::ui::UIPackage::RemoveAllPackages();

@@ -125,8 +125,7 @@ class ScreensPictures : public Screens, public testing::WithParamInterface<Langu
     auto* light = lightObject->AddComponent<engine::Light>();
     light->SetShadows(engine::LightShadows::Soft);
     light->SetShadowCustomResolution(1024);
-    const Color wall = Rgb(44, 36, 92), open = Rgb(236, 232, 250), claimed = Rgb(255, 153, 0),
-                trail = Rgb(153, 92, 0);
+    const Color wall = Rgb(44, 36, 92), open = Rgb(236, 232, 250), claimed = Rgb(255, 153, 0), trail = Rgb(153, 92, 0);
     for (int x = 0; x < 11; ++x) {
       for (int y = 0; y < 11; ++y) {
         const bool isWall = x == 0 || y == 0 || x == 10 || y == 10;

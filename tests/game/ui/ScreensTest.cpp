@@ -39,7 +39,7 @@ TEST_F(Screens, GameViewIsTheCurrentViewAndEveryBindingMemberIsFilled) {
   EXPECT_EQ(ui.m_ContinueLabel->Text(), "GAME OVER");
   EXPECT_EQ(ui.m_NoThanksButton->Title(), "NO, THANKS!");
   for (auto* button : std::vector<engine::ui::UIComponent*>{ui.m_SettingsButton, ui.m_ShopButton, ui.m_RankButton,
-                                                           ui.m_ContinueButton}) {
+                                                            ui.m_ContinueButton}) {
     auto* tap = button->GetTransition("tap");
     ASSERT_TRUE(tap) << button->Name();
     EXPECT_GT(tap->GetLabelTime("completed"), 0.0f) << button->Name();
@@ -85,12 +85,10 @@ TEST_F(Screens, DarkLevelsSwapTheOptionButtonColours) {
   auto icon = [](auto* b) { return b->m_icon->GetColor(); };
   StartLevel(*this, 3, true);
   for (auto c : {bg(ui.m_SettingsButton), bg(ui.m_ShopButton), bg(ui.m_RankButton)}) EXPECT_EQ(c, Color::White());
-  for (auto c : {icon(ui.m_SettingsButton), icon(ui.m_ShopButton), icon(ui.m_RankButton)})
-    EXPECT_EQ(c, Color::Black());
+  for (auto c : {icon(ui.m_SettingsButton), icon(ui.m_ShopButton), icon(ui.m_RankButton)}) EXPECT_EQ(c, Color::Black());
   StartLevel(*this, 4, false);
   for (auto c : {bg(ui.m_SettingsButton), bg(ui.m_ShopButton), bg(ui.m_RankButton)}) EXPECT_EQ(c, Color::Black());
-  for (auto c : {icon(ui.m_SettingsButton), icon(ui.m_ShopButton), icon(ui.m_RankButton)})
-    EXPECT_EQ(c, Color::White());
+  for (auto c : {icon(ui.m_SettingsButton), icon(ui.m_ShopButton), icon(ui.m_RankButton)}) EXPECT_EQ(c, Color::White());
 }
 
 TEST_F(Screens, CountdownLabelShowsEachSecond) {
