@@ -43,11 +43,10 @@ std::string Seconds(float left) { return std::to_string(std::max(0, int(std::cei
 HouseAdsPresenter::HouseAdsPresenter() = default;
 
 HouseAdsPresenter::~HouseAdsPresenter() {
-  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  // Systems go with their world, the stage possibly first, so the stage is not
+  // asked for here; disposed panels draw and catch nothing.
   for (UIComponentPtr* panel : {&banner, &interstitial, &rewarded, &leaderboard}) {
-    if (!*panel) continue;
-    if (stage) stage->DetachPanel(panel->get());
-    (*panel)->Dispose();
+    if (*panel) (*panel)->Dispose();
   }
 }
 
