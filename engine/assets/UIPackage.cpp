@@ -1,5 +1,7 @@
 #include "engine/assets/UIPackage.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -13,11 +15,29 @@ std::map<std::string, std::shared_ptr<const UIPackage>>& Added() {
 std::vector<std::string> UIPackage::PictureNames(const nlohmann::json& data) {
   std::vector<std::string> names;
   const auto it = data.find("pictures");
-  if (it == data.end() || !it->is_array()) return names;
-  for (const auto& item : *it) {
-    if (item.is_string()) names.push_back(item.get<std::string>());
+  if (it == data.end()) return names;
+  if (it->is_array()) {
+    for (const auto& item : *it) {
+      if (item.is_string()) names.push_back(item.get<std::string>());
+    }
+    return names;
+  }
+  if (!it->is_object()) return names;
+  // The UI toolkit's form: name -> file, or name -> {"file": ..., "slice": ...}.
+  for (const auto& [name, def] : it->items()) {
+    std::string file = def.is_string() ? def.get<std::string>() : def.is_object() ? def.value("file", "") : "";
+    if (file.empty()) continue;
+    file = FileStem(file);
+    if (std::find(names.begin(), names.end(), file) == names.end()) names.push_back(file);
   }
   return names;
+}
+
+std::string UIPackage::FileStem(const std::string& file) {
+  const auto dot = file.rfind('.');
+  const auto slash = file.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file;
+  return file.substr(0, dot);
 }
 
 void UIPackage::AddPackage(const std::string& path, std::shared_ptr<const UIPackage> package) {

@@ -30,8 +30,12 @@ class UIPackage final : public Asset {
   // By the name the package gives them.
   const std::map<std::string, std::shared_ptr<const Texture2D>>& Pictures() const { return pictures; }
 
-  // The picture names a package's JSON lists (non-strings are skipped).
+  // The picture names a package's JSON lists (non-strings are skipped). The
+  // UI toolkit's own form, an object of name -> file (or {"file": ...}), gives
+  // the files' names without extension.
   static std::vector<std::string> PictureNames(const nlohmann::json& data);
+  // "AllInOne_gear.png" -> "AllInOne_gear".
+  static std::string FileStem(const std::string& file);
 
   // --- packages added for the UI toolkit, by resource path ("AssetBundles/UIs/AllInOne") ---
   static void AddPackage(const std::string& path, std::shared_ptr<const UIPackage> package);

@@ -336,6 +336,11 @@ void GlBackend::BeginFrame(glm::ivec2 size) {
 
 void GlBackend::BindMainTarget() { glBindFramebuffer(GL_FRAMEBUFFER, useOffscreen ? offscreen.Get() : 0u); }
 
+void GlBackend::BeginOverlay() {
+  BindMainTarget();
+  glViewport(0, 0, renderSize.x, renderSize.y);
+}
+
 void GlBackend::EndFrame() {
   if (!useOffscreen) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen.Get());

@@ -49,6 +49,10 @@ class GlBackend {
   void RenderShadows(const Light& light, const BatchedDraws& casters, const Bounds& casterBounds,
                      FrameLighting& lighting, RenderStats& stats);
   void RenderCamera(const Camera& camera, const BatchedDraws& draws, const FrameLighting& lighting, RenderStats& stats);
+  // Binds the frame's target at the render resolution for drawing over the
+  // cameras (the UI pass).
+  void BeginOverlay();
+  glm::ivec2 RenderSize() const { return renderSize; }
   // Shows the frame on the window (scaling the render resolution up).
   void EndFrame();
 

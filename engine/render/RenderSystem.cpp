@@ -13,6 +13,8 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/GlUiRenderer.h"
+#include "engine/ui/UIStage.h"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ RenderSystem::~RenderSystem() {
     // not, the GL names are abandoned rather than deleted without a context.
     Debug::LogWarning("RenderSystem destroyed with GL still attached. Forgot to call DetachGl()?");
     backend.release();
+    uiRenderer.release();
   }
   for (Renderer* r : renderers) r->registeredWith = nullptr;
 }
@@ -31,11 +34,18 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::AttachGl(const GlSurface& surface) {
   std::string error;
   backend = GlBackend::Create(surface, &error);
-  if (!backend) Debug::LogError(fmt::format("The renderer could not start on GL: {}", error));
-  return backend != nullptr;
+  if (!backend) {
+    Debug::LogError(fmt::format("The renderer could not start on GL: {}", error));
+    return false;
+  }
+  uiRenderer = std::make_unique<ui::GlUiRenderer>();
+  return true;
 }
 
-void RenderSystem::DetachGl() { backend.reset(); }
+void RenderSystem::DetachGl() {
+  uiRenderer.reset();
+  backend.reset();
+}
 
 std::string RenderSystem::GraphicsDeviceName() const { return backend ? backend->DeviceName() : "Null Device"; }
 
@@ -143,6 +153,11 @@ void RenderSystem::OnRender() {
     if (any) backend->RenderShadows(*light, casters, bounds, lighting, stats);
   }
   for (Camera* camera : CamerasInOrder()) backend->RenderCamera(*camera, CollectBatches(*camera), lighting, stats);
+  if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) {
+    backend->BeginOverlay();
+    const glm::ivec2 size = backend->RenderSize();
+    stage->Render(*uiRenderer, size.x, size.y);
+  }
   backend->EndFrame();
 }
 

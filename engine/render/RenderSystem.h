@@ -1,5 +1,6 @@
 // The world's renderer, drawing in OnRender: one shadow pass for the main
-// directional light, then every enabled camera in order. It knows the enabled
+// directional light, then every enabled camera in order, then the UI stage's
+// draw list over them (the last pass, at the render resolution). It knows the enabled
 // renderers, cameras and lights of its world (they register themselves).
 //
 // Without GL (no window: headless runs, most tests) it is the null backend:
@@ -28,6 +29,9 @@ class Light;
 class Renderer;
 class RenderTexture;
 class GlBackend;
+namespace ui {
+class GlUiRenderer;
+}
 
 // What the GL backend needs to know about the surface it draws on.
 struct GlSurface {
@@ -103,6 +107,7 @@ class RenderSystem : public EngineSystem {
   std::uint32_t nextOrder = 1;
   engine::Color ambientLight{0.38f, 0.40f, 0.46f, 1.0f};
   std::unique_ptr<GlBackend> backend;
+  std::unique_ptr<ui::GlUiRenderer> uiRenderer;
   RenderStats stats;
 };
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/ui/AssetPackageSource.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraph.h"
 #include "engine/ui/UIImage.h"
@@ -23,7 +24,8 @@ namespace {
 struct Registry {
   std::map<std::string, std::shared_ptr<UIPackage>> packages;
   std::map<std::string, ElementCreator> extensions;
-  PackageSource source;
+  // By default a package the asset system has added is built on first use.
+  PackageSource source = &LoadPackageFromAssets;
 };
 
 Registry& TheRegistry() {
@@ -239,6 +241,25 @@ class UIPackage::Builder {
     }
   }
 
+  // An instance sized apart from its component: children marked "relation"
+  // "size" grow with it, "center" keep their place relative to its centre.
+  void FollowSize(UIComponent& component, const std::string& item, glm::vec2 natural) {
+    if (!package.components || !package.components->contains(item)) return;
+    const json& def = (*package.components)[item];
+    const auto children = def.find("children");
+    if (children == def.end() || !children->is_array()) return;
+    const glm::vec2 delta = component.Size() - natural;
+    for (std::size_t i = 0; i < children->size() && int(i) < component.NumChildren(); ++i) {
+      const std::string relation = Str((*children)[i], "relation");
+      UIElement* child = component.GetChildAt(int(i));
+      if (relation == "size") {
+        child->SetSize(child->Width() + delta.x, child->Height() + delta.y);
+      } else if (relation == "center") {
+        child->SetXY(child->X() + delta.x * 0.5f, child->Y() + delta.y * 0.5f);
+      }
+    }
+  }
+
   void ReadCommon(UIElement& e, const json& c) {
     e.SetName(Str(c, "name"));
     if (c.contains("width") || c.contains("height"))
@@ -337,6 +358,7 @@ class UIPackage::Builder {
       const glm::vec2 natural = component->Size();
       ReadCommon(*child, c);
       if (!c.contains("width") && !c.contains("height")) component->SetSize(natural.x, natural.y);
+      if (component->Size() != natural && srcPackage == package.name) FollowSize(*component, srcItem, natural);
       ApplyKind(*component, c);
       if (auto* button = dynamic_cast<UIButton*>(component.get()); button && c.contains("relatedController")) {
         const std::string cname = Str(c, "relatedController");

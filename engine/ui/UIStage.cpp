@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/ContentScaler.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UIButton.h"
@@ -25,6 +26,8 @@ constexpr float kDragThreshold = 8.0f;  // logical units a finger moves before a
 }  // namespace
 
 UIStage::UIStage() : root(std::make_shared<UIComponent>()) {
+  screenWidth = std::max(1, Screen::Width());
+  screenHeight = std::max(1, Screen::Height());
   root->SetName("GRoot");
   root->SetSize(float(screenWidth), float(screenHeight));
 }
@@ -155,7 +158,10 @@ void UIStage::CancelPress() {
   activeTouch = -1;
 }
 
-void UIStage::OnFrameBegin() { ProcessInput(); }
+void UIStage::OnFrameBegin() {
+  inputFeed.Pull(*this);
+  ProcessInput();
+}
 
 void UIStage::ProcessInput() {
   if (clearTargetNextFrame) {

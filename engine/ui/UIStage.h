@@ -6,7 +6,8 @@
 // unscaled time. A renderer asks it for the frame's draw list.
 //
 // Input arrives in screen pixels (x right, y down) through OnTouch,
-// OnMouseMove and OnKeyDown, from the engine's input system or a test.
+// OnMouseMove and OnKeyDown, from the engine's input system (pulled at the
+// start of each frame) or a test. The stage follows the render resolution.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WeakRef.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/EngineInputFeed.h"
 #include "engine/ui/Ticker.h"
 #include "engine/ui/Timers.h"
 #include "engine/ui/UIComponent.h"
@@ -158,6 +160,7 @@ class UIStage : public EngineSystem {
 
   TextureStore textures;
   std::unique_ptr<FontLibrary> fonts;
+  EngineInputFeed inputFeed;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,169 @@
+// The game screen's event handlers and buttons.
+#include "game/ui/GameMediator.h"
+
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/core/PoolManager.h"
+#include "framework/ui/UIEvents.h"
+#include "framework/ui/UIViewFactory.h"
+#include "framework/ui/UIWidgetUtils.h"
+#include "game/app/LocalizationConfig.h"
+#include "game/app/events/GameEvents.h"
+#include "game/ui/GameViews.h"
+#include "services/ads/AdsManager.h"
+
+namespace Huebox {
+
+using TamberGameFramework::BaseEvent;
+using TamberGameFramework::PoolManager;
+using TamberGameFramework::UIEvents;
+using TamberGameFramework::UIWidgetUtils;
+
+namespace {
+
+template <class T>
+std::unique_ptr<T> Spawn() {
+  if (PoolManager* pool = PoolManager::Get()) return pool->Spawn<T>();
+  return std::make_unique<T>();
+}
+
+void TintOptionsButton(AllInOne::UI_OptionsButtonLeft* button, bool dark) {
+  if (!button) return;
+  if (button->m_bg) button->m_bg->SetColor(dark ? engine::ui::Color::White() : engine::ui::Color::Black());
+  if (button->m_icon) button->m_icon->SetColor(dark ? engine::ui::Color::Black() : engine::ui::Color::White());
+}
+
+void TintOptionsButton(AllInOne::UI_OptionsButton* button, bool dark) {
+  if (!button) return;
+  if (button->m_bg) button->m_bg->SetColor(dark ? engine::ui::Color::White() : engine::ui::Color::Black());
+  if (button->m_icon) button->m_icon->SetColor(dark ? engine::ui::Color::Black() : engine::ui::Color::White());
+}
+
+}  // namespace
+
+void GameMediator::OnInstance() {
+  UIWidgetMediator::OnInstance();
+  SubscribeToEvent(UIGameShowViewEvent::EVENT_NAME, [this](BaseEvent& e) { HandleShowGameViewEvent(e); });
+  SubscribeToEvent(UIGameRefreshProgressEvent::EVENT_NAME, [this](BaseEvent& e) { HandleRefreshProgressEvent(e); });
+  SubscribeToEvent(GameChangeStateEvent::EVENT_NAME, [this](BaseEvent& e) { HandleChangeStateEvent(e); });
+  SubscribeToEvent(GameStartEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameStartEvent(e); });
+  SubscribeToEvent(GameReviveCounterEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameCounterEvent(e); });
+  SubscribeToEvent(AdsRewardedEvent::EVENT_NAME, [this](BaseEvent& e) { HandleAdsRewardedEvent(e); });
+}
+
+AllInOne::UI_GameView* GameMediator::Bound() const {
+  auto* view = GetViewComponent<TamberGameFramework::UIWidgetView>();
+  return view ? view->As<AllInOne::UI_GameView>() : nullptr;
+}
+
+void GameMediator::HandleShowGameViewEvent(BaseEvent& /*evt*/) {
+  auto e = Spawn<UIEvents::UIManagerToggleViewEvent>();
+  e->ViewFactory = TamberGameFramework::UIViewFactoryImpl<GameView>::Create(this);
+  SendEvent(std::move(e));
+}
+
+void GameMediator::BindView(TamberGameFramework::UIView* view) {
+  UIWidgetMediator::BindView(view);
+  nativeView = Bound();
+  if (!nativeView) return;
+  UIWidgetUtils::RegisterClick(nativeView->m_SettingsButton, [this] { OnSettingsButtonClicked(); });
+  UIWidgetUtils::RegisterClick(nativeView->m_ShopButton, [this] { OnShopButtonClicked(); });
+  UIWidgetUtils::RegisterClick(nativeView->m_NoThanksButton, [this] { OnNoThanksButtonClicked(); });
+  UIWidgetUtils::RegisterClick(nativeView->m_ContinueButton, [this] { OnContinueButtonClicked(); });
+  UIWidgetUtils::RegisterClick(nativeView->m_RankButton, [this] { OnRankButtonClicked(); });
+  UIWidgetUtils::RegisterClick(nativeView->m_CrossPromo, [this] { OnCrossPromoClicked(); });
+  if (nativeView->m_CrossPromo) nativeView->m_CrossPromo->SetVisible(false);
+}
+
+void GameMediator::Localize() {
+  UIWidgetMediator::Localize();
+  auto* ui = Bound();
+  if (!ui) return;
+  LocalizationConfig& texts = *LocalizationConfig::Get();
+  if (ui->m_ContinueButton) ui->m_ContinueButton->SetTitle(texts.GetValue("ID_GAME_CONTINUE"));
+  if (ui->m_ContinueLabel) ui->m_ContinueLabel->SetText(texts.GetValue("ID_GAME_OVER"));
+  if (ui->m_NoThanksButton) ui->m_NoThanksButton->SetTitle(texts.GetValue("ID_GAME_NOTHANKS"));
+}
+
+void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
+  auto* start = dynamic_cast<GameStartEvent*>(&evt);
+  auto* ui = Bound();
+  if (!start || !ui) return;
+  if (ui->m_CurLevelLabel) ui->m_CurLevelLabel->SetText(std::to_string(start->Level));
+  // TODO(level list): "?" on the final level once the level list is merged.
+  if (ui->m_NextLevelLabel) ui->m_NextLevelLabel->SetText(std::to_string(start->Level + 1));
+  if (ui->m_ProgressBar) ui->m_ProgressBar->SetValue(0.0);
+  TintOptionsButton(ui->m_SettingsButton, start->IsDark);
+  TintOptionsButton(ui->m_ShopButton, start->IsDark);
+  TintOptionsButton(ui->m_RankButton, start->IsDark);
+}
+
+void GameMediator::HandleChangeStateEvent(BaseEvent& evt) {
+  auto* change = dynamic_cast<GameChangeStateEvent*>(&evt);
+  auto* ui = Bound();
+  if (!change || !ui || !ui->m_states) return;
+  ui->m_states->SetSelectedIndex(static_cast<int>(change->State));
+}
+
+void GameMediator::HandleRefreshProgressEvent(BaseEvent& evt) {
+  auto* progress = dynamic_cast<UIGameRefreshProgressEvent*>(&evt);
+  auto* ui = Bound();
+  if (!progress || !ui || !ui->m_ProgressBar) return;
+  ui->m_ProgressBar->SetValue(double(progress->Progress) * 100.0);
+}
+
+void GameMediator::HandleGameCounterEvent(BaseEvent& evt) {
+  auto* counter = dynamic_cast<GameReviveCounterEvent*>(&evt);
+  auto* ui = Bound();
+  if (!counter || !ui || !ui->m_CountDownLabel) return;
+  ui->m_CountDownLabel->SetText(std::to_string(counter->Time));
+}
+
+void GameMediator::HandleAdsRewardedEvent(BaseEvent& evt) {
+  auto* rewarded = dynamic_cast<AdsRewardedEvent*>(&evt);
+  if (!rewarded || !rewarded->Rewarded) return;
+  SendEvent(Spawn<GameReviveEvent>());
+}
+
+void GameMediator::OnSettingsButtonClicked() { SendEvent(Spawn<UICommonOpenSettingsViewEvent>()); }
+
+void GameMediator::OnShopButtonClicked() { SendEvent(Spawn<UICommonOpenCustomizeViewEvent>()); }
+
+void GameMediator::OnContinueButtonClicked() {
+  AdsManager* ads = AdsManager::Get();
+  if (ads && ads->HasRewardVideo()) {
+    ads->ShowRewardVideo();
+    return;
+  }
+  auto tips = Spawn<UICommonOpenTipsViewEvent>();
+  tips->Tips = LocalizationConfig::Get()->GetValue("ID_COMMON_ADS_NOT_AVAILABLE");
+  SendEvent(std::move(tips));
+}
+
+void GameMediator::OnRankButtonClicked() {
+  // TODO(leaderboard service): ShowLeaderboard once the leaderboard service is merged.
+}
+
+void GameMediator::OnCrossPromoClicked() {
+  const std::string link = engine::BuildSettings::GetString("store.cross_promotion_link");
+  if (!link.empty()) engine::Device::OpenURL(link);
+}
+
+void GameMediator::OnNoThanksButtonClicked() {
+  auto restart = Spawn<GameRestartEvent>();
+  restart->State = GameStates::TITLE;
+  restart->ShowInterstitial = false;
+  SendEvent(std::move(restart));
+}
+
+bool GameMediator::HandleEscapeButtonClicked() {
+  if (AdsManager* ads = AdsManager::Get()) ads->ShowInterstitial();
+  engine::Application::Quit();
+  return true;
+}
+
+}  // namespace Huebox

@@ -1,0 +1,42 @@
+// The game screen's logic: level numbers, progress, the title / play /
+// game-over pages, the continue countdown, and the buttons over the level
+// (settings, colours, leaderboard, continue, no thanks). The back key on the
+// game screen shows an interstitial when one is loaded and quits.
+#pragma once
+
+#include "framework/ui/UIWidgetMediator.h"
+#include "game/ui/AllInOneBindings.h"
+
+namespace Huebox {
+
+class GameMediator : public TamberGameFramework::UIWidgetMediator {
+ public:
+  void OnInstance() override;
+  void BindView(TamberGameFramework::UIView* view) override;
+  bool HandleEscapeButtonClicked() override;
+  void Localize() override;
+
+  AllInOne::UI_GameView* NativeView() const { return nativeView; }
+
+ private:
+  void HandleShowGameViewEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleRefreshProgressEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleChangeStateEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameStartEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameCounterEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleAdsRewardedEvent(TamberGameFramework::BaseEvent& evt);
+
+  void OnSettingsButtonClicked();
+  void OnShopButtonClicked();
+  void OnContinueButtonClicked();
+  void OnRankButtonClicked();
+  void OnCrossPromoClicked();
+  void OnNoThanksButtonClicked();
+
+  // The bound view's binding, or null when no game view is bound.
+  AllInOne::UI_GameView* Bound() const;
+
+  AllInOne::UI_GameView* nativeView = nullptr;
+};
+
+}  // namespace Huebox

@@ -1,0 +1,172 @@
+// The house ads' and the local leaderboard's panels on the UI stage.
+#include "game/ui/HouseAdsPresenter.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ads/HouseAds.h"
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/social/LocalGameServices.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIPackage.h"
+#include "engine/ui/UIStage.h"
+#include "engine/ui/UIText.h"
+#include "game/ui/AllInOneBindings.h"
+
+namespace Huebox {
+
+using engine::ads::HouseAdProvider;
+using engine::ui::UIComponent;
+using engine::ui::UIComponentPtr;
+
+namespace {
+
+constexpr float kBannerHeight = 112.0f;
+constexpr int kLeaderboardRows = 8;
+
+void SetText(UIComponent* panel, const char* child, const std::string& value) {
+  if (auto* text = panel ? panel->GetChildAs<engine::ui::UIText>(child) : nullptr) text->SetText(value);
+}
+
+void SetVisible(UIComponent* panel, const char* child, bool visible) {
+  if (auto* element = panel ? panel->GetChild(child) : nullptr) element->SetVisible(visible);
+}
+
+std::string Seconds(float left) { return std::to_string(std::max(0, int(std::ceil(left - 1e-4f)))); }
+
+}  // namespace
+
+HouseAdsPresenter::HouseAdsPresenter() = default;
+
+HouseAdsPresenter::~HouseAdsPresenter() {
+  // Systems go with their world, the stage possibly first, so the stage is not
+  // asked for here; disposed panels draw and catch nothing.
+  for (UIComponentPtr* panel : {&banner, &interstitial, &rewarded, &leaderboard}) {
+    if (*panel) (*panel)->Dispose();
+  }
+}
+
+UIComponent* HouseAdsPresenter::Present(UIComponentPtr& panel, const char* component, int order, bool show) {
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  if (!show) {
+    if (panel) panel->SetVisible(false);
+    return nullptr;
+  }
+  if (!stage) return nullptr;
+  if (!panel) {
+    panel = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, component);
+    if (!panel) return nullptr;
+    stage->AttachPanel(panel, order);
+  }
+  panel->SetVisible(true);
+  return panel.get();
+}
+
+void HouseAdsPresenter::OnAfterUpdate() {
+  auto* house = dynamic_cast<HouseAdProvider*>(&engine::ads::Provider());
+  if (house) {
+    if (!autoCloseChecked) {
+      autoCloseChecked = true;
+      engine::World* world = engine::World::CurrentOrNull();
+      auto* renderer = world ? world->GetSystem<engine::RenderSystem>() : nullptr;
+      if (!renderer || !renderer->HasGl()) house->SetAutoClose(true);
+    }
+    house->Update(engine::Time::UnscaledDeltaTime());
+    UpdateAds(*house);
+  } else {
+    Present(banner, "", 0, false);
+    Present(interstitial, "", 0, false);
+    Present(rewarded, "", 0, false);
+  }
+  UpdateLeaderboard(dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client()));
+}
+
+void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
+  const HouseAdProvider::Presentation now = provider.Current();
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  const float width = stage ? stage->RootWidth() : 720.0f;
+  const float height = stage ? stage->RootHeight() : 1280.0f;
+  std::weak_ptr<HouseAdProvider> weak;
+  if (auto* shared = dynamic_cast<HouseAdProvider*>(&engine::ads::Provider())) weak = shared->weak_from_this();
+
+  const bool fullScreen = now.showing != HouseAdProvider::Showing::None;
+  if (UIComponent* strip = Present(banner, "HouseBanner", kBannerOrder, now.bannerVisible && !fullScreen)) {
+    strip->SetSize(width, kBannerHeight);
+    strip->SetXY(0.0f, height - kBannerHeight);
+  }
+
+  auto wireClose = [weak](UIComponent* panel) {
+    auto* close = panel->GetChild("closeButton");
+    if (!close || close->HasClickListeners()) return;
+    close->AddClickListener([weak] {
+      if (auto p = weak.lock()) p->Close();
+    });
+  };
+
+  const bool showInterstitial = now.showing == HouseAdProvider::Showing::Interstitial;
+  if (UIComponent* ad = Present(interstitial, "HouseInterstitial", kAdOrder, showInterstitial)) {
+    ad->SetSize(width, height);
+    wireClose(ad);
+    SetText(ad, "timer", Seconds(HouseAdProvider::kInterstitialCloseableAfter - now.elapsed));
+    SetVisible(ad, "timer", !now.closeable);
+    SetVisible(ad, "timerBg", !now.closeable);
+    SetVisible(ad, "closeButton", now.closeable);
+  }
+
+  const bool showRewarded = now.showing == HouseAdProvider::Showing::Rewarded;
+  if (UIComponent* ad = Present(rewarded, "HouseRewarded", kAdOrder, showRewarded)) {
+    ad->SetSize(width, height);
+    wireClose(ad);
+    SetText(ad, "timer", Seconds(HouseAdProvider::kRewardAfter - now.elapsed));
+    SetVisible(ad, "timer", !now.rewardEarned);
+    SetVisible(ad, "timerRing", !now.rewardEarned);
+    SetVisible(ad, "reward", now.rewardEarned);
+    SetVisible(ad, "closeButton", true);
+  }
+}
+
+void HouseAdsPresenter::UpdateLeaderboard(engine::social::LocalGameServices* services) {
+  const bool show = services && services->LeaderboardVisible();
+  UIComponent* board = Present(leaderboard, "Leaderboard", kLeaderboardOrder, show);
+  if (!board) {
+    leaderboardFilled = false;
+    return;
+  }
+  if (engine::ui::UIStage* stage = engine::ui::UIStage::Existing())
+    board->SetSize(stage->RootWidth(), stage->RootHeight());
+  if (auto* close = board->GetChild("closeButton"); close && !close->HasClickListeners()) {
+    close->AddClickListener([] {
+      if (auto* local = dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client())) {
+        local->HideLeaderboardUI();
+      }
+    });
+  }
+  if (leaderboardFilled) return;
+  leaderboardFilled = true;
+  auto* rows = board->GetChildAs<UIComponent>("rows");
+  if (!rows) return;
+  rows->RemoveChildren();
+  const std::string id = engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank");
+  const auto scores = services->TopScores(id, kLeaderboardRows);
+  static const engine::ui::Color kMedals[3] = {engine::ui::Color::FromBytes(0xFF, 0xC2, 0x3D),
+                                               engine::ui::Color::FromBytes(0xB8, 0xC4, 0xD6),
+                                               engine::ui::Color::FromBytes(0xE0, 0x95, 0x5C)};
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    UIComponentPtr row = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "LeaderboardRow");
+    if (!row) break;
+    row->SetXY(0.0f, float(i) * 92.0f);
+    SetText(row.get(), "rank", std::to_string(i + 1));
+    SetText(row.get(), "player", scores[i].player);
+    SetText(row.get(), "score", std::to_string(scores[i].score));
+    if (i < 3) {
+      if (auto* medal = row->GetChildAs<engine::ui::UIImage>("medal")) medal->SetColor(kMedals[i]);
+    }
+    rows->AddChild(row);
+  }
+}
+
+}  // namespace Huebox

@@ -1,0 +1,23 @@
+// The tips message over the game screen (a rewarded ad is not ready). The
+// package's "show" transition fades the message in and out again by itself.
+#pragma once
+
+#include "framework/ui/UIWidgetMediator.h"
+#include "game/ui/AllInOneBindings.h"
+
+namespace Huebox {
+
+class TipsMediator : public TamberGameFramework::UIWidgetMediator {
+ public:
+  void OnInstance() override;
+  void BindView(TamberGameFramework::UIView* view) override;
+
+  AllInOne::UI_TipsView* NativeView() const { return nativeView; }
+
+ private:
+  void HandleShowTipsViewEvent(TamberGameFramework::BaseEvent& evt);
+
+  AllInOne::UI_TipsView* nativeView = nullptr;
+};
+
+}  // namespace Huebox
