@@ -5,9 +5,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/scenes/LoadingState.h"
+#include "framework/ui/UIViewMediator.h"
 #include "framework/ui/UIWidgetUtils.h"
 #include "framework/utils/EngineUtils.h"
 #include "game/app/states/GameStates.h"
+#include "game/ui/CustomizeMediator.h"
+#include "game/ui/GameMediator.h"
+#include "game/ui/SettingsMediator.h"
+#include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
 
 namespace Huebox {
@@ -47,6 +52,10 @@ void HueboxApp::InitializeStateMachines() {
 void HueboxApp::InitializeView() {
   AppManager::InitializeView();
   mediators.clear();
+  mediators.push_back(TamberGameFramework::UIViewMediator::Create<GameMediator>());
+  mediators.push_back(TamberGameFramework::UIViewMediator::Create<SettingsMediator>());
+  mediators.push_back(TamberGameFramework::UIViewMediator::Create<CustomizeMediator>());
+  mediators.push_back(TamberGameFramework::UIViewMediator::Create<TipsMediator>());
 }
 
 }  // namespace Huebox

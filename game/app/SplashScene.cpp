@@ -6,6 +6,7 @@
 #include "framework/core/AppManager.h"
 #include "framework/core/NameHash.h"
 #include "game/app/LocalizationConfig.h"
+#include "game/ui/AllInOneBinder.h"
 
 namespace Huebox {
 
@@ -47,6 +48,7 @@ void SplashScene::LoadSharedContent() {
 }
 
 void SplashScene::InitialiseGame() {
+  AllInOne::AllInOneBinder::BindAll();
   LocalizationConfig::Get()->Init();
   StartRoutine(DelayGo(), "DelayGo");
 }
