@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/level/LevelConfig.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("huebox %s\n", engine::Application::Version().c_str());
+    return 0;
+  }
+  if (options.listLevels) {
+    auto* levels = Huebox::LevelConfig::Get();
+    levels->Init();
+    for (const auto& item : levels->Levels()) std::printf("%s\n", Huebox::LevelConfig::ToJsonLine(item).c_str());
+    levels->Dispose();
     return 0;
   }
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
