@@ -236,9 +236,7 @@ void PlayerActor::EndDrawing() {
     cell->DrawCell(true);
     PlayerCells.push_back(cell);
   }
-  if (!DrawnCells.empty()) {
-    if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx("cell_up");
-  }
+  if (!DrawnCells.empty()) PlaySfx("cell_up");
   DrawnCells.clear();
   CalculateAreas();
   if (!controller) return;
@@ -247,6 +245,10 @@ void PlayerActor::EndDrawing() {
   evt->Progress = p;
   SendEvent(std::move(evt));
   if (!(p < 1.0f)) controller->GameWin();
+}
+
+void PlayerActor::PlaySfx(const std::string& soundName) {
+  if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);
 }
 
 void PlayerActor::AddCellToPlayer(CellActor* cell) {

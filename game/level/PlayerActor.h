@@ -10,6 +10,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,6 +60,8 @@ class PlayerActor : public CellActor {
   void Update() override;
   void FixedUpdate() override { Move(); }
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // Plays a sound effect through the audio manager.
+  virtual void PlaySfx(const std::string& soundName);
 
  private:
   void Evaluate(glm::vec2 point);
