@@ -18,6 +18,7 @@ std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexc
 }
 
 void GameScene::OnAwake() {
+  Scene::OnAwake();
   cellShader = engine::Shader::Find(kCellShader);
   auto* assets = TamberGameFramework::AssetManager::Get();
   monsterFx = assets->LoadAsset<engine::Prefab>("Fx/MonsterFx", kFxBundle);
@@ -26,7 +27,7 @@ void GameScene::OnAwake() {
 
 void GameScene::OnRelease() {
   colorMaterialMap.clear();
-  MonoExtension::OnRelease();
+  Scene::OnRelease();
 }
 
 void GameScene::SetLightLayer(TamberGameFramework::LightingLayer* layer) {

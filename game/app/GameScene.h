@@ -16,14 +16,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "framework/core/MonoExtension.h"
 #include "framework/core/PoolableParticleEffect.h"
+#include "framework/scenes/Scene.h"
 #include "game/app/CameraAdjuster.h"
 #include "game/app/lighting/LightingLayer.h"
 
 namespace Huebox {
 
-class GameScene : public TamberGameFramework::MonoExtension {
+class GameScene : public TamberGameFramework::Scene {
  public:
   static constexpr const char* kCellShader = "Custom/CellShader";
   static constexpr const char* kFxBundle = "xx.assetbundle";
