@@ -28,7 +28,8 @@ engine::Color Bytes(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 2
 
 void SkinConfig::Init() {
   using TamberGameFramework::EngineUtils;
-  for (int category = 0; category < 2; ++category) colorIndices[std::size_t(category)] = EngineUtils::GetInt(IndexKey(category), 0);
+  for (int category = 0; category < 2; ++category)
+    colorIndices[std::size_t(category)] = EngineUtils::GetInt(IndexKey(category), 0);
   engine::Random::InitState(2);
   monsterColors.push_back(Bytes(18, 198, 255));
   const std::vector<int> monster = ShuffledChannels();

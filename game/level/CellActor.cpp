@@ -6,7 +6,9 @@
 
 namespace Huebox {
 
-std::string CellActor::ToString() const { return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y); }
+std::string CellActor::ToString() const {
+  return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y);
+}
 
 void CellActor::OnAwake() {
   MonoExtension::OnAwake();

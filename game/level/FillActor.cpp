@@ -42,13 +42,11 @@ void FillActor::DrawCell(bool isComplete) {
     IsDrawn = true;
     engine::Tweens::MoveLocalZ(GetTransform(), 2.0f, kClaimTime);
     if (controller) SetBodyMaterial(controller->MaterialFromColor(engine::Color::White(), true));
-    engine::Tweens::DelayedCall(kClaimTime,
-                                [self] {
-                                  // A cell reset meanwhile (a revive) stays as it was reset.
-                                  if (FillActor* cell = self.Get(); cell && cell->IsDrawn)
-                                    cell->SetBodyMaterial(PlayerMaterial(cell->controller, 1.0f));
-                                })
-        .SetLink(&GetSceneObject());
+    engine::Tweens::DelayedCall(kClaimTime, [self] {
+      // A cell reset meanwhile (a revive) stays as it was reset.
+      if (FillActor* cell = self.Get(); cell && cell->IsDrawn)
+        cell->SetBodyMaterial(PlayerMaterial(cell->controller, 1.0f));
+    }).SetLink(&GetSceneObject());
     return;
   }
   if (IsDrawing) {
@@ -60,12 +58,10 @@ void FillActor::DrawCell(bool isComplete) {
     speed = glm::length(controller->ControlPlayer->PhysicsBody()->Velocity());
   // The time the cube needs for 0.6 of a cell; a stopped cube colours at once.
   const float delay = speed > 0.01f ? 0.6f / speed : 0.0f;
-  engine::Tweens::DelayedCall(delay,
-                              [self] {
-                                if (FillActor* cell = self.Get(); cell && !cell->IsDrawn && cell->IsDrawing)
-                                  cell->SetBodyMaterial(PlayerMaterial(cell->controller, 0.6f));
-                              })
-      .SetLink(&GetSceneObject());
+  engine::Tweens::DelayedCall(delay, [self] {
+    if (FillActor* cell = self.Get(); cell && !cell->IsDrawn && cell->IsDrawing)
+      cell->SetBodyMaterial(PlayerMaterial(cell->controller, 0.6f));
+  }).SetLink(&GetSceneObject());
   IsDrawing = true;
 }
 

@@ -199,8 +199,8 @@ void PlayerActor::OnCollisionEnter(const engine::Collision& collision) {
 void PlayerActor::GridChanged(Huebox::GridPosition grid) {
   if (!startPt) startPt = GridPosition;
   GridPosition = grid;
-  const bool claimed = std::any_of(PlayerCells.begin(), PlayerCells.end(),
-                                   [&](CellActor* c) { return c->GridPosition == grid; });
+  const bool claimed =
+      std::any_of(PlayerCells.begin(), PlayerCells.end(), [&](CellActor* c) { return c->GridPosition == grid; });
   if (claimed) {
     if (IsDrawing) EndDrawing();
     return;

@@ -103,8 +103,12 @@ LightSource* LightingLayer::AddLightOn(engine::Transform* trans, float radius, s
 void LightingLayer::RemoveLight(LightSource* light) {
   if (!light) return;
   if (light->Node) {
-    for (auto* breath : light->Node->GetSceneObject().GetComponents<LightEffectBreath>())
-      engine::SceneObject::DestroyImmediate(breath);
+    // Removed at the end of the frame (this may run inside the object's own
+    // deactivation); until then the effects no longer touch the record.
+    for (auto* breath : light->Node->GetSceneObject().GetComponents<LightEffectBreath>()) {
+      breath->SetLightSource(nullptr);
+      engine::SceneObject::Destroy(breath);
+    }
   }
   activeLights.erase(std::remove(activeLights.begin(), activeLights.end(), light), activeLights.end());
   if (std::find(cachedLightSources.begin(), cachedLightSources.end(), light) == cachedLightSources.end())

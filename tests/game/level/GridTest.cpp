@@ -4,6 +4,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/app/lighting/LightEffectBreath.h"
 
 using namespace Huebox;
 using namespace level_testing;
@@ -163,6 +165,26 @@ TEST_F(LevelTest, ClaimedCellsAndTheCubeRecolourOnASkinChange) {
   EXPECT_EQ(Player()->BodyRenderer->SharedMaterial()->GetColor(), skins->GetSkinColor(eSkinCategories::PLAYER, 0.6f));
   // An unclaimed cell keeps its grey.
   EXPECT_EQ(Cell(2, 2)->BodyRenderer->SharedMaterial()->GetColor(), FillActor::kOpenColor);
+}
+
+TEST_F(LevelTest, ACubeThatCarriesALightGivesItBackWhenItIsReturnedToThePool) {
+  auto* overlay = engine::SceneObject::Create("LightingLayer");
+  overlay->AddComponent<engine::SpriteRenderer>()->SetSize({9, 16});
+  auto* layer = overlay->AddComponent<TamberGameFramework::LightingLayer>();
+  scene->SetLightLayer(layer);
+  Start(11, 11);
+  Player()->LightSource = true;
+  Player()->CheckLight();
+  ASSERT_NE(Player()->Light(), nullptr);
+  EXPECT_FLOAT_EQ(Player()->Light()->Radius, 2.0f);
+  tw.Step();
+  EXPECT_FLOAT_EQ(Player()->Light()->Radius, 1.6f);  // the breathing starts at 0.8 of it
+  auto* cube = &Player()->GetSceneObject();
+  level->Cleanup();
+  EXPECT_TRUE(layer->ActiveLights().empty());
+  EXPECT_EQ(layer->CachedLightCount(), 1u);
+  tw.Step();
+  EXPECT_EQ(cube->GetComponent<TamberGameFramework::LightEffectBreath>(), nullptr);
 }
 
 }  // namespace

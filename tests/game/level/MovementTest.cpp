@@ -72,8 +72,8 @@ TEST_F(MovementTest, DiagonalSwipesReadAsVerticalAndDirectionsFollowTheSigns) {
     glm::vec2 delta;
     Direction expected;
   };
-  const Case cases[] = {{{60, 60}, Direction::Top},     {{-60, -60}, Direction::Bottom}, {{60, -60}, Direction::Bottom},
-                        {{-80, 10}, Direction::Left},   {{80, -10}, Direction::Right},   {{5, 80}, Direction::Top}};
+  const Case cases[] = {{{60, 60}, Direction::Top},   {{-60, -60}, Direction::Bottom}, {{60, -60}, Direction::Bottom},
+                        {{-80, 10}, Direction::Left}, {{80, -10}, Direction::Right},   {{5, 80}, Direction::Top}};
   for (const auto& c : cases) {
     Player()->IsMoving = false;
     Swipe({500, 500}, glm::vec2(500, 500) + c.delta);
@@ -152,7 +152,7 @@ TEST_F(MovementTest, TheCubeSpeedsUpOffClaimedGroundInPlay) {
   EXPECT_GT(Speed(), 8.2f);
   EXPECT_LT(Speed(), 9.2f);
   ASSERT_TRUE(StepUntil([&] { return !Player()->IsDrawing; }));  // the top wall closes the trail
-  Key(engine::KeyCode::S);  // back down the claimed column
+  Key(engine::KeyCode::S);                                       // back down the claimed column
   tw.Step(5);
   EXPECT_NEAR(Speed(), 7.0f, 1e-3f);
   EXPECT_FALSE(Player()->IsDrawing);
