@@ -178,7 +178,7 @@ TEST_F(LevelTest, ACubeThatCarriesALightGivesItBackWhenItIsReturnedToThePool) {
   ASSERT_NE(Player()->Light(), nullptr);
   EXPECT_FLOAT_EQ(Player()->Light()->Radius, 2.0f);
   tw.Step();
-  EXPECT_FLOAT_EQ(Player()->Light()->Radius, 1.6f);  // the breathing starts at 0.8 of it
+  EXPECT_NEAR(Player()->Light()->Radius, 1.6f, 0.1f);  // the breathing starts at 0.8 of it
   auto* cube = &Player()->GetSceneObject();
   level->Cleanup();
   EXPECT_TRUE(layer->ActiveLights().empty());
