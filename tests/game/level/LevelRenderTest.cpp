@@ -12,31 +12,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "game/level/PlayTestController.h"
 #include "tests/game/level/LevelFixture.h"
 
 using namespace Huebox;
 
 namespace {
-
-// Plays one level of the list in the game scene, framed and lit as normal play frames and lights it.
-class PlayTestController : public LevelController {
- public:
-  int levelId = 1;
-
-  void OnInit() override {
-    SetConfigItem(LevelConfig::Get()->GetLevel(levelId));
-    LevelController::OnInit();
-    const int w = configItem.Width;
-    const int h = configItem.Height;
-    ParentScene()->ConfigCamera({(w - 1) * 0.5f, -22.0f, -100.0f}, {float((w - 1) / 2), float((h - 2) / 2 + 1), 0.0f});
-    if (auto* layer = ParentScene()->LightLayer()) {
-      layer->ResetLight();
-      layer->GetSceneObject().SetActive(configItem.DarkEnabled);
-    }
-    ControlPlayer->LightSource = configItem.DarkEnabled;
-    ControlPlayer->CheckLight();
-  }
-};
 
 class LevelRenderTest : public ::testing::Test {
  protected:
@@ -81,7 +62,7 @@ class LevelRenderTest : public ::testing::Test {
   PlayTestController* Play(int levelId) {
     auto* object = engine::SceneObject::Create("Level");
     auto* controller = object->AddComponent<PlayTestController>();
-    controller->levelId = levelId;
+    controller->SetLevelId(levelId);
     controller->SetParentScene(scene);
     tw.Step(90);  // set up, and the camera settles
     return controller;
