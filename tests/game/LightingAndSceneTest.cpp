@@ -149,6 +149,20 @@ TEST(GameSceneServices, OneMaterialPerExactColourAndFreshPictureTiles) {
   EXPECT_EQ(scene->CachedMaterialCount(), 2u);
 }
 
+TEST(GameSceneServices, ExplosionEffectsComeFromThePoolUnderTheScene) {
+  testing_support::TestWorld tw;
+  Huebox::RegisterGameComponents();
+  auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
+  auto* player = scene->CreatePlayerFx({1, 2, 3});
+  auto* monster = scene->CreateMonsterFx({4, 5, 6});
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_NE(player, monster);
+  EXPECT_EQ(player->GetTransform().Parent(), &scene->GetTransform());
+  EXPECT_EQ(player->GetTransform().Position(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(monster->GetTransform().Position(), glm::vec3(4, 5, 6));
+}
+
 TEST(GameSceneServices, TheCameraFramingChoosesItsDivisorByAspectAndStepsAtMostFourUnits) {
   for (float aspect : {0.5625f, 0.75f}) {
     testing_support::TestWorld tw;
