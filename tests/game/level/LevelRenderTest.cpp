@@ -130,4 +130,28 @@ TEST_F(LevelRenderTest, ADarkLevelUnderTheOverlayWithTheCubesLight) {
   EXPECT_LT(int(dark.r) + dark.g + dark.b, 60);
 }
 
+TEST_F(LevelRenderTest, EveryGridSizeIsFramedWhollyOnAPortraitScreen) {
+  for (int id : {1, 4, 9, 6}) {  // 11 x 11, 13 x 13, 17 x 17, 17 x 25
+    auto* level = Play(id);
+    const auto& item = level->ConfigItem();
+    SCOPED_TRACE(item.StageName);
+    engine::Camera* cam = engine::Camera::Main();
+    // The centres of the corner walls are on screen (their outer halves may not be).
+    const glm::vec3 lowLeft = cam->WorldToViewportPoint({0.0f, 0.0f, 2.0f});
+    const glm::vec3 upRight = cam->WorldToViewportPoint({item.Width - 1.0f, item.Height - 1.0f, 2.0f});
+    EXPECT_GT(lowLeft.x, 0.0f);
+    EXPECT_LT(upRight.x, 1.0f);
+    EXPECT_GT(lowLeft.y, 0.0f);
+    EXPECT_LT(upRight.y, 1.0f);
+    // The grid fills most of the width.
+    EXPECT_GT(upRight.x - lowLeft.x, 0.8f);
+    if (id == 6) {
+      ASSERT_TRUE(renderer->SaveScreenshot(Out("level-tall.png")));
+    }
+    level->Cleanup();
+    engine::SceneObject::Destroy(&level->GetSceneObject());
+    tw.Step();
+  }
+}
+
 }  // namespace
