@@ -5,8 +5,10 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderComponents.h"
 #include "framework/core/PoolableParticleEffect.h"
+#include "framework/core/PoolableSceneObject.h"
 #include "game/app/CameraAdjuster.h"
 #include "game/app/GameScene.h"
+#include "game/app/HueboxApp.h"
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/app/lighting/LightingLayer.h"
 #include "game/level/FillActor.h"
@@ -14,28 +16,22 @@
 
 namespace Huebox {
 
-namespace {
-
-template <class T>
-void RegisterOnce(const char* name) {
-  if (!engine::ComponentRegistry::Has(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-}  // namespace
-
 void RegisterGameComponents() {
   // The darkness overlay of dark levels has a layer and a camera of its own.
   if (engine::Layers::NameToLayer(kLightingLayerName) < 0) engine::Layers::Define(kLightingLayer, kLightingLayerName);
   engine::RegisterRenderComponents();
   engine::RegisterPhysicsComponents();
-  RegisterOnce<TamberGameFramework::PoolableParticleEffect>("PoolableParticleEffect");
-  RegisterOnce<TamberGameFramework::LightingLayer>("LightingLayer");
-  RegisterOnce<TamberGameFramework::LightEffectBreath>("LightEffectBreath");
-  RegisterOnce<CameraAdjuster>("CameraAdjuster");
-  RegisterOnce<GameScene>("GameScene");
-  RegisterOnce<FillActor>("FillActor");
-  RegisterOnce<WallActor>("WallActor");
-  RegisterOnce<PlayerActor>("PlayerActor");
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<TamberGameFramework::PoolableSceneObject>("PoolableSceneObject");
+  ComponentRegistry::Register<TamberGameFramework::PoolableParticleEffect>("PoolableParticleEffect");
+  ComponentRegistry::Register<HueboxApp>("HueboxApp");
+  ComponentRegistry::Register<TamberGameFramework::LightingLayer>("LightingLayer");
+  ComponentRegistry::Register<TamberGameFramework::LightEffectBreath>("LightEffectBreath");
+  ComponentRegistry::Register<CameraAdjuster>("CameraAdjuster");
+  ComponentRegistry::Register<GameScene>("GameScene");
+  ComponentRegistry::Register<FillActor>("FillActor");
+  ComponentRegistry::Register<WallActor>("WallActor");
+  ComponentRegistry::Register<PlayerActor>("PlayerActor");
 }
 
 }  // namespace Huebox

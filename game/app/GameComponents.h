@@ -1,5 +1,6 @@
-// Registers the game's components with the component registry, so scene and
-// prefab data can name them ("FillActor", "PlayerActor", "LightingLayer", ...).
+// Registers every component type of the engine, the framework and the game
+// with the component registry, so content can name them ("HueboxApp",
+// "FillActor", "PlayerActor", "LightingLayer", ...).
 #pragma once
 
 namespace Huebox {
