@@ -43,7 +43,9 @@ TEST_F(CaptureTest, TheSmallerOfTwoWallRegionsIsClaimedAndTheLargerStaysOpen) {
   EXPECT_FLOAT_EQ(progress[0], 16.0f / 45.0f);
   // Visited marks are cleared on the region left open, so the next search finds it.
   for (auto* c : level->CellActors) {
-    if (!c->IsDrawn) EXPECT_FALSE(c->IsVisited);
+    if (!c->IsDrawn) {
+      EXPECT_FALSE(c->IsVisited);
+    }
   }
 }
 
