@@ -22,6 +22,7 @@ std::string LaunchUsage() {
   return "Usage: huebox [options]\n"
          "  --help               show this help and exit\n"
          "  --version            print the version and exit\n"
+         "  --list-levels        print the level list, one JSON line per level, and exit\n"
          "  --headless           run without a window (fixed frame time of 1/60 s)\n"
          "  --frames N           stop after N frames\n"
          "  --data-dir DIR       where preferences, logs and downloaded bundles live\n"
@@ -63,6 +64,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
+    } else if (arg == "--list-levels") {
+      o.listLevels = true;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--write-log") {

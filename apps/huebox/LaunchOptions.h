@@ -11,6 +11,7 @@ struct LaunchOptions {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool listLevels = false;  // print the level list as JSON lines and exit
   std::optional<long long> frames;
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;

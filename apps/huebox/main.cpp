@@ -18,6 +18,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/core/AppManager.h"
 #include "game/app/GameComponents.h"
+#include "game/level/LevelConfig.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("huebox %s\n", engine::Application::Version().c_str());
+    return 0;
+  }
+  if (options.listLevels) {
+    auto* levels = Huebox::LevelConfig::Get();
+    levels->Init();
+    for (const auto& item : levels->Levels()) std::printf("%s\n", Huebox::LevelConfig::ToJsonLine(item).c_str());
+    levels->Dispose();
     return 0;
   }
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);

@@ -1,20 +1,37 @@
 #include "game/app/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderComponents.h"
 #include "framework/core/PoolableParticleEffect.h"
 #include "framework/core/PoolableSceneObject.h"
+#include "game/app/CameraAdjuster.h"
+#include "game/app/GameScene.h"
 #include "game/app/HueboxApp.h"
+#include "game/app/lighting/LightEffectBreath.h"
+#include "game/app/lighting/LightingLayer.h"
+#include "game/level/FillActor.h"
+#include "game/level/PlayerActor.h"
 
 namespace Huebox {
 
 void RegisterGameComponents() {
+  // The darkness overlay of dark levels has a layer and a camera of its own.
+  if (engine::Layers::NameToLayer(kLightingLayerName) < 0) engine::Layers::Define(kLightingLayer, kLightingLayerName);
   engine::RegisterRenderComponents();
   engine::RegisterPhysicsComponents();
-  engine::ComponentRegistry::Register<TamberGameFramework::PoolableSceneObject>("PoolableSceneObject");
-  engine::ComponentRegistry::Register<TamberGameFramework::PoolableParticleEffect>("PoolableParticleEffect");
-  engine::ComponentRegistry::Register<HueboxApp>("HueboxApp");
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<TamberGameFramework::PoolableSceneObject>("PoolableSceneObject");
+  ComponentRegistry::Register<TamberGameFramework::PoolableParticleEffect>("PoolableParticleEffect");
+  ComponentRegistry::Register<HueboxApp>("HueboxApp");
+  ComponentRegistry::Register<TamberGameFramework::LightingLayer>("LightingLayer");
+  ComponentRegistry::Register<TamberGameFramework::LightEffectBreath>("LightEffectBreath");
+  ComponentRegistry::Register<CameraAdjuster>("CameraAdjuster");
+  ComponentRegistry::Register<GameScene>("GameScene");
+  ComponentRegistry::Register<FillActor>("FillActor");
+  ComponentRegistry::Register<WallActor>("WallActor");
+  ComponentRegistry::Register<PlayerActor>("PlayerActor");
 }
 
 }  // namespace Huebox

@@ -1,10 +1,68 @@
-// The scene in which all play happens.
+// The scene in which all play happens. Here: the services it offers the level
+// runtime, namely the cell shader and one shared material per colour, tiles
+// of pictures, pooled explosion effects, the camera framing and the lighting
+// layer. The scene's start, restarts, revives and popups are added on top.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/WeakRef.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "framework/core/PoolableParticleEffect.h"
 #include "framework/scenes/Scene.h"
+#include "game/app/CameraAdjuster.h"
+#include "game/app/lighting/LightingLayer.h"
 
 namespace Huebox {
 
-class GameScene : public TamberGameFramework::Scene {};
+class GameScene : public TamberGameFramework::Scene {
+ public:
+  static constexpr const char* kCellShader = "Custom/CellShader";
+  static constexpr const char* kFxBundle = "xx.assetbundle";
+
+  TamberGameFramework::LightingLayer* LightLayer() const { return lightLayer.Get(); }
+  void SetLightLayer(TamberGameFramework::LightingLayer* layer);
+  CameraAdjuster* GetCameraAdjuster() const { return cameraAdjuster.Get(); }
+  void SetCameraAdjuster(CameraAdjuster* adjuster);
+
+  // Finds the scene's "LightingLayer" and the main camera's framing (adding
+  // it when missing); the scene start calls it.
+  void FindLevelServices();
+
+  TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3& pt);
+  TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3& pt);
+  void ConfigCamera(const glm::vec3& pt, const glm::vec3& target);
+  // One shared material per exact colour; withLight does not change the result.
+  engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight);
+  // A new material showing tile (xOffset, yOffset) of a sizeX x sizeY picture.
+  engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX, std::int32_t sizeY,
+                                          std::int32_t xOffset, std::int32_t yOffset);
+  std::size_t CachedMaterialCount() const { return colorMaterialMap.size(); }
+
+ protected:
+  void OnAwake() override;
+  void OnRelease() override;
+
+ private:
+  struct ColorHash {
+    std::size_t operator()(const engine::Color& c) const noexcept;
+  };
+  TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
+
+  engine::ShaderPtr cellShader;
+  std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;
+  engine::WeakRef<CameraAdjuster> cameraAdjuster;
+  engine::PrefabPtr monsterFx;
+  engine::PrefabPtr playerFx;
+  engine::WeakRef<TamberGameFramework::LightingLayer> lightLayer;
+};
 
 }  // namespace Huebox

@@ -1,0 +1,43 @@
+#include "game/app/CameraAdjuster.h"
+
+namespace Huebox {
+
+engine::Transform* CameraAdjuster::LookTarget() const {
+  auto* object = lookTarget.Get();
+  return object ? &object->GetTransform() : nullptr;
+}
+
+void CameraAdjuster::OnAwake() {
+  lookTarget = engine::WeakRef<engine::SceneObject>(engine::SceneObject::Create("CameraLookTarget"));
+  cam = engine::WeakRef<engine::Camera>(GetSceneObject().GetComponent<engine::Camera>());
+  bottomPt = {0.5f, 0.5f, 0.0f};
+}
+
+void CameraAdjuster::OnStart() {
+  auto* camera = cam.Get();
+  multi = camera && camera->Aspect() > 0.5625f ? 4.5f : 8.0f;
+}
+
+void CameraAdjuster::OnRelease() {
+  if (auto* object = lookTarget.Get()) engine::SceneObject::Destroy(object);
+  MonoExtension::OnRelease();
+}
+
+void CameraAdjuster::Adjust() {
+  auto* camera = cam.Get();
+  auto* target = LookTarget();
+  if (!camera || !target) return;
+  engine::Transform& own = GetTransform();
+  const glm::vec3 p = own.Position();
+  const float a = camera->Aspect();
+  const glm::vec3 b = camera->WorldToViewportPoint(bottomPt);
+  const glm::vec3 t = camera->WorldToViewportPoint(target->Position());
+  const glm::vec3 desired{p.x - (0.5f - t.x) * speed, p.y - (0.5f - t.y) * speed, p.z - (a / multi - b.x) * speed};
+  glm::vec3 step = desired - p;
+  const float length = glm::length(step);
+  if (length > kMaxStep) step *= kMaxStep / length;
+  // The step is taken along the camera's own axes.
+  own.Translate(own.Rotation() * step);
+}
+
+}  // namespace Huebox

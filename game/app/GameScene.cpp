@@ -1,0 +1,103 @@
+#include "game/app/GameScene.h"
+
+#include <bit>
+#include <cstring>
+#include <functional>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "framework/assets/AssetManager.h"
+#include "framework/core/PoolManager.h"
+
+namespace Huebox {
+
+std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexcept {
+  std::size_t h = 0;
+  for (float v : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>{}(v);
+  return h;
+}
+
+void GameScene::OnAwake() {
+  Scene::OnAwake();
+  cellShader = engine::Shader::Find(kCellShader);
+  auto* assets = TamberGameFramework::AssetManager::Get();
+  monsterFx = assets->LoadAsset<engine::Prefab>("Fx/MonsterFx", kFxBundle);
+  playerFx = assets->LoadAsset<engine::Prefab>("Fx/PlayerFx", kFxBundle);
+}
+
+void GameScene::OnRelease() {
+  colorMaterialMap.clear();
+  Scene::OnRelease();
+}
+
+void GameScene::SetLightLayer(TamberGameFramework::LightingLayer* layer) {
+  lightLayer = engine::WeakRef<TamberGameFramework::LightingLayer>(layer);
+}
+
+void GameScene::SetCameraAdjuster(CameraAdjuster* adjuster) {
+  cameraAdjuster = engine::WeakRef<CameraAdjuster>(adjuster);
+}
+
+void GameScene::FindLevelServices() {
+  if (engine::Camera* main = engine::Camera::Main()) {
+    auto* adjuster = main->GetSceneObject().GetComponent<CameraAdjuster>();
+    if (!adjuster) adjuster = main->GetSceneObject().AddComponent<CameraAdjuster>();
+    SetCameraAdjuster(adjuster);
+  }
+  if (auto* object = engine::SceneObject::Find("LightingLayer")) {
+    SetLightLayer(object->GetComponent<TamberGameFramework::LightingLayer>());
+  }
+}
+
+TamberGameFramework::PoolableParticleEffect* GameScene::SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt) {
+  if (!fx) return nullptr;
+  engine::SceneObject* clone = TamberGameFramework::PoolManager::Get()->Spawn(fx);
+  if (!clone) return nullptr;
+  clone->GetTransform().SetParent(&GetTransform(), true);
+  clone->GetTransform().SetPosition(pt);
+  return clone->GetComponent<TamberGameFramework::PoolableParticleEffect>();
+}
+
+TamberGameFramework::PoolableParticleEffect* GameScene::CreateMonsterFx(const glm::vec3& pt) {
+  return SpawnFx(monsterFx, pt);
+}
+
+TamberGameFramework::PoolableParticleEffect* GameScene::CreatePlayerFx(const glm::vec3& pt) {
+  return SpawnFx(playerFx, pt);
+}
+
+void GameScene::ConfigCamera(const glm::vec3& pt, const glm::vec3& target) {
+  CameraAdjuster* adjuster = cameraAdjuster.Get();
+  if (!adjuster) {
+    engine::Debug::LogWarning("#GameScene::ConfigCamera, no camera adjuster");
+    return;
+  }
+  adjuster->GetTransform().SetPosition(pt);
+  if (engine::Transform* look = adjuster->LookTarget()) look->SetPosition(target);
+}
+
+engine::MaterialPtr GameScene::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
+  if (auto it = colorMaterialMap.find(c); it != colorMaterialMap.end()) return it->second;
+  if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
+  auto material = engine::Material::Create(cellShader);
+  material->SetHideFlags(engine::HideFlags::HideAndDontSave);
+  material->SetEnableInstancing(true);
+  material->SetColor(c);
+  colorMaterialMap.emplace(c, material);
+  return material;
+}
+
+engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX,
+                                                   std::int32_t sizeY, std::int32_t xOffset, std::int32_t yOffset) {
+  if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
+  auto material = engine::Material::Create(cellShader);
+  material->SetMainTexture(tex);
+  const float sx = float(sizeX);
+  const float sy = float(sizeY);
+  material->SetMainTextureScale({1.0f / sx, 1.0f / sy});
+  material->SetMainTextureOffset({float(xOffset) / sx, float(yOffset) / sy});
+  material->SetHideFlags(engine::HideFlags::DontSave);
+  return material;
+}
+
+}  // namespace Huebox

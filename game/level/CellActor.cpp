@@ -1,0 +1,71 @@
+#include "game/level/CellActor.h"
+
+#include "game/app/GameScene.h"
+#include "game/app/events/GameEvents.h"
+#include "game/level/LevelController.h"
+
+namespace Huebox {
+
+std::string CellActor::ToString() const {
+  return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y);
+}
+
+void CellActor::OnAwake() {
+  MonoExtension::OnAwake();
+  BodyRenderer = GetSceneObject().GetComponent<engine::Renderer>();
+  SubscribeToEvent(GameSkinChangedEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& evt) { HandleSkinChangedEvent(evt); });
+}
+
+void CellActor::OnReuse() {
+  SetEnabled(true);
+  IsDrawing = false;
+  IsDrawn = false;
+  IsVisited = false;
+  LightSource = false;
+  ShowBody(true);
+  ls = nullptr;
+}
+
+void CellActor::CheckLight() {
+  if (!controller || !controller->ParentScene() || !LightSource) return;
+  if (auto* layer = controller->ParentScene()->LightLayer()) ls = layer->AddLightOn(&GetTransform(), 1.2f, 0, 0.4f);
+}
+
+void CellActor::OnBecameDisable() {
+  if (controller && controller->ParentScene()) {
+    if (auto* layer = controller->ParentScene()->LightLayer()) layer->RemoveLight(ls);
+    ls = nullptr;
+  }
+  MonoExtension::OnBecameDisable();
+}
+
+engine::MaterialPtr CellActor::GetBombMaterial() { return BodyRenderer ? BodyRenderer->SharedMaterial() : nullptr; }
+
+void CellActor::Explode(float /*delay*/) { ShowBody(false); }
+
+void CellActor::Place(int x, int y) {
+  GridPosition = {x, y};
+  GetTransform().SetPosition({float(x), float(y), 2.0f});
+}
+
+void CellActor::DrawCell(bool isComplete) {
+  if (isComplete) {
+    IsDrawing = false;
+    IsDrawn = true;
+  } else {
+    IsDrawing = true;
+  }
+}
+
+void CellActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {}
+
+void CellActor::SetBodyMaterial(const engine::MaterialPtr& material) {
+  if (BodyRenderer && material) BodyRenderer->SetSharedMaterial(material);
+}
+
+void CellActor::ShowBody(bool visible) {
+  if (BodyRenderer) BodyRenderer->SetEnabled(visible);
+}
+
+}  // namespace Huebox

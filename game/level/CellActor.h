@@ -1,0 +1,66 @@
+// Base of everything that stands on the grid: grid cells, the player's cube,
+// enemies and obstacle walls. It knows its cell, its renderer, the trail and
+// claim flags, its owning controller and, on dark levels, its light.
+#pragma once
+
+#include <string>
+
+#include "engine/core/WeakRef.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "framework/core/BaseEvent.h"
+#include "framework/core/MonoExtension.h"
+#include "game/app/lighting/LightSource.h"
+#include "game/level/SharedTypes.h"
+
+namespace Huebox {
+
+class LevelController;
+class BombEffect;
+
+class CellActor : public TamberGameFramework::MonoExtension {
+ public:
+  Huebox::GridPosition GridPosition;
+  engine::Renderer* BodyRenderer = nullptr;
+  bool IsDrawing = false;
+  bool IsDrawn = false;
+  bool IsVisited = false;
+  bool LightSource = false;
+  Huebox::BombEffect* BombEffect = nullptr;  // optional shatter effect of the template
+
+  engine::Rigidbody* PhysicsBody() const { return physicsBody; }
+  void SetPhysicsBody(engine::Rigidbody* body) { physicsBody = body; }
+
+  // "x y".
+  virtual std::string ToString() const;
+  virtual void OnRecycle() {}
+  virtual void CheckLight();
+  virtual void OnReuse();
+  virtual void Pause() {}
+  virtual void Resume() {}
+  virtual engine::MaterialPtr GetBombMaterial();
+  virtual void Explode(float delay);
+  virtual void Place(int x, int y);
+  virtual void DrawCell(bool isComplete);
+  virtual void HandleSkinChangedEvent(TamberGameFramework::BaseEvent& evt);
+
+  void SetController(LevelController* c) { controller = c; }
+  LevelController* Controller() const { return controller; }
+  TamberGameFramework::LightSource* Light() const { return ls; }
+
+ protected:
+  void OnAwake() override;
+  void OnBecameDisable() override;
+  void SetBodyMaterial(const engine::MaterialPtr& material);
+  void ShowBody(bool visible);
+
+  engine::Rigidbody* physicsBody = nullptr;
+  LevelController* controller = nullptr;
+  TamberGameFramework::LightSource* ls = nullptr;
+};
+
+// A solid block of the stage; nothing of its own.
+class WallActor : public CellActor {};
+
+}  // namespace Huebox

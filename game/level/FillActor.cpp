@@ -1,0 +1,68 @@
+#include "game/level/FillActor.h"
+
+#include <algorithm>
+
+#include "engine/core/WeakRef.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/SkinConfig.h"
+#include "game/level/LevelController.h"
+#include "game/level/PlayerActor.h"
+
+namespace Huebox {
+
+namespace {
+
+engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
+  if (!controller) return nullptr;
+  return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
+}
+
+}  // namespace
+
+void FillActor::OnReuse() {
+  CellActor::OnReuse();
+  if (controller) SetBodyMaterial(controller->MaterialFromColor(kOpenColor, true));
+  ShowBody(false);
+  engine::Transform& t = GetTransform();
+  t.SetLocalScale(glm::vec3(0.94f));
+  const glm::vec3 p = t.LocalPosition();
+  t.SetLocalPosition({p.x, p.y, 2.4f});
+}
+
+void FillActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
+  if (!IsDrawing && !IsDrawn) return;
+  SetBodyMaterial(PlayerMaterial(controller, IsDrawing ? 0.6f : 1.0f));
+}
+
+void FillActor::DrawCell(bool isComplete) {
+  ShowBody(true);
+  engine::WeakRef<FillActor> self(this);
+  if (isComplete) {
+    IsDrawing = false;
+    IsDrawn = true;
+    engine::Tweens::MoveLocalZ(GetTransform(), 2.0f, kClaimTime);
+    if (controller) SetBodyMaterial(controller->MaterialFromColor(engine::Color::White(), true));
+    engine::Tweens::DelayedCall(kClaimTime, [self] {
+      // A cell reset meanwhile (a revive) stays as it was reset.
+      if (FillActor* cell = self.Get(); cell && cell->IsDrawn)
+        cell->SetBodyMaterial(PlayerMaterial(cell->controller, 1.0f));
+    }).SetLink(&GetSceneObject());
+    return;
+  }
+  if (IsDrawing) {
+    if (controller) controller->GameOver();
+    return;
+  }
+  float speed = 0.0f;
+  if (controller && controller->ControlPlayer && controller->ControlPlayer->PhysicsBody())
+    speed = glm::length(controller->ControlPlayer->PhysicsBody()->Velocity());
+  // The time the cube needs for 0.6 of a cell; a stopped cube colours at once.
+  const float delay = speed > 0.01f ? 0.6f / speed : 0.0f;
+  engine::Tweens::DelayedCall(delay, [self] {
+    if (FillActor* cell = self.Get(); cell && !cell->IsDrawn && cell->IsDrawing)
+      cell->SetBodyMaterial(PlayerMaterial(cell->controller, 0.6f));
+  }).SetLink(&GetSceneObject());
+  IsDrawing = true;
+}
+
+}  // namespace Huebox

@@ -1,0 +1,215 @@
+#include "game/level/LevelController.h"
+
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+#include "framework/assets/AssetManager.h"
+#include "framework/core/PoolManager.h"
+#include "game/app/GameScene.h"
+#include "game/app/SkinConfig.h"
+#include "game/app/events/GameEvents.h"
+#include "game/level/CellActor.h"
+#include "game/level/FillActor.h"
+#include "game/level/PlayerActor.h"
+
+namespace Huebox {
+
+using TamberGameFramework::PoolManager;
+
+void LevelController::SetParentScene(GameScene* scene) { parentScene = engine::WeakRef<GameScene>(scene); }
+
+void LevelController::OnStart() {
+  MonoExtension::OnStart();
+  OnInit();
+}
+
+engine::PrefabPtr LevelController::LoadTemplate(const std::string& name) const {
+  return TamberGameFramework::AssetManager::Get()->LoadAsset<engine::Prefab>(name, kObjectsBundle);
+}
+
+void LevelController::OnInit() {
+  auto start = PoolManager::Get()->Spawn<GameStartEvent>();
+  start->Level = configItem.ID;
+  start->IsDark = configItem.DarkEnabled;
+  SendEvent(std::move(start));
+
+  Dimensions = {configItem.Width, configItem.Height};
+  CellMap.assign(std::size_t(std::max(0, Dimensions.x)),
+                 std::vector<CellActor*>(std::size_t(std::max(0, Dimensions.y)), nullptr));
+  LoadExtra(ExtraId());
+
+  if (auto background = LoadTemplate("Objects/Background")) {
+    quad = PoolManager::Get()->Spawn(background, &GetTransform());
+    if (quad) {
+      const float w = float(Dimensions.x);
+      const float h = float(Dimensions.y);
+      quad->GetTransform().SetLocalScale({w, h, 0.1f});
+      quad->GetTransform().SetLocalPosition({(w - 1.0f) * 0.5f, (h - 1.0f) * 0.5f, 2.55f});
+      if (auto* r = quad->GetComponent<engine::Renderer>()) {
+        if (r->SharedMaterial()) r->GetMaterial()->SetMainTextureScale({w, h});
+      }
+    }
+  }
+  CreateBorderWalls();
+  CreateCells();
+  CreatePlayer();
+}
+
+engine::SceneObject* LevelController::CreateWall(const engine::PrefabPtr& wall, float x, float y, float xScale,
+                                                 float yScale) {
+  if (!wall) return nullptr;
+  engine::SceneObject* object = PoolManager::Get()->Spawn(wall, &GetTransform());
+  if (!object) return nullptr;
+  object->GetTransform().SetLocalPosition({x, y, 2.0f});
+  object->GetTransform().SetLocalScale({xScale, yScale, 1.0f});
+  walls.push_back(object);
+  return object;
+}
+
+void LevelController::CreateBorderWalls() {
+  const engine::PrefabPtr wall = LoadTemplate("Objects/Wall");
+  const float w = float(Dimensions.x);
+  const float h = float(Dimensions.y);
+  const float c = cellSize;
+  CreateWall(wall, 0.0f, startY + h * 0.5f - 0.5f, 1.0f, c * h);
+  CreateWall(wall, startX + c * w - 1.0f, startY + h * 0.5f - 0.5f, 1.0f, c * h);
+  CreateWall(wall, w * 0.5f - 0.5f, startY + c * h - 1.0f, c * w, 1.0f);
+  CreateWall(wall, w * 0.5f - 0.5f, startY, c * w, 1.0f);
+  CreateWall(wall, w * 0.5f - 0.5f, startY - c - 10.0f + 0.5f, 20.0f, 20.0f);
+}
+
+void LevelController::CreateCells() {
+  const engine::PrefabPtr cellTemplate = LoadTemplate("Objects/Cell");
+  if (!cellTemplate) return;
+  for (int col = 0; col < Dimensions.x; ++col) {
+    for (int row = 0; row < Dimensions.y; ++row) {
+      if (col == 0 || row == 0 || col == Dimensions.x - 1 || row == Dimensions.y - 1) continue;
+      const int x = int(startX + halfCellSize + cellSize * float(col));
+      const int y = int(startY + halfCellSize + cellSize * float(row));
+      if (HasWall(x, y)) continue;
+      engine::SceneObject* object = PoolManager::Get()->Spawn(cellTemplate, &GetTransform());
+      auto* cell = object ? object->GetComponent<FillActor>() : nullptr;
+      if (!cell) {
+        engine::Debug::LogError("#LevelController::CreateCells, the cell template has no FillActor");
+        return;
+      }
+      cell->SetController(this);
+      cell->Place(x, y);
+      cell->OnReuse();
+      CellActors.push_back(cell);
+      CellMap[std::size_t(col)][std::size_t(row)] = cell;
+    }
+  }
+}
+
+void LevelController::CreatePlayer() {
+  const engine::PrefabPtr playerTemplate = LoadTemplate("Objects/Player");
+  if (!playerTemplate) return;
+  engine::SceneObject* object = PoolManager::Get()->Spawn(playerTemplate);
+  ControlPlayer = object ? object->GetComponent<PlayerActor>() : nullptr;
+  if (!ControlPlayer) {
+    engine::Debug::LogError("#LevelController::CreatePlayer, the player template has no PlayerActor");
+    return;
+  }
+  object->GetTransform().SetParent(&GetTransform(), true);
+  ControlPlayer->SetController(this);
+  ControlPlayer->OnReuse();
+  ControlPlayer->Place((Dimensions.x - 1) / 2, 1);
+}
+
+void LevelController::Cleanup() {
+  auto* pool = PoolManager::Get();
+  for (CellActor* cell : CellActors) pool->Despawn(&cell->GetSceneObject());
+  CellActors.clear();
+  CellActors.shrink_to_fit();
+  for (auto& column : CellMap) std::fill(column.begin(), column.end(), nullptr);
+  for (engine::SceneObject* wall : walls) pool->Despawn(wall);
+  walls.clear();
+  walls.shrink_to_fit();
+  dynWalls.clear();
+  if (ControlPlayer) pool->Despawn(&ControlPlayer->GetSceneObject());
+  ControlPlayer = nullptr;
+  if (quad) pool->Despawn(quad);
+  quad = nullptr;
+}
+
+void LevelController::LoadExtra(const std::string& /*id*/) {}
+
+void LevelController::ChangeState(GameStates value) {
+  state = value;
+  auto evt = PoolManager::Get()->Spawn<GameChangeStateEvent>();
+  evt->State = value;
+  SendEvent(std::move(evt));
+}
+
+void LevelController::OnPlayerAction() {
+  if (state == GameStates::TITLE) ChangeState(GameStates::GAME);
+}
+
+CellActor* LevelController::CellAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= int(CellMap.size())) return nullptr;
+  const auto& column = CellMap[std::size_t(x)];
+  if (y >= int(column.size())) return nullptr;
+  return column[std::size_t(y)];
+}
+
+CellActor* LevelController::GetCellNeighbour(const CellActor* cell, Direction direction) const {
+  if (!cell) return nullptr;
+  const int x = cell->GridPosition.x;
+  const int y = cell->GridPosition.y;
+  switch (direction) {
+    case Direction::Left: return x - 1 < 0 ? nullptr : CellAt(x - 1, y);
+    case Direction::Bottom: return y - 1 < 0 ? nullptr : CellAt(x, y - 1);
+    case Direction::Top: return y + 1 >= Dimensions.y ? nullptr : CellAt(x, y + 1);
+    default: return x + 1 >= Dimensions.x ? nullptr : CellAt(x + 1, y);
+  }
+}
+
+bool LevelController::HasWall(int x, int y) const {
+  return std::find(obstacles.begin(), obstacles.end(), Huebox::GridPosition{x, y}) != obstacles.end();
+}
+
+float LevelController::GetDrawnPercentage() const {
+  if (CellActors.empty()) return 0.0f;
+  const auto drawn = std::count_if(CellActors.begin(), CellActors.end(), [](CellActor* c) { return c->IsDrawn; });
+  return float(drawn + std::ptrdiff_t(EnemyActors.size())) / float(CellActors.size());
+}
+
+float LevelController::GetMovingPercentage() const {
+  if (CellActors.empty()) return 0.0f;
+  const auto drawn =
+      std::count_if(CellActors.begin(), CellActors.end(), [](CellActor* c) { return c->IsDrawn || c->IsDrawing; });
+  return float(drawn + std::ptrdiff_t(EnemyActors.size())) / float(CellActors.size());
+}
+
+engine::MaterialPtr LevelController::MaterialFromColor(const engine::Color& c, bool withLight) {
+  GameScene* scene = ParentScene();
+  return scene ? scene->MaterialFromColor(c, withLight) : nullptr;
+}
+
+engine::MaterialPtr LevelController::MaterialForMonster(EnemyActor* /*monster*/) {
+  return MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::MONSTER, 1.0f), true);
+}
+
+void LevelController::CellIsDrawn(CellActor* /*cell*/) {}
+
+bool LevelController::GameWin() {
+  if (isGameEnded) return false;
+  isGameEnded = true;
+  if (ControlPlayer) {
+    ControlPlayer->IsInputDisabled = true;
+    ControlPlayer->IsMoving = false;
+  }
+  return true;
+}
+
+void LevelController::GameOver() {
+  if (isGameEnded || isGameOver) return;
+  isGameOver = true;
+  if (ControlPlayer) {
+    ControlPlayer->IsInputDisabled = true;
+    ControlPlayer->IsMoving = false;
+  }
+}
+
+}  // namespace Huebox

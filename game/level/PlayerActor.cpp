@@ -1,0 +1,320 @@
+#include "game/level/PlayerActor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "framework/core/PoolManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/app/GameScene.h"
+#include "game/app/SkinConfig.h"
+#include "game/app/events/GameEvents.h"
+#include "game/app/lighting/LightEffectBreath.h"
+#include "game/level/CellArea.h"
+#include "game/level/LevelController.h"
+#include "services/audio/AudioManager.h"
+
+namespace Huebox {
+
+namespace {
+
+engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
+  if (!controller) return nullptr;
+  return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
+}
+
+bool TouchIsOnUI() {
+  auto* world = engine::World::CurrentOrNull();
+  if (!world) return false;
+  auto* ui = world->FindObjectOfType<TamberGameFramework::UIManager>();
+  return ui && ui->IsTouchOnUI();
+}
+
+}  // namespace
+
+void PlayerActor::OnAwake() {
+  CellActor::OnAwake();
+  physicsBody = GetSceneObject().GetComponent<engine::Rigidbody>();
+  InputSens = 0.04f;
+}
+
+void PlayerActor::OnReuse() {
+  CellActor::OnReuse();
+  DrawnCells.clear();
+  PlayerCells.clear();
+  defaultSpeed = MovingSpeed = controller ? controller->PlayerSpeed : 7.0f;
+  IsMoving = false;
+  IsDrawing = false;
+  IsInputDisabled = false;
+  TimeSpentOutside = 0.0f;
+  ShowBody(true);
+  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+}
+
+void PlayerActor::CheckLight() {
+  if (!controller || !controller->ParentScene() || !LightSource) return;
+  auto* layer = controller->ParentScene()->LightLayer();
+  if (!layer) return;
+  ls = layer->AddLightOn(&GetTransform(), 2.0f, 0, 1.0f);
+  auto* breath = GetSceneObject().AddComponent<TamberGameFramework::LightEffectBreath>();
+  breath->SetLightSource(ls);
+  breath->Set(0.8f, 3.0f, 3.0f);
+}
+
+void PlayerActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
+  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+}
+
+engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller, 1.0f); }
+
+void PlayerActor::Place(int x, int y) {
+  CellActor::Place(x, y);
+  if (physicsBody) {
+    physicsBody->SetPosition({float(x), float(y), 1.8f});
+  } else {
+    GetTransform().SetPosition({float(x), float(y), 1.8f});
+  }
+  startPt = Huebox::GridPosition{x, y};
+  if (!controller) return;
+  if (x >= 0 && y >= 0 && x < controller->Dimensions.x && y < controller->Dimensions.y) {
+    if (CellActor* cell = controller->CellAt(x, y)) AddCellToPlayer(cell);
+  }
+}
+
+// ---- input ----
+
+void PlayerActor::Update() {
+  ProcessInput();
+  UpdateSpeed(engine::Time::DeltaTime());
+}
+
+void PlayerActor::ProcessInput() {
+  if (IsInputDisabled) return;
+  engine::Input& input = engine::Input::Current();
+  if (input.TouchCount() > 0 && !TouchIsOnUI()) {
+    // The first touch only; on a desktop the left mouse button is that touch.
+    const engine::Touch& touch = input.GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+      lastMoveClickPos = touch.position;
+    } else {
+      Evaluate(touch.position);
+    }
+  }
+  struct KeyDirection {
+    engine::KeyCode key;
+    Direction direction;
+  };
+  static constexpr KeyDirection kKeys[] = {
+      {engine::KeyCode::UpArrow, Direction::Top},      {engine::KeyCode::W, Direction::Top},
+      {engine::KeyCode::DownArrow, Direction::Bottom}, {engine::KeyCode::S, Direction::Bottom},
+      {engine::KeyCode::LeftArrow, Direction::Left},   {engine::KeyCode::A, Direction::Left},
+      {engine::KeyCode::RightArrow, Direction::Right}, {engine::KeyCode::D, Direction::Right},
+  };
+  for (const KeyDirection& k : kKeys) {
+    if (!input.GetKeyDown(k.key)) continue;
+    TakeAction(k.direction);
+    IsMoving = true;
+    if (IsInputDisabled) return;
+  }
+}
+
+void PlayerActor::Evaluate(glm::vec2 point) {
+  const float width = float(std::max(1, engine::Screen::Width()));
+  const float dx = (point.x - lastMoveClickPos.x) / width;
+  const float dy = (point.y - lastMoveClickPos.y) / width;
+  if (std::abs(dx) <= InputSens && std::abs(dy) <= InputSens) return;
+  lastMoveClickPos = point;
+  Direction direction;
+  if (std::abs(dx) > std::abs(dy)) {
+    direction = dx > 0.0f ? Direction::Right : Direction::Left;
+  } else {
+    direction = dy > 0.0f ? Direction::Top : Direction::Bottom;
+  }
+  TakeAction(direction);
+  IsMoving = true;
+}
+
+void PlayerActor::TakeAction(Direction direction) {
+  if (controller && controller->State() == GameStates::TITLE) controller->ChangeState(GameStates::GAME);
+  if (IsDrawing) {
+    const glm::vec2 product = Extensions::GetNormal(MovingDirection) * Extensions::GetNormal(direction);
+    // The same axis: never back onto the open trail while under way.
+    if (product != glm::vec2(0.0f) && BodySpeed() >= 0.1f) return;
+  }
+  DirectionAfterGridChange = direction;
+}
+
+void PlayerActor::UpdateSpeed(float dt) {
+  if (IsDrawing) {
+    TimeSpentOutside += dt;
+    const float maxTime = controller ? controller->SpeedMaxTime : 4.0f;
+    const float multiplier = controller ? controller->SpeedMaxMultiplier : 2.0f;
+    const float t = std::clamp(maxTime > 0.0f ? TimeSpentOutside / maxTime : 1.0f, 0.0f, 1.0f);
+    MovingSpeed = defaultSpeed + (defaultSpeed * multiplier - defaultSpeed) * t;
+  } else {
+    TimeSpentOutside = 0.0f;
+    MovingSpeed = defaultSpeed;
+  }
+}
+
+float PlayerActor::BodySpeed() const { return physicsBody ? glm::length(physicsBody->Velocity()) : 0.0f; }
+
+// ---- movement ----
+
+void PlayerActor::Move() {
+  if (!physicsBody) return;
+  if (!IsMoving) {
+    physicsBody->SetVelocity(glm::vec3(0.0f));
+    return;
+  }
+  glm::vec3 p = physicsBody->Position();
+  float a;
+  if (MovingDirection == Direction::Left || MovingDirection == Direction::Right) {
+    a = p.x;
+    const float row = std::round(p.y);
+    if (row != p.y) physicsBody->SetPosition({p.x, row, p.z});
+  } else {
+    a = p.y;
+    const float column = std::round(p.x);
+    if (column != p.x) physicsBody->SetPosition({column, p.y, p.z});
+  }
+  const float f = a - std::trunc(a);
+  if (f < 0.1f || f > 0.9f || BodySpeed() < 0.1f) MovingDirection = DirectionAfterGridChange;
+  const glm::vec2 n = Extensions::GetNormal(MovingDirection) * MovingSpeed;
+  physicsBody->SetVelocity({n.x, n.y, 0.0f});
+  p = physicsBody->Position();
+  if (std::abs(float(GridPosition.x) - p.x) > 0.5f || std::abs(float(GridPosition.y) - p.y) > 0.5f)
+    GridChanged({int(std::lround(p.x)), int(std::lround(p.y))});
+}
+
+void PlayerActor::OnCollisionEnter(const engine::Collision& collision) {
+  if (collision.Tag() != "Wall") return;
+  if (IsDrawing) EndDrawing();
+}
+
+void PlayerActor::GridChanged(Huebox::GridPosition grid) {
+  if (!startPt) startPt = GridPosition;
+  GridPosition = grid;
+  const bool claimed =
+      std::any_of(PlayerCells.begin(), PlayerCells.end(), [&](CellActor* c) { return c->GridPosition == grid; });
+  if (claimed) {
+    if (IsDrawing) EndDrawing();
+    return;
+  }
+  StartDrawing();
+  DrawCell(grid);
+}
+
+// ---- trail and capture ----
+
+void PlayerActor::DrawCell(Huebox::GridPosition position) {
+  if (!controller) return;
+  CellActor* cell = nullptr;
+  for (CellActor* c : controller->CellActors) {
+    if (c->GridPosition == position) {
+      cell = c;
+      break;
+    }
+  }
+  if (!cell) {
+    controller->GameOver();
+    return;
+  }
+  DrawnCells.push_back(cell);
+  cell->DrawCell(false);
+  if (controller->GetMovingPercentage() >= 1.0f) controller->GameWin();
+}
+
+void PlayerActor::EndDrawing() {
+  startPt.reset();
+  IsDrawing = false;
+  for (CellActor* cell : DrawnCells) {
+    cell->DrawCell(true);
+    PlayerCells.push_back(cell);
+  }
+  if (!DrawnCells.empty()) PlaySfx("cell_up");
+  DrawnCells.clear();
+  CalculateAreas();
+  if (!controller) return;
+  const float p = controller->GetDrawnPercentage();
+  auto evt = TamberGameFramework::PoolManager::Get()->Spawn<UIGameRefreshProgressEvent>();
+  evt->Progress = p;
+  SendEvent(std::move(evt));
+  if (!(p < 1.0f)) controller->GameWin();
+}
+
+void PlayerActor::PlaySfx(const std::string& soundName) {
+  if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);
+}
+
+void PlayerActor::AddCellToPlayer(CellActor* cell) {
+  if (!cell) return;
+  if (controller) controller->CellIsDrawn(cell);
+  PlayerCells.push_back(cell);
+  cell->DrawCell(true);
+}
+
+void PlayerActor::CalculateAreas() {
+  if (!controller) return;
+  std::vector<CellActor*> open;
+  for (CellActor* c : controller->CellActors) {
+    if (!c->IsDrawn) open.push_back(c);
+  }
+  std::vector<CellArea> areas;
+  auto removeFromOpen = [&](CellActor* c) {
+    if (auto it = std::find(open.begin(), open.end(), c); it != open.end()) open.erase(it);
+  };
+  static constexpr Direction kOrder[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
+  while (!open.empty()) {
+    CellActor* seed = open[std::size_t(engine::Random::Range(0, int(open.size())))];
+    CellArea area;
+    area.Cells.push_back(seed);
+    seed->IsVisited = true;
+    removeFromOpen(seed);
+    std::vector<CellActor*> frontier{seed};
+    while (!frontier.empty()) {
+      const std::vector<CellActor*> copy = frontier;
+      for (CellActor* c : copy) {
+        for (Direction d : kOrder) {
+          CellActor* n = controller->GetCellNeighbour(c, d);
+          if (!n) {
+            area.HasWall = true;
+            continue;
+          }
+          if (n->IsVisited || n->IsDrawn) continue;
+          area.Cells.push_back(n);
+          n->IsVisited = true;
+          frontier.push_back(n);
+          removeFromOpen(n);
+        }
+        frontier.erase(std::find(frontier.begin(), frontier.end(), c));
+      }
+    }
+    areas.push_back(std::move(area));
+  }
+  if (areas.size() >= 2) {
+    std::stable_sort(areas.begin(), areas.end(), [](const CellArea& l, const CellArea& r) {
+      if (l.HasWall != r.HasWall) return !l.HasWall;
+      return l.Cells.size() < r.Cells.size();
+    });
+    for (std::size_t i = 0; i + 1 < areas.size(); ++i) {
+      for (CellActor* c : areas[i].Cells) AddCellToPlayer(c);
+    }
+    areas.erase(areas.begin(), areas.end() - 1);
+  }
+  if (!areas.empty()) {
+    CellArea& last = areas.back();
+    if (!last.HasWall) {
+      for (CellActor* c : last.Cells) AddCellToPlayer(c);
+    } else {
+      for (CellActor* c : last.Cells) c->IsVisited = false;
+    }
+  }
+  controller->StartExplosion();
+}
+
+}  // namespace Huebox

@@ -1,0 +1,75 @@
+// The player's cube. It slides along a row or a column at a steady speed and
+// takes a swiped direction the next time it passes a cell centre; off claimed
+// ground it draws a trail and speeds up, and closing the trail (back on
+// claimed ground or against a wall) claims the trail and the regions it cuts
+// off. Input is read each frame, the body is driven each physics step.
+//
+// Besides the touch, a desktop steers with the mouse (the left button is the
+// touch, evaluated every frame while it is held) and with the arrow keys or
+// W, A, S, D, each of which acts as a swipe in its direction.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Collision.h"
+#include "game/level/CellActor.h"
+
+namespace Huebox {
+
+class PlayerActor : public CellActor {
+ public:
+  std::vector<CellActor*> PlayerCells;
+  std::vector<CellActor*> DrawnCells;
+  bool IsMoving = false;
+  float TimeSpentOutside = 0.0f;
+  Direction MovingDirection = Direction::Top;
+  Direction DirectionAfterGridChange = Direction::Top;
+  float MovingSpeed = 7.0f;
+  bool IsInputDisabled = false;
+  float InputSens = 0.04f;
+
+  void CheckLight() override;
+  void OnReuse() override;
+  engine::MaterialPtr GetBombMaterial() override;
+  void Place(int x, int y) override;
+  void HandleSkinChangedEvent(TamberGameFramework::BaseEvent& evt) override;
+
+  void AddCellToPlayer(CellActor* cell);
+  void StartDrawing() { IsDrawing = true; }
+  void DrawCell(Huebox::GridPosition position);
+  using CellActor::DrawCell;
+  void EndDrawing();
+  void CalculateAreas();
+  void TakeAction(Direction direction);
+  void ProcessInput();
+  void Move();
+  void MovementChange() { MovingDirection = DirectionAfterGridChange; }
+  void GridChanged(Huebox::GridPosition grid);
+  // The speed rule for one frame of dt seconds.
+  void UpdateSpeed(float dt);
+
+  const std::optional<Huebox::GridPosition>& StartPoint() const { return startPt; }
+  float DefaultSpeed() const { return defaultSpeed; }
+
+ protected:
+  void OnAwake() override;
+  void Update() override;
+  void FixedUpdate() override { Move(); }
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  // Plays a sound effect through the audio manager.
+  virtual void PlaySfx(const std::string& soundName);
+
+ private:
+  void Evaluate(glm::vec2 point);
+  float BodySpeed() const;
+
+  float defaultSpeed = 7.0f;
+  glm::vec2 lastMoveClickPos{0.0f};
+  std::optional<Huebox::GridPosition> startPt;
+};
+
+}  // namespace Huebox

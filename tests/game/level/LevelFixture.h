@@ -1,0 +1,116 @@
+// A fresh world with the game's components, a game scene and a level
+// controller whose size and obstacles each test chooses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/EventReceiver.h"
+#include "framework/utils/EngineUtils.h"
+#include "game/app/GameComponents.h"
+#include "game/app/GameScene.h"
+#include "game/app/SkinConfig.h"
+#include "game/app/events/GameEvents.h"
+#include "game/level/FillActor.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelController.h"
+#include "game/level/PlayerActor.h"
+#include "tests/support/TestWorld.h"
+
+namespace level_testing {
+
+// Counts the sounds the cube asks for instead of playing them.
+class CountingPlayer : public Huebox::PlayerActor {
+ public:
+  std::vector<std::string> sounds;
+
+ protected:
+  void PlaySfx(const std::string& soundName) override { sounds.push_back(soundName); }
+};
+
+// A level of any size, with obstacle walls where the test puts them.
+class TestLevel : public Huebox::LevelController {
+ public:
+  void Configure(int width, int height, std::vector<Huebox::GridPosition> obstacleCells, bool dark = false) {
+    Huebox::LevelConfigItem item;
+    item.ID = 1;
+    item.Width = width;
+    item.Height = height;
+    item.StageName = "Test";
+    item.DarkEnabled = dark;
+    SetConfigItem(item);
+    obstacles = std::move(obstacleCells);
+  }
+  const std::vector<engine::SceneObject*>& ObstacleWalls() const { return dynWalls; }
+
+ protected:
+  void LoadExtra(const std::string& /*id*/) override {
+    const auto wall = LoadTemplate("Objects/Wall");
+    for (const auto& p : obstacles) {
+      // Obstacle walls are made first, like a stage's.
+      if (auto* w = CreateWall(wall, float(p.x), float(p.y), 1.0f, 1.0f)) dynWalls.push_back(w);
+    }
+  }
+};
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Huebox::RegisterGameComponents();
+    engine::ComponentRegistry::Register<CountingPlayer>("PlayerActor");
+    TamberGameFramework::EngineUtils::DeleteKey("skin_index0");
+    TamberGameFramework::EngineUtils::DeleteKey("skin_index1");
+    Huebox::SkinConfig::Get()->Init();
+    scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
+    receiver.SubscribeToEvent(Huebox::GameChangeStateEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) {
+      states.push_back(static_cast<Huebox::GameChangeStateEvent&>(e).State);
+    });
+    receiver.SubscribeToEvent(Huebox::UIGameRefreshProgressEvent::EVENT_NAME,
+                              [this](TamberGameFramework::BaseEvent& e) {
+                                progress.push_back(static_cast<Huebox::UIGameRefreshProgressEvent&>(e).Progress);
+                              });
+  }
+
+  void TearDown() override {
+    receiver.UnsubscribeFromAllEvents();
+    engine::Screen::ClearDisplay();
+    if (auto* skins = Huebox::SkinConfig::Existing()) skins->Dispose();
+    if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
+  }
+
+  TestLevel* Start(int width, int height, std::vector<Huebox::GridPosition> obstacles = {}) {
+    auto* object = engine::SceneObject::Create("Level");
+    level = object->AddComponent<TestLevel>();
+    level->Configure(width, height, std::move(obstacles));
+    level->SetParentScene(scene);
+    tw.Step();  // the controller sets the level up on its start
+    return level;
+  }
+
+  CountingPlayer* Player() const { return static_cast<CountingPlayer*>(level->ControlPlayer); }
+  Huebox::CellActor* Cell(int x, int y) const { return level->CellAt(x, y); }
+  int Claimed() const {
+    int n = 0;
+    for (auto* c : level->CellActors) n += c->IsDrawn ? 1 : 0;
+    return n;
+  }
+  // Enters the cells one after another, as the cube's moves report them.
+  void Enter(std::initializer_list<Huebox::GridPosition> cells) {
+    for (const auto& p : cells) Player()->GridChanged(p);
+  }
+
+  testing_support::TestWorld tw;
+  Huebox::GameScene* scene = nullptr;
+  TestLevel* level = nullptr;
+  TamberGameFramework::EventReceiver receiver;
+  std::vector<Huebox::GameStates> states;
+  std::vector<float> progress;
+};
+
+}  // namespace level_testing

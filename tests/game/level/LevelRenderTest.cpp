@@ -1,0 +1,157 @@
+// Levels drawn for real on an offscreen GL context (SDL_VIDEODRIVER=offscreen)
+// from the game scene's content: level 1 after a claimed rectangle with a
+// trail open, and a dark level under the overlay with the cube's breathing
+// light. The pictures go to the test folder. Skipped without a GL context.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "game/level/PlayTestController.h"
+#include "tests/game/level/LevelFixture.h"
+
+using namespace Huebox;
+
+namespace {
+
+class LevelRenderTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Window::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.fitToScreen = false;
+    options.vsync = false;
+    std::string error;
+    window = engine::Window::Create(options, &error);
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
+    renderer = &tw.world().GetOrAddSystem<engine::RenderSystem>();
+    engine::Window* raw = window.get();
+    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false}))
+      GTEST_SKIP() << "the renderer could not start";
+    renderer->SetAmbientLight({0.45f, 0.45f, 0.48f, 1.0f});
+    RegisterGameComponents();
+    SkinConfig::Get()->Init();
+    LevelConfig::Get()->Init();
+    ASSERT_TRUE(tw.world().LoadSceneNow("GameScene"));
+    scene = engine::SceneObject::Create("GameScene")->AddComponent<GameScene>();
+    scene->FindLevelServices();
+    ASSERT_NE(scene->LightLayer(), nullptr);
+    scene->LightLayer()->SetMaxLights(8);
+  }
+
+  void TearDown() override {
+    if (renderer) renderer->DetachGl();
+    engine::Screen::ClearDisplay();
+    window.reset();
+    if (auto* s = SkinConfig::Existing()) s->Dispose();
+    if (auto* l = LevelConfig::Existing()) l->Dispose();
+    if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
+  }
+
+  PlayTestController* Play(int levelId) {
+    auto* object = engine::SceneObject::Create("Level");
+    auto* controller = object->AddComponent<PlayTestController>();
+    controller->SetLevelId(levelId);
+    controller->SetParentScene(scene);
+    tw.Step(90);  // set up, and the camera settles
+    return controller;
+  }
+  void Key(engine::KeyCode key, int framesAfter) {
+    engine::Input::Current().KeyDown(key);
+    tw.Step();
+    engine::Input::Current().KeyUp(key);
+    tw.Step(framesAfter);
+  }
+  std::filesystem::path Out(const char* name) {
+    const char* dir = std::getenv("HUEBOX_TEST_TMP");
+    std::filesystem::path folder = dir ? dir : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder);
+    return folder / name;
+  }
+  glm::u8vec4 PixelAt(const engine::Image& image, glm::vec3 world) {
+    const glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return image.At(int(s.x), image.height - 1 - int(s.y));
+  }
+
+  testing_support::TestWorld tw;
+  std::unique_ptr<engine::Window> window;
+  engine::RenderSystem* renderer = nullptr;
+  GameScene* scene = nullptr;
+};
+
+TEST_F(LevelRenderTest, LevelOneAfterAClaimedRectangleWithATrailOpen) {
+  auto* level = Play(1);
+  ASSERT_FALSE(level->ConfigItem().DarkEnabled);
+  EXPECT_FALSE(scene->LightLayer()->GetSceneObject().ActiveSelf());
+  // Up three cells, then right into the wall: the L closes and the 4 x 3 block below it is cut off.
+  Key(engine::KeyCode::UpArrow, 22);
+  Key(engine::KeyCode::RightArrow, 60);
+  EXPECT_TRUE(level->CellAt(7, 2)->IsDrawn);
+  EXPECT_TRUE(level->CellAt(9, 4)->IsDrawn);
+  EXPECT_FALSE(level->CellAt(4, 2)->IsDrawn);
+  // Then up the right column with the trail open.
+  Key(engine::KeyCode::UpArrow, 14);
+  ASSERT_TRUE(level->ControlPlayer->IsDrawing);
+  tw.Step(2);
+  const engine::Image image = renderer->ReadFrame();
+  ASSERT_TRUE(renderer->SaveScreenshot(Out("level-lit.png")));
+  // A claimed cell shows the player's orange, an open one the grey background.
+  const auto claimed = PixelAt(image, {7, 2, 2.0f});
+  EXPECT_GT(claimed.r, claimed.b + 80);
+  const auto open = PixelAt(image, {2, 7, 2.55f});
+  EXPECT_LT(std::abs(int(open.r) - int(open.b)), 40);
+}
+
+TEST_F(LevelRenderTest, ADarkLevelUnderTheOverlayWithTheCubesLight) {
+  auto* level = Play(11);
+  ASSERT_TRUE(level->ConfigItem().DarkEnabled);
+  EXPECT_TRUE(scene->LightLayer()->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(scene->LightLayer()->ActiveLights().size(), 1u);
+  Key(engine::KeyCode::UpArrow, 30);
+  Key(engine::KeyCode::LeftArrow, 40);
+  tw.Step(110);  // the breathing light is on its way back, at about half its widest
+  const engine::Image image = renderer->ReadFrame();
+  ASSERT_TRUE(renderer->SaveScreenshot(Out("level-dark.png")));
+  const glm::vec3 cube = level->ControlPlayer->GetTransform().Position();
+  const auto lit = PixelAt(image, cube);
+  const auto dark = PixelAt(image, {8, 8, 2.55f});
+  EXPECT_GT(int(lit.r) + lit.g + lit.b, int(dark.r) + dark.g + dark.b + 120);
+  EXPECT_LT(int(dark.r) + dark.g + dark.b, 60);
+}
+
+TEST_F(LevelRenderTest, EveryGridSizeIsFramedWhollyOnAPortraitScreen) {
+  for (int id : {1, 4, 9, 6}) {  // 11 x 11, 13 x 13, 17 x 17, 17 x 25
+    auto* level = Play(id);
+    const auto& item = level->ConfigItem();
+    SCOPED_TRACE(item.StageName);
+    engine::Camera* cam = engine::Camera::Main();
+    // The centres of the corner walls are on screen (their outer halves may not be).
+    const glm::vec3 lowLeft = cam->WorldToViewportPoint({0.0f, 0.0f, 2.0f});
+    const glm::vec3 upRight = cam->WorldToViewportPoint({item.Width - 1.0f, item.Height - 1.0f, 2.0f});
+    EXPECT_GT(lowLeft.x, 0.0f);
+    EXPECT_LT(upRight.x, 1.0f);
+    EXPECT_GT(lowLeft.y, 0.0f);
+    EXPECT_LT(upRight.y, 1.0f);
+    // The grid fills most of the width.
+    EXPECT_GT(upRight.x - lowLeft.x, 0.8f);
+    if (id == 6) {
+      ASSERT_TRUE(renderer->SaveScreenshot(Out("level-tall.png")));
+    }
+    level->Cleanup();
+    engine::SceneObject::Destroy(&level->GetSceneObject());
+    tw.Step();
+  }
+}
+
+}  // namespace
