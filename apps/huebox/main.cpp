@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   };
   bool screenshotFailed = false;
   if (options.screenshot) {
+    run.fixedFrameTime = 1.0f / 60.0f;  // N frames are N/60 s of game, however fast they draw
     run.onLastFrame = [&](engine::World& w, engine::Window*) {
       screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
     };

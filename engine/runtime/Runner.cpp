@@ -117,7 +117,7 @@ int Runner::RunWindowed(World& world) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
     last = now;
-    world.Step(delta);
+    world.Step(options.fixedFrameTime.value_or(delta));
     ++framesRun;
     if (options.afterFrame) options.afterFrame(world, window.get());
     if (Done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());

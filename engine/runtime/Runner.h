@@ -22,6 +22,9 @@ struct RunOptions {
   bool headless = false;
   std::optional<long long> frames;         // stop after this many frames
   float headlessFrameTime = 1.0f / 60.0f;  // the fixed frame time of a headless run
+  // With a window: steps of this many seconds instead of the real time that
+  // passed, so recorded runs (screenshots) see the same game every time.
+  std::optional<float> fixedFrameTime;
   std::string windowTitle = "Huebox";
   glm::ivec2 windowSize{450, 800};
   bool fitWindowToScreen = true;

@@ -1,13 +1,23 @@
 #include "game/app/GameScene.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
+#include "game/app/HueboxApp.h"
+#include "game/app/events/GameEvents.h"
+#include "game/level/PlayTestController.h"
+#include "services/ads/AdsManager.h"
+#include "services/audio/AudioManager.h"
 
 namespace Huebox {
 
@@ -99,5 +109,72 @@ engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex
   material->SetHideFlags(engine::HideFlags::DontSave);
   return material;
 }
+
+}  // namespace Huebox
+
+namespace Huebox {
+
+int GameScene::CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality) {
+  const int wanted = int(float(std::max(screenWidth, screenHeight)) * 1.9f);
+  int size = 1;
+  while (size < wanted) size *= 2;
+  if (quality == engine::ShadowResolution::Low) size /= 4;
+  if (quality == engine::ShadowResolution::Medium) size /= 2;
+  return std::min(size, 1024);
+}
+
+// Until the dungeon controller exists, the level played is the stored one.
+LevelController* GameScene::CreateController() {
+  engine::SceneObject* holder = GetSceneObject().GetWorld().CreateObject("LevelController");
+  auto* created = holder->AddComponent<PlayTestController>();
+  created->SetLevelId(engine::PlayerPrefs::GetInt("level_id", 1));
+  controller = created;
+  return created;
+}
+
+void GameScene::ApplyShadowSetting() {
+  if (engine::Light* light = directionalLight.Get()) {
+    light->SetShadows(HueboxApp::ShadowEnabled() ? engine::LightShadows::Soft : engine::LightShadows::None);
+  }
+}
+
+void GameScene::StartScene() {
+  Scene::StartScene();
+  const int size = CalculateShadowMapSize(engine::Screen::Width(), engine::Screen::Height(),
+                                          engine::QualitySettings::GetShadowResolution());
+  engine::Debug::Log(fmt::format(">>>SIZE: {}, {}, {}", engine::Screen::Width(), engine::Screen::Height(), size));
+  CreateController()->SetParentScene(this);
+  FindLevelServices();
+  if (engine::SceneObject* lightObject = engine::SceneObject::Find("Directional Light")) {
+    directionalLight = lightObject->GetComponent<engine::Light>();
+  }
+  ApplyShadowSetting();
+  if (engine::Light* light = directionalLight.Get()) light->SetShadowCustomResolution(size);
+  if (auto* layer = LightLayer()) layer->SetMaxLights(8);
+  SubscribeToEvent(GameRestartEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
+  SubscribeToEvent(GameShadowEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
+  SendEvent(TamberGameFramework::PoolManager::Get()->Spawn<UIGameShowViewEvent>());
+  if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlayBGM("title_bg");
+  if (auto* ads = AdsManager::Get()) ads->ShowBanner();
+}
+
+void GameScene::HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt) {
+  const auto& restart = static_cast<GameRestartEvent&>(evt);
+  const GameStates state = restart.State;
+  if (restart.ShowInterstitial) {
+    if (auto* ads = AdsManager::Get()) ads->ShowInterstitial();
+  }
+  if (LevelController* old = controller.Get()) {
+    old->Cleanup();
+    engine::SceneObject::Destroy(&old->GetSceneObject());
+  }
+  LevelController* next = CreateController();
+  next->ChangeState(state);
+  next->SetParentScene(this);
+}
+
+void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }
+
+LevelController* GameScene::Controller() const { return controller.Get(); }
 
 }  // namespace Huebox

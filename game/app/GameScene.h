@@ -16,12 +16,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Light.h"
+#include "engine/platform/QualitySettings.h"
 #include "framework/core/PoolableParticleEffect.h"
 #include "framework/scenes/Scene.h"
 #include "game/app/CameraAdjuster.h"
 #include "game/app/lighting/LightingLayer.h"
 
 namespace Huebox {
+
+class LevelController;
 
 class GameScene : public TamberGameFramework::Scene {
  public:
@@ -47,6 +51,12 @@ class GameScene : public TamberGameFramework::Scene {
                                           std::int32_t xOffset, std::int32_t yOffset);
   std::size_t CachedMaterialCount() const { return colorMaterialMap.size(); }
 
+  // The shadow-map size for a screen: the larger side x 1.9, up to a power of
+  // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
+  static int CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality);
+  void StartScene() override;
+  LevelController* Controller() const;
+
  protected:
   void OnAwake() override;
   void OnRelease() override;
@@ -56,6 +66,13 @@ class GameScene : public TamberGameFramework::Scene {
     std::size_t operator()(const engine::Color& c) const noexcept;
   };
   TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
+  void HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameShadowEvent(TamberGameFramework::BaseEvent& evt);
+  LevelController* CreateController();
+  void ApplyShadowSetting();
+
+  engine::WeakRef<LevelController> controller;
+  engine::WeakRef<engine::Light> directionalLight;
 
   engine::ShaderPtr cellShader;
   std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;

@@ -6,6 +6,8 @@
 #include "framework/core/AppManager.h"
 #include "framework/core/NameHash.h"
 #include "game/app/LocalizationConfig.h"
+#include "game/app/SkinConfig.h"
+#include "game/level/LevelConfig.h"
 #include "game/ui/AllInOneBinder.h"
 
 namespace Huebox {
@@ -50,6 +52,8 @@ void SplashScene::LoadSharedContent() {
 void SplashScene::InitialiseGame() {
   AllInOne::AllInOneBinder::BindAll();
   LocalizationConfig::Get()->Init();
+  LevelConfig::Get()->Init();
+  SkinConfig::Get()->Init();
   StartRoutine(DelayGo(), "DelayGo");
 }
 
