@@ -37,7 +37,8 @@ nlohmann::json Load() {
     if (out) out << values.dump(2) << '\n';
     return values;
   }
-  for (const auto& [key, value] : ReadObject(userFile).items()) values[key] = value;
+  const nlohmann::json overrides = ReadObject(userFile);  // kept alive for the loop below
+  for (const auto& [key, value] : overrides.items()) values[key] = value;
   return values;
 }
 

@@ -1,0 +1,36 @@
+// Build settings: defaults from the content, the player's file over them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/BuildSettings.h"
+
+namespace {
+
+TEST(BuildSettings, ThePlayersFileIsWrittenOnceAndOverridesTheDefaults) {
+  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
+  const auto folder = std::filesystem::path(tmp ? tmp : "/tmp") / "build-settings";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto previous = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(folder);
+  engine::BuildSettings::Reload();
+  const std::string unit = engine::BuildSettings::GetString("ads.banner_unit_id");
+  EXPECT_FALSE(unit.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder / "settings.json"));
+
+  std::ofstream(folder / "settings.json") << R"({"ads.banner_unit_id": "mine", "network.port": 8080})";
+  engine::BuildSettings::Reload();
+  EXPECT_EQ(engine::BuildSettings::GetString("ads.banner_unit_id"), "mine");
+  EXPECT_EQ(engine::BuildSettings::GetInt("network.port"), 8080);
+  EXPECT_FALSE(engine::BuildSettings::GetString("ads.interstitial_unit_id").empty());  // the default stays
+  EXPECT_EQ(engine::BuildSettings::GetInt("missing", 7), 7);
+
+  engine::Application::SetPersistentDataPath(previous);
+  engine::BuildSettings::Reload();
+}
+
+}  // namespace
