@@ -1,5 +1,6 @@
 #include "apps/huebox/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -19,52 +20,63 @@ std::optional<long long> ParsePositive(const std::string& text) {
 
 std::string LaunchUsage() {
   return "Usage: huebox [options]\n"
-         "  --help             show this help and exit\n"
-         "  --version          print the version and exit\n"
-         "  --headless         run without a window (fixed frame time of 1/60 s)\n"
-         "  --frames N         stop after N frames\n"
-         "  --data-dir DIR     where preferences, logs and downloaded bundles live\n"
-         "  --assets DIR       the content folder (default: the installed assets)\n"
-         "  --screenshot FILE  write the last frame as a PNG picture before exiting\n";
+         "  --help               show this help and exit\n"
+         "  --version            print the version and exit\n"
+         "  --headless           run without a window (fixed frame time of 1/60 s)\n"
+         "  --frames N           stop after N frames\n"
+         "  --data-dir DIR       where preferences, logs and downloaded bundles live\n"
+         "  --assets DIR         the content folder (default: the installed assets)\n"
+         "  --screenshot FILE    write the last frame as a PNG picture before exiting\n"
+         "  --scene NAME         start from another scene than the splash scene\n"
+         "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
+         "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
+         "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
   LaunchParse parse;
   auto& o = parse.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // Options that take a text: where it goes and what the error says without one.
+  const struct {
+    const char* name;
+    std::optional<std::string>* target;
+    const char* missing;
+  } textOptions[] = {
+      {"--data-dir", &o.dataDir, "--data-dir needs a folder"},
+      {"--assets", &o.assetsDir, "--assets needs a folder"},
+      {"--screenshot", &o.screenshot, "--screenshot needs a file name"},
+      {"--scene", &o.scene, "--scene needs a scene name"},
+      {"--dump-events", &o.dumpEvents, "--dump-events needs a file name"},
+      {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
+  };
+  for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
+    const auto text = std::find_if(std::begin(textOptions), std::end(textOptions),
+                                   [&](const auto& option) { return arg == option.name; });
+    if (text != std::end(textOptions)) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        parse.error = text->missing;
+      } else {
+        *text->target = args[++i];
+      }
+    } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--write-log") {
+      o.writeLog = true;
     } else if (arg == "--frames") {
-      const auto text = value();
-      o.frames = text ? ParsePositive(*text) : std::nullopt;
+      o.frames = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.frames) parse.error = "--frames needs a whole number of frames above 0";
-    } else if (arg == "--data-dir" || arg == "--assets") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        parse.error = fmt::format("{} needs a folder", arg);
-      } else {
-        (arg == "--data-dir" ? o.dataDir : o.assetsDir) = *text;
-      }
-    } else if (arg == "--screenshot") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        parse.error = "--screenshot needs a file name";
-      } else {
-        o.screenshot = *text;
-      }
     } else {
       parse.error = fmt::format("unknown option '{}'", arg);
     }
-    if (!parse.error.empty()) break;
+  }
+  if (parse.error.empty() && o.appMode && *o.appMode != "development" && *o.appMode != "simulation" &&
+      *o.appMode != "publishment") {
+    parse.error = fmt::format("unknown app mode '{}': use development, simulation or publishment", *o.appMode);
   }
   return parse;
 }

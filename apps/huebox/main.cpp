@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "apps/huebox/EventDump.h"
 #include "apps/huebox/LaunchOptions.h"
+#include "engine/ads/AdProvider.h"
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/core/AppManager.h"
+#include "game/app/GameComponents.h"
 
 namespace {
 
@@ -58,13 +61,31 @@ int main(int argc, char** argv) {
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
   if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
 
-  engine::RegisterRenderComponents();
+  Huebox::RegisterGameComponents();
+  TamberGameFramework::AppManager::Settings settings;
+  if (options.writeLog) settings.writeLog2File = true;
+  if (options.appMode) {
+    settings.appMode = *options.appMode == "simulation"    ? TamberGameFramework::eAppMode::SIMULATION
+                       : *options.appMode == "publishment" ? TamberGameFramework::eAppMode::PUBLISHMENT
+                                                           : TamberGameFramework::eAppMode::DEVELOPMENT;
+  }
+  TamberGameFramework::AppManager::OverrideSettings(settings);
+  huebox::EventDump dump;
+  if (options.dumpEvents) {
+    std::string error;
+    if (!dump.Open(*options.dumpEvents, &error)) {
+      std::fprintf(stderr, "huebox: %s\n", error.c_str());
+      return 1;
+    }
+  }
   engine::World world;
   engine::RunOptions run;
   run.headless = options.headless;
   run.frames = options.frames;
-  run.onStart = [](engine::World& w, engine::Window*) {
-    if (!w.LoadSceneNow("Startup")) engine::Debug::LogError("The start-up scene is missing from the content folder");
+  // The first scene holds the application object; it is the splash scene.
+  const std::string firstScene = options.scene.value_or("SplashScene");
+  run.onStart = [firstScene](engine::World& w, engine::Window*) {
+    if (!w.LoadSceneNow(firstScene)) engine::Debug::LogError("The first scene '" + firstScene + "' is missing");
   };
   bool screenshotFailed = false;
   if (options.screenshot) {
@@ -81,6 +102,7 @@ int main(int argc, char** argv) {
                  "'xvfb-run -a huebox'.\n",
                  runner.LastError().c_str());
   }
+  engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();
   if (code == 0 && screenshotFailed) return 1;
   return code;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "framework/core/PoolableClass.h"
 
 namespace TamberGameFramework {
@@ -17,6 +19,8 @@ class BaseEvent : public PoolableClass {
 
   const std::string& EventName() const { return eventName; }
   void SetEventName(std::string value) { eventName = std::move(value); }
+  // Writes the payload fields under their names (event dumps, bug reports).
+  virtual void DescribePayload(nlohmann::ordered_json& /*out*/) const {}
 
  private:
   std::string eventName;

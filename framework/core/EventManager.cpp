@@ -35,6 +35,7 @@ const EventManager::HandlerList& EventManager::GetEventReceivers(std::int32_t ha
 
 void EventManager::SendEvent(std::unique_ptr<BaseEvent> evt) {
   if (!evt) return;
+  if (sendObserver) sendObserver(*evt);
   const HandlerList& list = GetEventReceivers(NameHash(evt->EventName()));
   for (std::size_t i = 0; i < list.size(); ++i) {
     const auto handler = list[i];  // keeps a handler that unsubscribes itself alive for its own call

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stack>
 #include <string>
@@ -39,6 +40,8 @@ class EventManager : public TSingleton<EventManager> {
   EventStack& GetStackList(IEventSource* source);
   // Drops the stack of a source that is going away.
   void ForgetSource(IEventSource* source);
+  // Sees every event just before it is delivered (event dumps).
+  void SetSendObserver(std::function<void(const BaseEvent&)> observer) { sendObserver = std::move(observer); }
 
  protected:
   void DisposeManaged() override;
@@ -50,6 +53,7 @@ class EventManager : public TSingleton<EventManager> {
   HandlerList EMPTY_HANLDERS;
   std::unordered_map<std::int32_t, HandlerList> eventHandlers;
   std::unordered_map<IEventSource*, EventStack> pushedEvents;
+  std::function<void(const BaseEvent&)> sendObserver;
 };
 
 }  // namespace TamberGameFramework

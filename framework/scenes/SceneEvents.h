@@ -2,6 +2,8 @@
 // the pool, and carry the scene concerned.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/BaseEvent.h"
 
 namespace TamberGameFramework {
@@ -35,6 +37,10 @@ class SceneProgressEvent : public SceneEvent {
       : SceneEvent(EVENT_NAME, scene), CurrentProgress(current), TotalProgress(total) {}
   int CurrentProgress = 0;
   int TotalProgress = 0;
+  void DescribePayload(nlohmann::ordered_json& out) const override {
+    out["CurrentProgress"] = CurrentProgress;
+    out["TotalProgress"] = TotalProgress;
+  }
 };
 
 class SceneStartedEvent : public SceneEvent {

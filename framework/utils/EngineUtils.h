@@ -4,6 +4,7 @@
 // store defaults and log failures of the store.
 #pragma once
 
+#include "framework/utils/DeviceQuality.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,9 @@ class EngineUtils {
   // ---- preferences ----
   // A failure of the store is logged as "<Exception> [Description]: " + reason
   // + " \n[StackTrace]: " + stack; the getters then answer defaultVal.
+
+  // The device's quality class (framework/utils/DeviceQuality.h).
+  static eDeviceQualityLevels RecommendedDeviceQualityLevel();
 
   static void SaveInt(const std::string& key, int val);
   static void SaveFloat(const std::string& key, float val);

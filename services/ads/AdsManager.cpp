@@ -61,8 +61,10 @@ void AdsManager::Initialize() {
   auto g = Gate();
   auto flag = initialized;
   engine::ads::Provider().Initialize([g, flag] {
-    // Completion sets the flag and starts both loads directly, as the SDK allows.
-    if (AdsManager* self = g->Owner()) self->OnInitializeSuccess();
+    // The flag is set on the SDK's thread; the loads touch the manager's ads,
+    // which the main thread uses too, so they start there.
+    *flag = true;
+    g->Post([](AdsManager& self) { self.OnInitializeSuccess(); });
   });
 }
 

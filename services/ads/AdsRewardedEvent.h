@@ -2,6 +2,8 @@
 // Part of the game's event catalogue; it lives with the service that sends it.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/BaseEvent.h"
 
 namespace Huebox {
@@ -11,6 +13,7 @@ class AdsRewardedEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "Ads.Rewarded";
   AdsRewardedEvent() : BaseEvent(EVENT_NAME) {}
   bool Rewarded = false;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["Rewarded"] = Rewarded; }
 };
 
 }  // namespace Huebox

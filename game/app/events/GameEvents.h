@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/BaseEvent.h"
 #include "game/level/SharedTypes.h"
 #include "services/ads/AdsRewardedEvent.h"  // "Ads.Rewarded" is sent by the ads service
@@ -20,6 +22,10 @@ class GameStartEvent : public TamberGameFramework::BaseEvent {
   GameStartEvent() : BaseEvent(EVENT_NAME) {}
   std::int32_t Level = 0;
   bool IsDark = false;
+  void DescribePayload(nlohmann::ordered_json& out) const override {
+    out["Level"] = Level;
+    out["IsDark"] = IsDark;
+  }
 };
 
 // The level controller's state was set.
@@ -28,6 +34,7 @@ class GameChangeStateEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "Game.ChangeState";
   GameChangeStateEvent() : BaseEvent(EVENT_NAME) {}
   GameStates State = GameStates::TITLE;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["State"] = static_cast<int>(State); }
 };
 
 // A trail was closed: the claimed share of the level's target (1 = reached).
@@ -36,6 +43,7 @@ class UIGameRefreshProgressEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "UIGame.RefreshProgress";
   UIGameRefreshProgressEvent() : BaseEvent(EVENT_NAME) {}
   float Progress = 0.0f;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["Progress"] = Progress; }
 };
 
 // Whole seconds left to continue after a failure.
@@ -44,6 +52,7 @@ class GameReviveCounterEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "Game.ReviveCounter";
   GameReviveCounterEvent() : BaseEvent(EVENT_NAME) {}
   std::int32_t Time = 0;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["Time"] = Time; }
 };
 
 // The player earned a continue.
@@ -94,6 +103,7 @@ class UICommonOpenTipsViewEvent : public TamberGameFramework::BaseEvent {
   static constexpr const char* EVENT_NAME = "UICommon.OpenTips";
   UICommonOpenTipsViewEvent() : BaseEvent(EVENT_NAME) {}
   std::string Tips;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["Tips"] = Tips; }
 };
 
 // Start a fresh level controller in State, after an interstitial when asked.
@@ -107,6 +117,10 @@ class GameRestartEvent : public TamberGameFramework::BaseEvent {
   void OnReuse() override {
     BaseEvent::OnReuse();
     ShowInterstitial = true;
+  }
+  void DescribePayload(nlohmann::ordered_json& out) const override {
+    out["State"] = static_cast<int>(State);
+    out["ShowInterstitial"] = ShowInterstitial;
   }
 };
 

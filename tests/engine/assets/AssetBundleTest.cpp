@@ -84,7 +84,7 @@ TEST_F(AssetBundleTest, WorldLoadsScenesAndPrefabsFromLoadedBundles) {
   EXPECT_EQ(clone->Tag(), "Crate") << "the nested prefab came from the objects bundle";
   EXPECT_TRUE(engine::SceneObject::Find("CrateClone/Lid"));
   // The default scenes stay reachable.
-  EXPECT_TRUE(world.world().HasScene("Startup"));
+  EXPECT_TRUE(world.world().HasScene("EngineTestScene"));
 }
 
 TEST_F(AssetBundleTest, AsyncLoadFinishesOnALaterFrame) {

@@ -11,10 +11,10 @@
 
 namespace {
 
-TEST(RenderSceneData, TheStartupSceneHasAGridOfSharedInstancedCubesLitWithShadows) {
+TEST(RenderSceneData, TheEngineTestSceneHasAGridOfSharedInstancedCubesLitWithShadows) {
   engine::RegisterRenderComponents();
   testing_support::TestWorld tw;
-  ASSERT_TRUE(tw.world().LoadSceneNow("Startup"));
+  ASSERT_TRUE(tw.world().LoadSceneNow("EngineTestScene"));
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
   auto& system = tw.world().GetOrAddSystem<engine::RenderSystem>();

@@ -1,0 +1,52 @@
+#include "game/app/HueboxApp.h"
+
+#include "engine/core/Exception.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/scenes/LoadingState.h"
+#include "framework/ui/UIWidgetUtils.h"
+#include "framework/utils/EngineUtils.h"
+#include "game/app/states/GameStates.h"
+#include "services/ads/AdsManager.h"
+
+namespace Huebox {
+
+HueboxApp* HueboxApp::GetThis() {
+  if (IsNull()) return nullptr;
+  auto* app = dynamic_cast<HueboxApp*>(Get());
+  if (!app) throw engine::Exception("The application manager is not a HueboxApp");
+  return app;
+}
+
+bool HueboxApp::ShadowEnabled() { return engine::PlayerPrefs::GetInt(kShadowKey, 1) > 0; }
+
+void HueboxApp::SetShadowEnabled(bool value) { engine::PlayerPrefs::SetInt(kShadowKey, value ? 1 : 0); }
+
+void HueboxApp::BeforeStart() {
+  TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_X = 720;
+  TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_Y = 1280;
+  deviceQualityLevels = TamberGameFramework::EngineUtils::RecommendedDeviceQualityLevel();
+  const auto current = engine::Screen::CurrentResolution();
+  if (current.width > 720) {
+    engine::Screen::SetResolution(current.width / 2, current.height / 2, engine::Screen::FullScreen());
+  }
+  SetShadowEnabled(deviceQualityLevels > eDeviceQualityLevels::LOW);
+  engine::QualitySettings::SetQualityLevel(static_cast<int>(deviceQualityLevels));
+  AdsManager::Get()->Initialize();
+  AppManager::BeforeStart();
+}
+
+void HueboxApp::InitializeStateMachines() {
+  AppManager::InitializeStateMachines();
+  GetFSM()->RegisterState(std::make_shared<SplashState>());  // entered at once
+  GetFSM()->RegisterState(std::make_shared<TamberGameFramework::LoadingState>());
+  GetFSM()->RegisterState(std::make_shared<GameState>());
+}
+
+void HueboxApp::InitializeView() {
+  AppManager::InitializeView();
+  mediators.clear();
+}
+
+}  // namespace Huebox

@@ -1,0 +1,33 @@
+# Starts the game headless with log files and checks what they hold: the
+# state machine's registrations and the scene preparations in Log/, and
+# nothing but the header in Error/.
+file(REMOVE_RECURSE ${DATA})
+execute_process(COMMAND ${EXE} --headless --frames 200 --data-dir ${DATA} --write-log RESULT_VARIABLE code
+  OUTPUT_QUIET ERROR_QUIET)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "huebox exited with ${code}")
+endif()
+file(GLOB logs ${DATA}/Log/*.txt)
+file(GLOB errors ${DATA}/Error/*.txt)
+list(LENGTH logs nlogs)
+list(LENGTH errors nerrors)
+if(NOT nlogs EQUAL 1 OR NOT nerrors EQUAL 1)
+  message(FATAL_ERROR "expected one log and one error file, found ${nlogs} and ${nerrors}")
+endif()
+file(READ ${logs} log)
+file(READ ${errors} errortext)
+foreach(line "## Start  " "register state: SplashState" "register state: LoadingState" "register state: GameState"
+        "prepare SplashScene scene started!" "prepare GameScene scene ended!")
+  string(FIND "${log}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the log has no '${line}'")
+  endif()
+endforeach()
+string(FIND "${log}" "## Start  " header)
+if(NOT header EQUAL 53)
+  message(FATAL_ERROR "the log does not begin with its header")
+endif()
+string(FIND "${errortext}" "<" record)
+if(NOT record EQUAL -1)
+  message(FATAL_ERROR "the error file holds records:\n${errortext}")
+endif()

@@ -1,0 +1,29 @@
+// The game executable's command line.
+#include <gtest/gtest.h>
+
+#include "apps/huebox/LaunchOptions.h"
+
+using huebox::ParseLaunchOptions;
+
+namespace {
+
+TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
+  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log",
+                                        "--app-mode", "simulation", "--dump-events", "e.jsonl", "--scene", "X"});
+  ASSERT_EQ(good.error, "");
+  EXPECT_TRUE(good.options.headless);
+  EXPECT_EQ(good.options.frames, 10);
+  EXPECT_EQ(good.options.dataDir, "d");
+  EXPECT_TRUE(good.options.writeLog);
+  EXPECT_EQ(good.options.appMode, "simulation");
+  EXPECT_EQ(good.options.dumpEvents, "e.jsonl");
+  EXPECT_EQ(good.options.scene, "X");
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--data-dir"},
+      {"--app-mode", "fast"}, {"--dump-events"},
+  };
+  for (const auto& args : bad) EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0];
+}
+
+}  // namespace
