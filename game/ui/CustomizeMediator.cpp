@@ -105,7 +105,7 @@ void CustomizeMediator::ChangeColors() {
   AllInOne::UI_CustomizeView* ui = Bound();
   if (!ui || !ui->m_ColorList) return;
   ui->m_ColorList->SetNumItems(int(colors.size()));
-  ui->m_ColorList->SetSelectedIndex(selectedIndices[std::size_t(tabIndex)]);
+  if (!colors.empty()) ui->m_ColorList->SetSelectedIndex(selectedIndices[std::size_t(tabIndex)]);
 }
 
 void CustomizeMediator::OnFillGridItem(int index, engine::ui::UIElement* item) {

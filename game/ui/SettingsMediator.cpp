@@ -10,6 +10,7 @@
 #include "framework/ui/UIEvents.h"
 #include "framework/ui/UIViewFactory.h"
 #include "framework/ui/UIWidgetUtils.h"
+#include "game/app/HueboxApp.h"
 #include "game/app/LocalizationConfig.h"
 #include "game/app/events/GameEvents.h"
 #include "game/ui/GameViews.h"
@@ -89,9 +90,9 @@ void SettingsMediator::Localize() {
   AudioManager* audio = AudioManager::Get();
   Title(inner->m_MusicToggle, audio && audio->EnableBGM());
   Title(inner->m_SoundToggle, audio && audio->EnableSFX());
-  // TODO(device services): vibration and shadow settings once they are merged.
+  // TODO(device services): the vibration setting once it is merged.
   Title(inner->m_VibrateToggle, IsOn(inner->m_VibrateToggle));
-  Title(inner->m_ShadowToggle, IsOn(inner->m_ShadowToggle));
+  Title(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
 }
 
 void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
@@ -101,6 +102,7 @@ void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
   AudioManager* audio = AudioManager::Get();
   Select(inner->m_MusicToggle, audio && audio->EnableBGM());
   Select(inner->m_SoundToggle, audio && audio->EnableSFX());
+  Select(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
 }
 
 void SettingsMediator::OnPrivacyButtonClicked() {
@@ -141,6 +143,7 @@ void SettingsMediator::OnShadowToggleStateChanged() {
   AllInOne::UI_SettingsViewInner* inner = Inner();
   if (!inner) return;
   const bool on = IsOn(inner->m_ShadowToggle);
+  HueboxApp::SetShadowEnabled(on);
   Title(inner->m_ShadowToggle, on);
   SendEvent(Spawn<GameShadowEvent>());
 }

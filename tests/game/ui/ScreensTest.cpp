@@ -8,6 +8,7 @@
 #include "engine/social/LocalGameServices.h"
 #include "engine/ui/UIProgressBar.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "game/app/HueboxApp.h"
 #include "services/audio/AudioManager.h"
 #include "tests/game/ui/ScreensFixture.h"
 
@@ -209,9 +210,13 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("sfx_enabled", -1), 0);
   EXPECT_EQ(inner->m_SoundToggle->Title(), GetParam().off);
 
-  const auto shadowBefore = inner->m_ShadowToggle->Selected();
+  EXPECT_TRUE(inner->m_ShadowToggle->Selected()) << "shadows are on until switched off";
+  EXPECT_EQ(inner->m_ShadowToggle->Title(), GetParam().on);
   Tap(inner->m_ShadowToggle);
-  EXPECT_NE(inner->m_ShadowToggle->Selected(), shadowBefore);
+  EXPECT_FALSE(inner->m_ShadowToggle->Selected());
+  EXPECT_FALSE(Huebox::HueboxApp::ShadowEnabled());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("shadow_enabled2", -1), 0);
+  EXPECT_EQ(inner->m_ShadowToggle->Title(), GetParam().off);
   EXPECT_THAT(sent, ElementsAre("Game.Shadow"));
 
   // Closing and opening again shows what was stored.
@@ -224,6 +229,7 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   EXPECT_FALSE(inner->m_MusicToggle->Selected());
   EXPECT_EQ(inner->m_MusicToggle->Title(), GetParam().off);
   EXPECT_FALSE(inner->m_SoundToggle->Selected());
+  EXPECT_FALSE(inner->m_ShadowToggle->Selected());
   Tap(inner->m_MusicToggle);
   EXPECT_TRUE(audio.EnableBGM());
   EXPECT_EQ(inner->m_MusicToggle->Title(), GetParam().on);
