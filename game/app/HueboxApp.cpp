@@ -11,6 +11,7 @@
 #include "game/app/states/GameStates.h"
 #include "game/ui/CustomizeMediator.h"
 #include "game/ui/GameMediator.h"
+#include "game/ui/HouseAdsPresenter.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
@@ -39,6 +40,7 @@ void HueboxApp::BeforeStart() {
   SetShadowEnabled(deviceQualityLevels > eDeviceQualityLevels::LOW);
   engine::QualitySettings::SetQualityLevel(static_cast<int>(deviceQualityLevels));
   AdsManager::Get()->Initialize();
+  GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();  // the desktop draws its own ads
   AppManager::BeforeStart();
 }
 

@@ -1,4 +1,5 @@
 // The game screen's event handlers and buttons.
+#include "game/level/LevelConfig.h"
 #include "game/ui/GameMediator.h"
 
 #include <string>
@@ -94,8 +95,10 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
   auto* ui = Bound();
   if (!start || !ui) return;
   if (ui->m_CurLevelLabel) ui->m_CurLevelLabel->SetText(std::to_string(start->Level));
-  // TODO(level list): "?" on the final level once the level list is merged.
-  if (ui->m_NextLevelLabel) ui->m_NextLevelLabel->SetText(std::to_string(start->Level + 1));
+  if (ui->m_NextLevelLabel) {
+    const bool last = LevelConfig::Get()->IsFinalLevel(start->Level);
+    ui->m_NextLevelLabel->SetText(last ? "?" : std::to_string(start->Level + 1));
+  }
   if (ui->m_ProgressBar) ui->m_ProgressBar->SetValue(0.0);
   TintOptionsButton(ui->m_SettingsButton, start->IsDark);
   TintOptionsButton(ui->m_ShopButton, start->IsDark);
