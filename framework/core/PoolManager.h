@@ -33,6 +33,14 @@ class PoolManager : public GlobalMonoSingleton<PoolManager> {
     obj->OnReuse();
     return obj;
   }
+  // From the pool when there is one (a world exists), else a new object.
+  template <class T>
+  static std::unique_ptr<T> SpawnOrCreate() {
+    if (PoolManager* pool = Get()) return pool->Spawn<T>();
+    auto obj = std::make_unique<T>();
+    obj->OnReuse();
+    return obj;
+  }
   // Keeps obj, after OnRecycle, in the list of its exact run-time class.
   void Despawn(std::unique_ptr<PoolableClass> obj);
   std::size_t IdleCount(const std::type_info& type) const;

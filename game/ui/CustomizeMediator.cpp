@@ -22,12 +22,6 @@ using TamberGameFramework::UIWidgetUtils;
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> Spawn() {
-  if (PoolManager* pool = PoolManager::Get()) return pool->Spawn<T>();
-  return std::make_unique<T>();
-}
-
 #ifdef HUEBOX_HAS_SKIN_CONFIG
 eSkinCategories Category(int tab) { return tab == 0 ? eSkinCategories::PLAYER : eSkinCategories::MONSTER; }
 #endif
@@ -70,7 +64,7 @@ void CustomizeMediator::OnInstance() {
 }
 
 void CustomizeMediator::HandleShowCustomizeViewEvent(BaseEvent& /*evt*/) {
-  auto e = Spawn<UIEvents::UIManagerShowViewEvent>();
+  auto e = PoolManager::SpawnOrCreate<UIEvents::UIManagerShowViewEvent>();
   e->ViewFactory = TamberGameFramework::UIViewFactoryImpl<CustomizeView>::Create(this);
   SendEvent(std::move(e));
 }

@@ -26,12 +26,6 @@ using TamberGameFramework::UIWidgetUtils;
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> Spawn() {
-  if (PoolManager* pool = PoolManager::Get()) return pool->Spawn<T>();
-  return std::make_unique<T>();
-}
-
 void TintOptionsButton(AllInOne::UI_OptionsButtonLeft* button, bool dark) {
   if (!button) return;
   if (button->m_bg) button->m_bg->SetColor(dark ? engine::ui::Color::White() : engine::ui::Color::Black());
@@ -62,7 +56,7 @@ AllInOne::UI_GameView* GameMediator::Bound() const {
 }
 
 void GameMediator::HandleShowGameViewEvent(BaseEvent& /*evt*/) {
-  auto e = Spawn<UIEvents::UIManagerToggleViewEvent>();
+  auto e = PoolManager::SpawnOrCreate<UIEvents::UIManagerToggleViewEvent>();
   e->ViewFactory = TamberGameFramework::UIViewFactoryImpl<GameView>::Create(this);
   SendEvent(std::move(e));
 }
@@ -129,12 +123,12 @@ void GameMediator::HandleGameCounterEvent(BaseEvent& evt) {
 void GameMediator::HandleAdsRewardedEvent(BaseEvent& evt) {
   auto* rewarded = dynamic_cast<AdsRewardedEvent*>(&evt);
   if (!rewarded || !rewarded->Rewarded) return;
-  SendEvent(Spawn<GameReviveEvent>());
+  SendEvent(PoolManager::SpawnOrCreate<GameReviveEvent>());
 }
 
-void GameMediator::OnSettingsButtonClicked() { SendEvent(Spawn<UICommonOpenSettingsViewEvent>()); }
+void GameMediator::OnSettingsButtonClicked() { SendEvent(PoolManager::SpawnOrCreate<UICommonOpenSettingsViewEvent>()); }
 
-void GameMediator::OnShopButtonClicked() { SendEvent(Spawn<UICommonOpenCustomizeViewEvent>()); }
+void GameMediator::OnShopButtonClicked() { SendEvent(PoolManager::SpawnOrCreate<UICommonOpenCustomizeViewEvent>()); }
 
 void GameMediator::OnContinueButtonClicked() {
   AdsManager* ads = AdsManager::Get();
@@ -142,7 +136,7 @@ void GameMediator::OnContinueButtonClicked() {
     ads->ShowRewardVideo();
     return;
   }
-  auto tips = Spawn<UICommonOpenTipsViewEvent>();
+  auto tips = PoolManager::SpawnOrCreate<UICommonOpenTipsViewEvent>();
   tips->Tips = LocalizationConfig::Get()->GetValue("ID_COMMON_ADS_NOT_AVAILABLE");
   SendEvent(std::move(tips));
 }
@@ -157,7 +151,7 @@ void GameMediator::OnCrossPromoClicked() {
 }
 
 void GameMediator::OnNoThanksButtonClicked() {
-  auto restart = Spawn<GameRestartEvent>();
+  auto restart = PoolManager::SpawnOrCreate<GameRestartEvent>();
   restart->State = GameStates::TITLE;
   restart->ShowInterstitial = false;
   SendEvent(std::move(restart));

@@ -26,12 +26,6 @@ using TamberGameFramework::UIWidgetUtils;
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> Spawn() {
-  if (PoolManager* pool = PoolManager::Get()) return pool->Spawn<T>();
-  return std::make_unique<T>();
-}
-
 void Title(AllInOne::UI_ToggleButton* toggle, bool on) {
   if (!toggle) return;
   toggle->SetTitle(LocalizationConfig::Get()->GetValue(on ? "ID_SETTINGS_ON" : "ID_SETTINGS_OFF"));
@@ -52,7 +46,7 @@ void SettingsMediator::OnInstance() {
 }
 
 void SettingsMediator::HandleShowSettingsViewEvent(BaseEvent& /*evt*/) {
-  auto e = Spawn<UIEvents::UIManagerShowViewEvent>();
+  auto e = PoolManager::SpawnOrCreate<UIEvents::UIManagerShowViewEvent>();
   e->ViewFactory = TamberGameFramework::UIViewFactoryImpl<SettingsView>::Create(this);
   SendEvent(std::move(e));
 }
@@ -145,7 +139,7 @@ void SettingsMediator::OnShadowToggleStateChanged() {
   const bool on = IsOn(inner->m_ShadowToggle);
   HueboxApp::SetShadowEnabled(on);
   Title(inner->m_ShadowToggle, on);
-  SendEvent(Spawn<GameShadowEvent>());
+  SendEvent(PoolManager::SpawnOrCreate<GameShadowEvent>());
 }
 
 }  // namespace Huebox
