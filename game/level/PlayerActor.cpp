@@ -247,6 +247,38 @@ void PlayerActor::EndDrawing() {
   if (!(p < 1.0f)) controller->GameWin();
 }
 
+void PlayerActor::Explode(float delay) {
+  CellActor::Explode(delay);
+  if (controller) {
+    if (GameScene* scene = controller->ParentScene()) {
+      const glm::vec3 p = GetTransform().Position();
+      if (auto* fx = scene->CreatePlayerFx({p.x, p.y, p.z - 1.0f})) fx->ChangeRenderMaterial(GetBombMaterial());
+    }
+  }
+  PlaySfx("player_bomb");
+  Vibrate();
+}
+
+void PlayerActor::Revive() {
+  ShowBody(true);
+  IsInputDisabled = false;
+  const Huebox::GridPosition p = startPt.value_or(GridPosition);
+  if (physicsBody) {
+    const glm::vec3 at = physicsBody->Position();
+    physicsBody->SetPosition({float(p.x), float(p.y), at.z});
+    physicsBody->SetVelocity(glm::vec3(0.0f));
+  } else {
+    const glm::vec3 at = GetTransform().Position();
+    GetTransform().SetPosition({float(p.x), float(p.y), at.z});
+  }
+  GridPosition = p;
+  for (CellActor* cell : DrawnCells) cell->OnReuse();
+  DrawnCells.clear();
+  EndDrawing();
+}
+
+void PlayerActor::Vibrate() {}
+
 void PlayerActor::PlaySfx(const std::string& soundName) {
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);
 }
