@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool writeLog = false;
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
+  std::optional<std::string> swipes;      // "left,up,...": played in whenever the cube rests
 };
 
 struct LaunchParse {
