@@ -27,9 +27,7 @@ void DungeonController::LoadExtra(const std::string& id) {
   GameScene* scene = ParentScene();
   auto* layer = scene ? scene->LightLayer() : nullptr;
   if (!layer) return;
-  const HueboxApp* app = HueboxApp::GetThis();
-  const bool lowDevice = app && app->DeviceQualityLevels() == eDeviceQualityLevels::LOW;
-  layer->GetSceneObject().SetActive(configItem.DarkEnabled && !lowDevice);
+  layer->GetSceneObject().SetActive(configItem.DarkEnabled && DeviceQuality() != eDeviceQualityLevels::LOW);
 }
 
 bool DungeonController::GameWin() {
@@ -45,5 +43,10 @@ bool DungeonController::GameWin() {
 }
 
 void DungeonController::PostScore(std::int32_t /*score*/) {}
+
+eDeviceQualityLevels DungeonController::DeviceQuality() const {
+  const HueboxApp* app = HueboxApp::GetThis();
+  return app ? app->DeviceQualityLevels() : eDeviceQualityLevels::HIGH;
+}
 
 }  // namespace Huebox

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "framework/utils/DeviceQuality.h"
 #include "game/app/lighting/LightSource.h"
 #include "game/level/LevelController.h"
 
@@ -21,6 +22,8 @@ class DungeonController : public LevelController {
  protected:
   // Reports a won level's number to the leaderboard.
   virtual void PostScore(std::int32_t score);
+  // The application's device class; HIGH without an application.
+  virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;
 };
 
 }  // namespace Huebox
