@@ -63,6 +63,10 @@ engine::SceneObject* LevelController::CreateWall(const engine::PrefabPtr& wall, 
   if (!object) return nullptr;
   object->GetTransform().SetLocalPosition({x, y, 2.0f});
   object->GetTransform().SetLocalScale({xScale, yScale, 1.0f});
+  if (auto* actor = object->GetComponent<WallActor>()) {
+    actor->SetController(this);
+    actor->OnReuse();
+  }
   walls.push_back(object);
   return object;
 }

@@ -52,7 +52,7 @@ void PlayerActor::OnReuse() {
   IsInputDisabled = false;
   TimeSpentOutside = 0.0f;
   ShowBody(true);
-  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
 }
 
 void PlayerActor::CheckLight() {
@@ -66,10 +66,10 @@ void PlayerActor::CheckLight() {
 }
 
 void PlayerActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
-  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
 }
 
-engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller, 1.0f); }
+engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller.Get(), 1.0f); }
 
 void PlayerActor::Place(int x, int y) {
   CellActor::Place(x, y);
