@@ -26,7 +26,7 @@ constexpr float kRowStep = 92.0f;
 constexpr float kRowsTop = 90.0f;      // below the badge that overlaps the card's top edge
 constexpr float kCardBottom = 30.0f;   // white space under the last row
 constexpr float kCardMinTop = 110.0f;  // room for the badge above the card
-constexpr std::size_t kNameLength = 18;  // characters; longer names end in "…"
+constexpr std::size_t kNameLength = 18;  // characters; longer names end in "..."
 
 engine::social::LocalGameServices* LocalServices() {
   return dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client());
@@ -42,12 +42,12 @@ void SetColor(UIComponent* panel, const char* child, const Color& color) {
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-// A UTF-8 name of at most `length` characters, cut ones ending in "…".
+// A UTF-8 name of at most `length` characters, cut ones ending in "...".
 std::string ShortName(const std::string& name, std::size_t length) {
   if (std::size_t(std::count_if(name.begin(), name.end(), StartsCharacter)) <= length) return name;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (StartsCharacter(name[i]) && characters++ == length - 1) return name.substr(0, i) + "\xE2\x80\xA6";
+    if (StartsCharacter(name[i]) && characters++ == length - 1) return name.substr(0, i) + "...";
   }
   return name;
 }

@@ -130,7 +130,7 @@ TEST_F(LeaderboardScreen, AnEmptyBoardShowsThePlayersOwnRowAndLongNamesAreCut) {
   } cases[] = {
       {"ada", "ada"},
       {"exactly18character", "exactly18character"},
-      {"Александра-Константиновна", "Александра-Конста…"},
+      {"Александра-Константиновна", "Александра-Конста..."},
   };
   for (const auto& c : cases) {
     setenv("USER", c.user.c_str(), 1);
