@@ -148,10 +148,15 @@ void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
   if (scores.empty()) {
     // Nobody has a level on the board yet: the player's own row, waiting for a first win.
     if (UIComponent* row = addRow(0)) {
-      SetText(row, "rank", "");
       SetText(row, "player", ShortName(services.PlayerName(), kNameLength));
-      SetText(row, "date", "");
-      SetText(row, "score", "\xE2\x80\x93");
+      if (auto* name = row->GetChild("player")) {
+        name->SetXY(32.0f, 0.0f);  // alone in the row, with no rank before it or date under it
+        name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+      }
+      for (const char* unused : {"medal", "rank", "date"}) {
+        if (auto* element = row->GetChild(unused)) element->SetVisible(false);
+      }
+      SetText(row, "score", "?");  // as the game screen shows a level not known yet
       SetColor(row, "bg", ownRow);
       SetColor(row, "scoreBg", Color::FromBytes(0xB8, 0xB2, 0xD0));
     }

@@ -63,6 +63,7 @@ class LeaderboardScreen : public Screens {
   }
   struct Row {
     std::string rank, player, date, score;
+    bool rankShown, dateShown;
   };
   std::vector<Row> Rows() const {
     std::vector<Row> out;
@@ -71,7 +72,8 @@ class LeaderboardScreen : public Screens {
     for (int i = 0; i < rows->NumChildren(); ++i) {
       auto* row = dynamic_cast<UIComponent*>(rows->GetChildAt(i));
       auto text = [row](const char* name) { return row->GetChildAs<UIText>(name)->Text(); };
-      out.push_back({text("rank"), text("player"), text("date"), text("score")});
+      out.push_back({text("rank"), text("player"), text("date"), text("score"), row->GetChild("rank")->Visible(),
+                     row->GetChild("date")->Visible()});
     }
     return out;
   }
@@ -104,6 +106,7 @@ TEST_F(LeaderboardScreen, RowsListTheBestLevelsWithPlayerAndDateAndFollowNewRepo
     EXPECT_EQ(rows[i].player, expected[i].first);
     EXPECT_EQ(rows[i].score, expected[i].second);
     EXPECT_THAT(rows[i].date, testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}")) << rows[i].date;
+    EXPECT_TRUE(rows[i].rankShown && rows[i].dateShown);
   }
   const float shortCard = Card()->Height();
 
@@ -142,8 +145,9 @@ TEST_F(LeaderboardScreen, AnEmptyBoardShowsThePlayersOwnRowAndLongNamesAreCut) {
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u) << c.user;
     EXPECT_EQ(rows[0].player, c.shown);
-    EXPECT_EQ(rows[0].rank, "");
-    EXPECT_EQ(rows[0].date, "");
+    EXPECT_EQ(rows[0].score, "?") << "no level yet";
+    EXPECT_FALSE(rows[0].rankShown);
+    EXPECT_FALSE(rows[0].dateShown);
     Tap(Card()->GetChild("closeButton"), 5);
     EXPECT_FALSE(presenter->Leaderboard()) << c.user;
   }

@@ -269,6 +269,20 @@ TEST_P(ScreensPictures, HouseAds) {
   const auto dimPixel = picture.At(int(below.x), int(below.y));
   EXPECT_LT(int(dimPixel.r) + dimPixel.g + dimPixel.b, 200) << "the game under the card is dimmed";
   services->HideLeaderboardUI();
+  t.Step(2);
+
+  // A player with no level on the board yet sees a card with their own row.
+  std::filesystem::remove_all(folder / "empty");
+  std::filesystem::create_directories(folder / "empty");
+  auto empty = std::make_shared<engine::social::LocalGameServices>(folder / "empty");
+  engine::social::SetClient(empty);
+  empty->Activate();
+  empty->Authenticate(nullptr);
+  empty->Poll();
+  empty->ShowLeaderboardUI();
+  t.Step(30);
+  Shoot("leaderboard-empty");
+  empty->HideLeaderboardUI();
   engine::social::SetClient(nullptr);
 }
 
