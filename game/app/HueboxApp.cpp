@@ -45,7 +45,7 @@ void HueboxApp::BeforeStart() {
   SetShadowEnabled(deviceQualityLevels > eDeviceQualityLevels::LOW);
   engine::QualitySettings::SetQualityLevel(static_cast<int>(deviceQualityLevels));
   AdsManager::Get()->Initialize();
-  GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();  // the desktop draws its own ads
+  GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();     // the desktop draws its own ads
   GetSceneObject().GetWorld().GetOrAddSystem<LeaderboardPresenter>();  // and its own leaderboard screen
   GameServicesAndroid::Get()->SetLevelExists([](int levelId) {
     const auto& levels = LevelConfig::Get()->Levels();

@@ -23,9 +23,9 @@ using engine::ui::UIComponentPtr;
 namespace {
 
 constexpr float kRowStep = 92.0f;
-constexpr float kRowsTop = 90.0f;      // below the badge that overlaps the card's top edge
-constexpr float kCardBottom = 30.0f;   // white space under the last row
-constexpr float kCardMinTop = 110.0f;  // room for the badge above the card
+constexpr float kRowsTop = 90.0f;        // below the badge that overlaps the card's top edge
+constexpr float kCardBottom = 30.0f;     // white space under the last row
+constexpr float kCardMinTop = 110.0f;    // room for the badge above the card
 constexpr std::size_t kNameLength = 18;  // characters; longer names end in "..."
 
 engine::social::LocalGameServices* LocalServices() {
@@ -175,7 +175,8 @@ void LeaderboardPresenter::Layout() {
   const float cardHeight = kRowsTop + float(count) * kRowStep - (kRowStep - 80.0f) + kCardBottom;
   card->SetSize(card->Width(), cardHeight);
   if (auto* bg = card->GetChild("bg")) bg->SetSize(card->Width(), cardHeight);
-  card->SetXY(std::round((width - card->Width()) * 0.5f), std::round(std::max(kCardMinTop, (height - cardHeight) * 0.5f)));
+  card->SetXY(std::round((width - card->Width()) * 0.5f),
+              std::round(std::max(kCardMinTop, (height - cardHeight) * 0.5f)));
 }
 
 }  // namespace Huebox

@@ -34,9 +34,7 @@ class LeaderboardPresenter : public engine::EngineSystem {
   void OnAfterUpdate() override;
 
   // The screen while it is on show (tests).
-  engine::ui::UIComponent* Leaderboard() const {
-    return board && board->Visible() ? board.get() : nullptr;
-  }
+  engine::ui::UIComponent* Leaderboard() const { return board && board->Visible() ? board.get() : nullptr; }
 
  private:
   engine::ui::UIComponent* Present(bool show);

@@ -241,8 +241,8 @@ TEST_P(ScreensPictures, HouseAds) {
   engine::social::SetClient(services);
   const std::string user = std::getenv("USER") ? std::getenv("USER") : "";
   const std::string board = engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank");
-  const std::pair<const char*, int> players[] = {{"grace", 58}, {"linus", 112}, {"margaret", 21}, {"ken", 9},
-                                                 {"Александра-Константиновна", 74}, {"ada", 37}};
+  const std::pair<const char*, int> players[] = {
+      {"grace", 58}, {"linus", 112}, {"margaret", 21}, {"ken", 9}, {"Александра-Константиновна", 74}, {"ada", 37}};
   for (const auto& [player, level] : players) {
     setenv("USER", player, 1);
     services->Activate();

@@ -64,7 +64,7 @@ TEST_F(Services, ASecondSignInWhileOneRunsOrAfterItSucceededIsIgnoredWithAWarnin
   EXPECT_TRUE(services->IsAuthenticating());
   t.Step();
   services->Authenticate([&] { completions += 100; });  // still running
-  services->ShowLeaderboard();                           // the button pressed again meanwhile
+  services->ShowLeaderboard();                          // the button pressed again meanwhile
   EXPECT_EQ(client->activations, 1);
   EXPECT_EQ(client->signInRequests, 1);
   EXPECT_THAT(Messages(engine::LogType::Warning),
@@ -127,7 +127,7 @@ TEST_F(Services, SigningInFromTheLeaderboardButtonPostsTheStoredLevelWhenTheList
     std::optional<int> stored;
     std::vector<Report> posted;
   } cases[] = {
-      {std::nullopt, {}},  {0, {}}, {-3, {}}, {7, {{7, Board()}}}, {kLevelCount, {{kLevelCount, Board()}}},
+      {std::nullopt, {}},    {0, {}}, {-3, {}}, {7, {{7, Board()}}}, {kLevelCount, {{kLevelCount, Board()}}},
       {kLevelCount + 1, {}},
   };
   for (const auto& c : cases) {
@@ -141,7 +141,8 @@ TEST_F(Services, SigningInFromTheLeaderboardButtonPostsTheStoredLevelWhenTheList
     t.Step();
     EXPECT_EQ(fresh->reports, c.posted) << label;
     EXPECT_EQ(fresh->leaderboardShows, 1) << label;
-    EXPECT_EQ(engine::PlayerPrefs::HasKey("level_id"), c.stored.has_value()) << label << ": the preference is only read";
+    EXPECT_EQ(engine::PlayerPrefs::HasKey("level_id"), c.stored.has_value())
+        << label << ": the preference is only read";
   }
 }
 
