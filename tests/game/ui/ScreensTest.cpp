@@ -360,7 +360,7 @@ TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt)
   std::filesystem::create_directories(folder);
   auto services = std::make_shared<engine::social::LocalGameServices>(folder);
   engine::social::SetClient(services);
-  auto& presenter = t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
+  auto& presenter = t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
   services->Activate();
   services->Authenticate(nullptr);
   services->Poll();
@@ -372,13 +372,15 @@ TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt)
   t.Step();
   auto* board = presenter.Leaderboard();
   ASSERT_TRUE(board);
-  auto* rows = board->GetChildAs<engine::ui::UIComponent>("rows");
+  auto* card = board->GetChildAs<engine::ui::UIComponent>("panel");
+  ASSERT_TRUE(card);
+  auto* rows = card->GetChildAs<engine::ui::UIComponent>("rows");
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->NumChildren(), 1);
   auto* row = dynamic_cast<engine::ui::UIComponent*>(rows->GetChildAt(0));
   EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("score")->Text(), "37");
   EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("player")->Text(), services->PlayerName());
-  Tap(board->GetChild("closeButton"), 5);
+  Tap(card->GetChild("closeButton"), 5);
   EXPECT_FALSE(services->LeaderboardVisible());
   EXPECT_FALSE(presenter.Leaderboard());
   engine::social::SetClient(nullptr);
