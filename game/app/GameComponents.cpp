@@ -13,6 +13,8 @@
 #include "game/app/lighting/LightingLayer.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
+#include "services/device/FPSDisplay.h"
+#include "services/device/ObjectOcclusionEffect.h"
 
 namespace Huebox {
 
@@ -32,6 +34,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FillActor>("FillActor");
   ComponentRegistry::Register<WallActor>("WallActor");
   ComponentRegistry::Register<PlayerActor>("PlayerActor");
+  ComponentRegistry::Register<TamberGameFramework::FPSDisplay>("FPSDisplay");
+  ComponentRegistry::Register<TamberGameFramework::ObjectOcclusionEffect>("ObjectOcclusionEffect");
 }
 
 }  // namespace Huebox

@@ -15,6 +15,7 @@
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
+#include "services/device/Platform.h"
 
 namespace Huebox {
 
@@ -40,6 +41,7 @@ void HueboxApp::BeforeStart() {
   SetShadowEnabled(deviceQualityLevels > eDeviceQualityLevels::LOW);
   engine::QualitySettings::SetQualityLevel(static_cast<int>(deviceQualityLevels));
   AdsManager::Get()->Initialize();
+  TamberGameFramework::Platform::Get();
   GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();  // the desktop draws its own ads
   AppManager::BeforeStart();
 }

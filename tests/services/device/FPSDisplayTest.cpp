@@ -1,0 +1,148 @@
+// The frame-time readout: its text and colour, the smoothing over real frames,
+// and what the immediate-mode layer gets to draw with and without AllowFPS.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <optional>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/core/AppManager.h"
+#include "services/device/FPSDisplay.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using TamberGameFramework::AppManager;
+using TamberGameFramework::FPSDisplay;
+
+constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr engine::Color kYellow{1.0f, 0.92f, 0.016f, 1.0f};
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+TEST(FPSDisplayReadout, TextAndColourFollowTheFrameTime) {
+  const struct {
+    float deltaTime;
+    const char* text;
+    engine::Color color;
+  } cases[] = {
+      {1.0f / 60.0f, "16.7 ms (60 fps)", kGreen},
+      {0.04f, "40.0 ms (25 fps)", kGreen},
+      {0.05f, "50.0 ms (20 fps)", kYellow},
+      {0.0625f, "62.5 ms (16 fps)", kYellow},
+      {0.08f, "80.0 ms (13 fps)", kRed},
+      {0.25f, "250.0 ms (4 fps)", kRed},
+      {0.001f, "1.0 ms (1000 fps)", kGreen},
+      // 66.7 fps reads as a whole number.
+      {0.015f, "15.0 ms (67 fps)", kGreen},
+  };
+  for (const auto& c : cases) {
+    const auto readout = FPSDisplay::ReadoutFor(c.deltaTime);
+    ASSERT_TRUE(readout) << c.deltaTime;
+    EXPECT_EQ(readout->text, c.text) << c.deltaTime;
+    EXPECT_EQ(readout->color, c.color) << c.text;
+  }
+  // The colour goes by the exact rate, not the rounded one.
+  EXPECT_EQ(FPSDisplay::ReadoutFor(1.0f / 23.8f)->color, kYellow);
+  EXPECT_EQ(FPSDisplay::ReadoutFor(1.0f / 14.9f)->color, kRed);
+  // Before a frame was measured there is nothing to read (no division by zero).
+  EXPECT_FALSE(FPSDisplay::ReadoutFor(0.0f));
+  EXPECT_FALSE(FPSDisplay::ReadoutFor(-1.0f));
+}
+
+TEST(FPSDisplayReadout, ConvergesOnASteadySixtyFramesASecondOfRealTimeEvenWhenGameTimeIsSlowed) {
+  testing_support::TestWorld t;
+  auto* fps = engine::SceneObject::Create("FPS")->AddComponent<FPSDisplay>();
+  engine::Time::SetTimeScale(0.25f);  // the readout measures real frames, not game time
+  t.Step(10);
+  // Ten frames in, the smoothing has covered about two thirds of the way.
+  EXPECT_NEAR(fps->DeltaTime(), (1.0f / 60.0f) * 0.6513f, 1e-4f);
+  EXPECT_NE(FPSDisplay::ReadoutFor(fps->DeltaTime())->text, "16.7 ms (60 fps)");
+  t.Step(90);
+  const auto readout = FPSDisplay::ReadoutFor(fps->DeltaTime());
+  ASSERT_TRUE(readout);
+  EXPECT_EQ(readout->text, "16.7 ms (60 fps)");
+  EXPECT_EQ(readout->color, kGreen);
+  engine::Time::SetTimeScale(1.0f);
+}
+
+// The layer's frames built on the CPU, as the renderer would build them with GL.
+class FPSDisplayDrawing : public testing::Test {
+ protected:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  FPSDisplayDrawing() {
+    layer().AttachWithoutRenderer();
+    fps = engine::SceneObject::Create("FPS")->AddComponent<FPSDisplay>();
+    t.Step(100);
+  }
+  ~FPSDisplayDrawing() override { layer().Detach(); }
+
+  engine::ImGuiLayer& layer() { return t.world().GetOrAddSystem<engine::RenderSystem>().GetImGuiLayer(); }
+
+  struct Drawn {
+    int vertices = 0;
+    ImVec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    bool oneColour = true;
+    ImU32 colour = 0;
+  };
+  Drawn DrawFrame() {
+    layer().DrawFrame({kWidth, kHeight}, 1.0f / 60.0f);
+    Drawn drawn;
+    const ImDrawData* data = layer().LastDrawData();
+    if (!data) return drawn;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+      for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
+        if (drawn.vertices++ == 0) drawn.colour = v.col;
+        drawn.oneColour = drawn.oneColour && v.col == drawn.colour;
+        drawn.min = {std::min(drawn.min.x, v.pos.x), std::min(drawn.min.y, v.pos.y)};
+        drawn.max = {std::max(drawn.max.x, v.pos.x), std::max(drawn.max.y, v.pos.y)};
+      }
+    }
+    return drawn;
+  }
+
+  testing_support::TestWorld t;
+  FPSDisplay* fps = nullptr;
+};
+
+TEST_F(FPSDisplayDrawing, NothingIsDrawnUnlessTheApplicationAllowsIt) {
+  EXPECT_EQ(DrawFrame().vertices, 0) << "no application manager";
+  auto* app = engine::SceneObject::Create("App")->AddComponent<AppManager>();
+  ASSERT_FALSE(app->AllowFPS);
+  EXPECT_EQ(DrawFrame().vertices, 0) << "AllowFPS off";
+  app->AllowFPS = true;
+  EXPECT_GT(DrawFrame().vertices, 0) << "AllowFPS on";
+}
+
+TEST_F(FPSDisplayDrawing, TheReadoutIsGreenTextAtTheLowerLeftInTheLargeFont) {
+  engine::SceneObject::Create("App")->AddComponent<AppManager>()->AllowFPS = true;
+  DrawFrame();  // the first frame asks for the 48-pixel font, the next one has it
+  const Drawn drawn = DrawFrame();
+  ASSERT_GT(drawn.vertices, 0);
+  EXPECT_TRUE(drawn.oneColour);
+  EXPECT_EQ(drawn.colour, IM_COL32(0, 255, 0, 255));
+  // Its top at the screen height less the font size, from the left edge.
+  EXPECT_GE(drawn.min.y, float(kHeight) - FPSDisplay::kFontSize);
+  EXPECT_LE(drawn.max.y, float(kHeight));
+  EXPECT_LT(drawn.min.x, 8.0f);
+  // Glyphs of a 48-pixel font: the digits stand well over half the font size.
+  EXPECT_GT(drawn.max.y - drawn.min.y, FPSDisplay::kFontSize * 0.55f);
+  EXPECT_GT(drawn.max.x - drawn.min.x, 200.0f);
+}
+
+TEST_F(FPSDisplayDrawing, ADisabledOrDestroyedReadoutLeavesTheLayer) {
+  engine::SceneObject::Create("App")->AddComponent<AppManager>()->AllowFPS = true;
+  fps->SetEnabled(false);
+  EXPECT_EQ(DrawFrame().vertices, 0);
+  fps->SetEnabled(true);
+  EXPECT_GT(DrawFrame().vertices, 0);
+  engine::SceneObject::Destroy(&fps->GetSceneObject());
+  t.Step();
+  EXPECT_FALSE(layer().HasDrawHooks());
+}
+
+}  // namespace
