@@ -149,7 +149,7 @@ ImFont* ImGuiLayer::Font(float pixelSize) {
   return nearest ? nearest : ImGui::GetFont();
 }
 
-void ImGuiLayer::DrawFrame(glm::ivec2 size, float deltaTime, const PointerState& pointer) {
+void ImGuiLayer::DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerState& pointer) {
   if (!context || hooks.empty() || size.x <= 0 || size.y <= 0) return;
   ContextScope scope(context);
   BuildFonts();

@@ -25,16 +25,16 @@ struct ImGuiContext;
 
 namespace engine {
 
+// What the frame's widgets see of the pointer, in render pixels, y down.
+struct ImGuiPointerState {
+  glm::vec2 position{-1.0f};
+  bool down = false;
+};
+
 class ImGuiLayer {
  public:
   using DrawHook = std::function<void(ImGuiLayer&)>;
   using HookId = std::uint64_t;
-
-  // What the frame's widgets see of the pointer, in render pixels, y down.
-  struct PointerState {
-    glm::vec2 position{-1.0f};
-    bool down = false;
-  };
 
   ImGuiLayer();
   ~ImGuiLayer();
@@ -55,7 +55,7 @@ class ImGuiLayer {
   bool Attached() const { return context != nullptr; }
 
   // One frame of size pixels: nothing when detached or when no hook is registered.
-  void DrawFrame(glm::ivec2 size, float deltaTime, const PointerState& pointer = {});
+  void DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerState& pointer = {});
   // What the last frame made; null before the first frame or when detached.
   const ImDrawData* LastDrawData() const;
 

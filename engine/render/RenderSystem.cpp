@@ -130,8 +130,8 @@ FrameLighting BaseLighting(const Light* light, const Color& ambient) {
 }
 
 // The mouse (touch 0 on a desktop) in render pixels, y down, as ImGui wants it.
-ImGuiLayer::PointerState Pointer(glm::ivec2 renderSize) {
-  ImGuiLayer::PointerState pointer;
+ImGuiPointerState Pointer(glm::ivec2 renderSize) {
+  ImGuiPointerState pointer;
   World* world = World::CurrentOrNull();
   const Input* input = world ? world->GetSystem<Input>() : nullptr;
   if (!input) return pointer;

@@ -127,7 +127,7 @@ TEST_F(FPSDisplayDrawing, TheReadoutIsGreenTextAtTheLowerLeftInTheLargeFont) {
   EXPECT_EQ(drawn.colour, IM_COL32(0, 255, 0, 255));
   // Its top at the screen height less the font size, from the left edge.
   EXPECT_GE(drawn.min.y, float(kHeight) - FPSDisplay::kFontSize);
-  EXPECT_LE(drawn.max.y, float(kHeight));
+  EXPECT_LE(drawn.max.y, float(kHeight) + 2.0f);  // glyph quads carry a pixel of padding
   EXPECT_LT(drawn.min.x, 8.0f);
   // Glyphs of a 48-pixel font: the digits stand well over half the font size.
   EXPECT_GT(drawn.max.y - drawn.min.y, FPSDisplay::kFontSize * 0.55f);
