@@ -65,9 +65,14 @@ void FPSDisplay::OnGUI(engine::ImGuiLayer& layer) {
   // The label is 300 x 30 at the left edge; its text, like a label's, may run past it.
   const ImVec2 topLeft(0.0f, LabelTop(display.y));
   const engine::Color& c = readout->color;
-  ImGui::GetForegroundDrawList()->AddText(layer.Font(kFontSize), kFontSize, topLeft,
-                                          ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
-                                          readout->text.c_str());
+  ImFont* font = layer.Font(kFontSize);
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  // A drop shadow keeps green and yellow text legible over light pictures (a
+  // banner sits at the bottom of the screen); the label itself has no background.
+  draw->AddText(font, kFontSize, ImVec2(topLeft.x + kShadowOffset, topLeft.y + kShadowOffset), kShadowColour,
+                readout->text.c_str());
+  draw->AddText(font, kFontSize, topLeft, ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)),
+                readout->text.c_str());
 }
 
 }  // namespace TamberGameFramework

@@ -19,6 +19,8 @@ class FPSDisplay : public MonoExtension {
  public:
   static constexpr float kSmoothing = 0.1f;
   static constexpr float kFontSize = 48.0f;
+  static constexpr float kShadowOffset = 2.0f;
+  static constexpr unsigned kShadowColour = 0xC0000000u;  // black, three quarters opaque (ImGui's ABGR)
 
   struct Readout {
     std::string text;

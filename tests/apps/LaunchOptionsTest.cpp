@@ -8,8 +8,8 @@ using huebox::ParseLaunchOptions;
 namespace {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
-  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log",
-                                        "--app-mode", "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps"});
+  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode",
+                                        "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps"});
   ASSERT_EQ(good.error, "");
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.frames, 10);

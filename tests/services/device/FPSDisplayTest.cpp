@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 #include "engine/core/SceneObject.h"
@@ -83,11 +85,18 @@ class FPSDisplayDrawing : public testing::Test {
 
   engine::ImGuiLayer& layer() { return t.world().GetOrAddSystem<engine::RenderSystem>().GetImGuiLayer(); }
 
+  // Per vertex colour: how many vertices and the box they span.
   struct Drawn {
-    int vertices = 0;
-    ImVec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
-    bool oneColour = true;
-    ImU32 colour = 0;
+    struct Box {
+      int vertices = 0;
+      ImVec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    };
+    std::map<ImU32, Box> byColour;
+    int Vertices() const {
+      int n = 0;
+      for (const auto& [colour, box] : byColour) n += box.vertices;
+      return n;
+    }
   };
   Drawn DrawFrame() {
     layer().DrawFrame({kWidth, kHeight}, 1.0f / 60.0f);
@@ -96,10 +105,10 @@ class FPSDisplayDrawing : public testing::Test {
     if (!data) return drawn;
     for (int i = 0; i < data->CmdListsCount; ++i) {
       for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) {
-        if (drawn.vertices++ == 0) drawn.colour = v.col;
-        drawn.oneColour = drawn.oneColour && v.col == drawn.colour;
-        drawn.min = {std::min(drawn.min.x, v.pos.x), std::min(drawn.min.y, v.pos.y)};
-        drawn.max = {std::max(drawn.max.x, v.pos.x), std::max(drawn.max.y, v.pos.y)};
+        Drawn::Box& box = drawn.byColour[v.col];
+        ++box.vertices;
+        box.min = {std::min(box.min.x, v.pos.x), std::min(box.min.y, v.pos.y)};
+        box.max = {std::max(box.max.x, v.pos.x), std::max(box.max.y, v.pos.y)};
       }
     }
     return drawn;
@@ -110,36 +119,41 @@ class FPSDisplayDrawing : public testing::Test {
 };
 
 TEST_F(FPSDisplayDrawing, NothingIsDrawnUnlessTheApplicationAllowsIt) {
-  EXPECT_EQ(DrawFrame().vertices, 0) << "no application manager";
+  EXPECT_EQ(DrawFrame().Vertices(), 0) << "no application manager";
   auto* app = engine::SceneObject::Create("App")->AddComponent<AppManager>();
   ASSERT_FALSE(app->AllowFPS);
-  EXPECT_EQ(DrawFrame().vertices, 0) << "AllowFPS off";
+  EXPECT_EQ(DrawFrame().Vertices(), 0) << "AllowFPS off";
   app->AllowFPS = true;
-  EXPECT_GT(DrawFrame().vertices, 0) << "AllowFPS on";
+  EXPECT_GT(DrawFrame().Vertices(), 0) << "AllowFPS on";
 }
 
-TEST_F(FPSDisplayDrawing, TheReadoutIsGreenTextAtTheLowerLeftInTheLargeFont) {
+TEST_F(FPSDisplayDrawing, TheReadoutIsGreenTextWithAShadowAtTheLowerLeftInTheLargeFont) {
   engine::SceneObject::Create("App")->AddComponent<AppManager>()->AllowFPS = true;
   DrawFrame();  // the first frame asks for the 48-pixel font, the next one has it
   const Drawn drawn = DrawFrame();
-  ASSERT_GT(drawn.vertices, 0);
-  EXPECT_TRUE(drawn.oneColour);
-  EXPECT_EQ(drawn.colour, IM_COL32(0, 255, 0, 255));
+  const ImU32 green = IM_COL32(0, 255, 0, 255);
+  ASSERT_EQ(drawn.byColour.size(), 2u) << "the text and its shadow";
+  ASSERT_TRUE(drawn.byColour.count(green));
+  ASSERT_TRUE(drawn.byColour.count(FPSDisplay::kShadowColour));
+  const Drawn::Box& text = drawn.byColour.at(green);
   // Its top at the screen height less the font size, from the left edge.
-  EXPECT_GE(drawn.min.y, float(kHeight) - FPSDisplay::kFontSize);
-  EXPECT_LE(drawn.max.y, float(kHeight) + 2.0f);  // glyph quads carry a pixel of padding
-  EXPECT_LT(drawn.min.x, 8.0f);
+  EXPECT_GE(text.min.y, float(kHeight) - FPSDisplay::kFontSize);
+  EXPECT_LE(text.max.y, float(kHeight) + 2.0f);  // glyph quads carry a pixel of padding
+  EXPECT_LT(text.min.x, 8.0f);
   // Glyphs of a 48-pixel font: the digits stand well over half the font size.
-  EXPECT_GT(drawn.max.y - drawn.min.y, FPSDisplay::kFontSize * 0.55f);
-  EXPECT_GT(drawn.max.x - drawn.min.x, 200.0f);
+  EXPECT_GT(text.max.y - text.min.y, FPSDisplay::kFontSize * 0.55f);
+  EXPECT_GT(text.max.x - text.min.x, 200.0f);
+  const Drawn::Box& shadow = drawn.byColour.at(FPSDisplay::kShadowColour);
+  EXPECT_FLOAT_EQ(shadow.min.x - text.min.x, FPSDisplay::kShadowOffset);
+  EXPECT_FLOAT_EQ(shadow.min.y - text.min.y, FPSDisplay::kShadowOffset);
 }
 
 TEST_F(FPSDisplayDrawing, ADisabledOrDestroyedReadoutLeavesTheLayer) {
   engine::SceneObject::Create("App")->AddComponent<AppManager>()->AllowFPS = true;
   fps->SetEnabled(false);
-  EXPECT_EQ(DrawFrame().vertices, 0);
+  EXPECT_EQ(DrawFrame().Vertices(), 0);
   fps->SetEnabled(true);
-  EXPECT_GT(DrawFrame().vertices, 0);
+  EXPECT_GT(DrawFrame().Vertices(), 0);
   engine::SceneObject::Destroy(&fps->GetSceneObject());
   t.Step();
   EXPECT_FALSE(layer().HasDrawHooks());
