@@ -86,6 +86,7 @@ void ImGuiLayer::Detach() {
   ImGui::DestroyContext(context);
   context = nullptr;
   hasRenderer = false;
+  rendererStarted = false;
   drewFrame = false;
   fonts.clear();
 }
@@ -102,6 +103,7 @@ void ImGuiLayer::Abandon() {
   ImGui::DestroyContext(context);
   context = nullptr;
   hasRenderer = false;
+  rendererStarted = false;
   drewFrame = false;
   fonts.clear();
 }
@@ -114,7 +116,10 @@ void ImGuiLayer::BuildFonts() {
     for (const auto& [size, font] : fonts) sizes.push_back(size);
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-    if (hasRenderer) ImGui_ImplOpenGL3_DestroyFontsTexture();
+    // The renderer makes its font texture with its other GL objects on its
+    // first frame; only a rebuild after that replaces the texture here.
+    const bool replaceTexture = hasRenderer && rendererStarted;
+    if (replaceTexture) ImGui_ImplOpenGL3_DestroyFontsTexture();
     io.Fonts->Clear();
     fonts.clear();
     io.Fonts->AddFontDefault();  // the first font is the widgets' default
@@ -130,7 +135,7 @@ void ImGuiLayer::BuildFonts() {
       fonts[size] = font ? font : io.Fonts->AddFontDefault(&config);
     }
     io.Fonts->Build();
-    if (hasRenderer) ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (replaceTexture) ImGui_ImplOpenGL3_CreateFontsTexture();
   }
 }
 
@@ -159,7 +164,10 @@ void ImGuiLayer::DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerS
   io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;  // ImGui refuses a frame of no time
   io.MousePos = ImVec2(pointer.position.x, pointer.position.y);
   io.MouseDown[0] = pointer.down;
-  if (hasRenderer) ImGui_ImplOpenGL3_NewFrame();
+  if (hasRenderer) {
+    ImGui_ImplOpenGL3_NewFrame();
+    rendererStarted = true;
+  }
   ImGui::NewFrame();
   // A hook may add or remove hooks: each one runs only while it is still registered.
   std::vector<HookId> order;

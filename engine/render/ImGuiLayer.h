@@ -71,6 +71,7 @@ class ImGuiLayer {
   HookId nextHook = 1;
   ImGuiContext* context = nullptr;
   bool hasRenderer = false;
+  bool rendererStarted = false;  // the renderer made its GL objects (on its first frame)
   bool drewFrame = false;
   std::map<int, ImFont*> fonts;  // by pixel size
   std::vector<int> wantedSizes;  // asked for and not baked yet
