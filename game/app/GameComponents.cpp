@@ -15,6 +15,8 @@
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
+#include "services/device/FPSDisplay.h"
+#include "services/device/ObjectOcclusionEffect.h"
 
 namespace Huebox {
 
@@ -36,6 +38,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PlayerActor>("PlayerActor");
   ComponentRegistry::Register<EnemyActor>("EnemyActor");
   ComponentRegistry::Register<BombEffect>("BombEffect");
+  ComponentRegistry::Register<TamberGameFramework::FPSDisplay>("FPSDisplay");
+  ComponentRegistry::Register<TamberGameFramework::ObjectOcclusionEffect>("ObjectOcclusionEffect");
 }
 
 }  // namespace Huebox

@@ -20,6 +20,7 @@
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/GameServicesAndroid.h"
+#include "services/device/Platform.h"
 
 namespace Huebox {
 
@@ -51,6 +52,7 @@ void HueboxApp::BeforeStart() {
     const auto& levels = LevelConfig::Get()->Levels();
     return std::any_of(levels.begin(), levels.end(), [levelId](const LevelConfigItem& l) { return l.ID == levelId; });
   });
+  TamberGameFramework::Platform::Get();
   AppManager::BeforeStart();
 }
 

@@ -8,8 +8,8 @@ using huebox::ParseLaunchOptions;
 namespace {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
-  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log",
-                                        "--app-mode", "simulation", "--dump-events", "e.jsonl", "--scene", "X"});
+  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode",
+                                        "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps"});
   ASSERT_EQ(good.error, "");
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.frames, 10);
@@ -18,6 +18,8 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(good.options.appMode, "simulation");
   EXPECT_EQ(good.options.dumpEvents, "e.jsonl");
   EXPECT_EQ(good.options.scene, "X");
+  EXPECT_TRUE(good.options.showFps);
+  EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--data-dir"},
