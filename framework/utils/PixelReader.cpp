@@ -66,7 +66,8 @@ std::vector<engine::Color> PixelReader::GetPixels(int mipmap) const {
   int levels = 1;
   while ((w >> levels) > 0 || (h >> levels) > 0) ++levels;
   if (mipmap < 0 || mipmap >= levels) {
-    engine::Debug::LogWarning(fmt::format("#PixelReader::GetPixels, no mip level {} in a {} x {} texture", mipmap, w, h));
+    engine::Debug::LogWarning(
+        fmt::format("#PixelReader::GetPixels, no mip level {} in a {} x {} texture", mipmap, w, h));
     return {};
   }
   std::vector<engine::Color> pixels(std::size_t(w) * std::size_t(h));

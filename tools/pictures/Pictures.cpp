@@ -22,6 +22,8 @@ struct Motif {
   std::array<const char*, kArtSize> rows;
 };
 
+// The maps stay one row a line, so that they read as the pictures they are.
+// clang-format off
 const std::vector<Motif>& Motifs() {
   static const std::vector<Motif> motifs = {
       {"heart",
@@ -223,6 +225,7 @@ const std::vector<Motif>& Motifs() {
   };
   return motifs;
 }
+// clang-format on
 
 }  // namespace
 
@@ -269,7 +272,8 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
     const auto* begin = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), begin, begin + size);
   };
-  if (!stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+  if (!stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
+                              picture.width * 4)) {
     bytes.clear();
   }
   return bytes;

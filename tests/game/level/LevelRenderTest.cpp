@@ -13,8 +13,8 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/PlayTestController.h"
 #include "game/level/TexturedController.h"
