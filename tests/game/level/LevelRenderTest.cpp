@@ -1,18 +1,23 @@
 // Levels drawn for real on an offscreen GL context (SDL_VIDEODRIVER=offscreen)
 // from the game scene's content: level 1 after a claimed rectangle with a
-// trail open, and a dark level under the overlay with the cube's breathing
-// light. The pictures go to the test folder. Skipped without a GL context.
+// trail open, a dark level under the overlay with the cube's breathing light,
+// and the first picture level. The pictures go to the test folder. Skipped
+// without a GL context.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/level/EnemyActor.h"
 #include "game/level/PlayTestController.h"
+#include "game/level/TexturedController.h"
 #include "tests/game/level/LevelFixture.h"
 
 using namespace Huebox;
@@ -159,6 +164,42 @@ TEST_F(LevelRenderTest, EveryGridSizeIsFramedWhollyOnAPortraitScreen) {
     engine::SceneObject::Destroy(&level->GetSceneObject());
     tw.Step();
   }
+}
+
+TEST_F(LevelRenderTest, PictureLevelOneShowsTheHeartUprightAcrossItsEnemies) {
+  engine::PlayerPrefs::DeleteKey("image_level_id");
+  auto* level = engine::SceneObject::Create("Level")->AddComponent<TexturedController>();
+  level->SetParentScene(scene);
+  tw.Step(90);
+  EXPECT_FALSE(scene->LightLayer()->GetSceneObject().ActiveSelf());
+  ASSERT_EQ(level->XRange(), glm::ivec2(7, 9));
+  ASSERT_EQ(level->YRange(), glm::ivec2(8, 11));
+  const engine::Image image = renderer->ReadFrame();
+  ASSERT_TRUE(renderer->SaveScreenshot(Out("level-picture.png")));
+  // The picture is cut 3 x 4; a point on an enemy's tile, (0, 0) its bottom-left
+  // and (1, 1) its top-right corner.
+  auto tilePixel = [&](int x, int y, float u, float v) {
+    for (EnemyActor* e : level->EnemyActors) {
+      if (e->GridPosition == GridPosition{x, y}) {
+        return PixelAt(image, e->TexRenderer()->GetTransform().TransformPoint({u - 0.5f, v - 0.5f, 0.0f}));
+      }
+    }
+    ADD_FAILURE() << "no enemy at " << x << ", " << y;
+    return glm::u8vec4{};
+  };
+  auto Rgb = [](glm::u8vec4 p) { return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b); };
+  auto red = [](glm::u8vec4 p) { return p.r > p.g + 80 && p.r > p.b + 60; };
+  auto blue = [](glm::u8vec4 p) { return p.b > p.r + 60; };
+  // The heart is wide above and pointed below: left of the middle, the third
+  // row of tiles is red and the second the sky around the point.
+  EXPECT_TRUE(red(tilePixel(7, 10, 0.5f, 0.5f))) << Rgb(tilePixel(7, 10, 0.5f, 0.5f));
+  EXPECT_TRUE(blue(tilePixel(7, 9, 0.5f, 0.5f))) << Rgb(tilePixel(7, 9, 0.5f, 0.5f));
+  EXPECT_TRUE(blue(tilePixel(7, 11, 0.5f, 0.5f)));
+  // Its highlight is on the upper left lobe, not the right one.
+  const auto highlight = tilePixel(7, 10, 0.66f, 0.87f);
+  EXPECT_GT(std::min({highlight.r, highlight.g, highlight.b}), 150) << Rgb(highlight);
+  const auto mirrored = tilePixel(9, 10, 0.34f, 0.87f);
+  EXPECT_TRUE(red(mirrored)) << Rgb(mirrored);
 }
 
 }  // namespace
