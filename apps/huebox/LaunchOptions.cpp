@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include <fmt/format.h>
 
@@ -31,7 +32,9 @@ std::string LaunchUsage() {
          "  --scene NAME         start from another scene than the splash scene\n"
          "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
-         "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n";
+         "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
+         "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
+         "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -49,6 +52,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--scene", &o.scene, "--scene needs a scene name"},
       {"--dump-events", &o.dumpEvents, "--dump-events needs a file name"},
       {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
+      {"--ads", &o.ads, "--ads needs always, none or flaky"},
+      {"--language", &o.language, "--language needs cn, en, es, ru or pl"},
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     const std::string& arg = args[i];
@@ -80,6 +85,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
   if (parse.error.empty() && o.appMode && *o.appMode != "development" && *o.appMode != "simulation" &&
       *o.appMode != "publishment") {
     parse.error = fmt::format("unknown app mode '{}': use development, simulation or publishment", *o.appMode);
+  }
+  const auto oneOf = [](const std::string& value, std::initializer_list<const char*> allowed) {
+    return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
+  };
+  if (parse.error.empty() && o.ads && !oneOf(*o.ads, {"always", "none", "flaky"})) {
+    parse.error = fmt::format("unknown ad fill '{}': use always, none or flaky", *o.ads);
+  }
+  if (parse.error.empty() && o.language && !oneOf(*o.language, {"cn", "en", "es", "ru", "pl"})) {
+    parse.error = fmt::format("unknown language '{}': use cn, en, es, ru or pl", *o.language);
   }
   return parse;
 }

@@ -20,6 +20,8 @@ struct LaunchOptions {
   bool writeLog = false;
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
+  std::optional<std::string> ads;         // the house ads' fill: always, none or flaky
+  std::optional<std::string> language;    // stands in for the system language: cn, en, es, ru or pl
 };
 
 struct LaunchParse {

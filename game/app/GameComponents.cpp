@@ -13,6 +13,8 @@
 #include "game/app/lighting/LightingLayer.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
+// Last: inside the namespace its class name hides the namespace's in qualified names.
+#include "game/app/Huebox.h"
 
 namespace Huebox {
 
@@ -29,6 +31,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<TamberGameFramework::LightEffectBreath>("LightEffectBreath");
   ComponentRegistry::Register<CameraAdjuster>("CameraAdjuster");
   ComponentRegistry::Register<GameScene>("GameScene");
+  ComponentRegistry::Register<Huebox>("Huebox");
   ComponentRegistry::Register<FillActor>("FillActor");
   ComponentRegistry::Register<WallActor>("WallActor");
   ComponentRegistry::Register<PlayerActor>("PlayerActor");

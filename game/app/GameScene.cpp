@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
+#include "framework/ui/UIEvents.h"
 #include "game/app/HueboxApp.h"
 #include "game/app/events/GameEvents.h"
 #include "game/level/PlayTestController.h"
@@ -174,6 +175,22 @@ void GameScene::HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt) {
 }
 
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }
+
+TamberGameFramework::eDeviceQualityLevels GameScene::DeviceQuality() const {
+  using TamberGameFramework::AppManager;
+  const auto* app = AppManager::IsNull() ? nullptr : dynamic_cast<const HueboxApp*>(AppManager::Get());
+  return app ? app->DeviceQualityLevels() : TamberGameFramework::eDeviceQualityLevels::LOW;
+}
+
+void GameScene::HandlePopupEvent(TamberGameFramework::BaseEvent& evt) {
+  Scene::HandlePopupEvent(evt);
+  const auto* popup = dynamic_cast<TamberGameFramework::UIEvents::UIManagerPopupViewEvent*>(&evt);
+  if (!popup || DeviceQuality() <= TamberGameFramework::eDeviceQualityLevels::LOW) return;
+  TamberGameFramework::LightingLayer* layer = LightLayer();
+  engine::Transform* parent = layer ? layer->GetTransform().Parent() : nullptr;
+  if (!parent) return;
+  parent->GetSceneObject().SetActive(!popup->IsOpen);
+}
 
 LevelController* GameScene::Controller() const { return controller.Get(); }
 

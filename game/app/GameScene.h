@@ -1,7 +1,8 @@
 // The scene in which all play happens. Here: the services it offers the level
 // runtime, namely the cell shader and one shared material per colour, tiles
 // of pictures, pooled explosion effects, the camera framing and the lighting
-// layer. The scene's start, restarts, revives and popups are added on top.
+// layer. On top: its start, restarts, revives, the shadow switch, and hiding
+// the darkness overlay behind popups on devices above the lowest class.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "engine/platform/QualitySettings.h"
 #include "framework/core/PoolableParticleEffect.h"
 #include "framework/scenes/Scene.h"
+#include "framework/utils/DeviceQuality.h"
 #include "game/app/CameraAdjuster.h"
 #include "game/app/lighting/LightingLayer.h"
 
@@ -55,11 +57,16 @@ class GameScene : public TamberGameFramework::Scene {
   // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
   static int CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality);
   void StartScene() override;
+  // A popup opening hides the darkness overlay (its parent object) and its
+  // closing shows it again; on LOW devices the overlay is left alone.
+  void HandlePopupEvent(TamberGameFramework::BaseEvent& evt) override;
   LevelController* Controller() const;
 
  protected:
   void OnAwake() override;
   void OnRelease() override;
+  // The device's class as the application decided it; LOW without one.
+  virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;
 
  private:
   struct ColorHash {
