@@ -24,3 +24,42 @@ TEST_F(RunningGame, StartsOnTheTitlePageOfLevelOneAndTheFirstSwipePlays) {
   EXPECT_EQ(ui->m_states->SelectedIndex(), 1);
   EXPECT_THAT(sent, ElementsAre("Game.ChangeState GAME"));
 }
+
+TEST_F(RunningGame, TheBackKeyClosesAnOpenPopupFirstThenShowsAnInterstitialAndQuits) {
+  auto* ui = GameUi();
+  ASSERT_TRUE(ui);
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
+  for (auto* button : {static_cast<engine::ui::UIElement*>(ui->m_SettingsButton),
+                       static_cast<engine::ui::UIElement*>(ui->m_ShopButton)}) {
+    Tap(button);
+    ASSERT_EQ(Views()->OpenedViews().size(), 2u) << button->Name();
+    BackKey();
+    EXPECT_EQ(Views()->OpenedViews().size(), 1u) << "the popup took the back key: " << button->Name();
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None);
+  }
+  BackKey();
+  EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::Interstitial);
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+// No ad ever loads (the game's --ads none).
+class RunningGameWithoutAds : public RunningGame {
+ protected:
+  void SetUp() override { Start(engine::ads::AdFill::None); }
+};
+
+TEST_F(RunningGameWithoutAds, TheBackKeyOverTheTipsMessageReachesTheGameScreen) {
+  auto* ui = GameUi();
+  Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 30);
+  ASSERT_EQ(Controller()->State(), GameStates::GAME);
+  auto change = std::make_unique<Huebox::GameChangeStateEvent>();
+  change->State = GameStates::REVIVE;
+  TamberGameFramework::EventManager::Get()->SendEvent(std::move(change));
+  t.Step(60);
+  Tap(ui->m_ContinueButton, 20);
+  ASSERT_TRUE(OpenView<Huebox::TipsView>());
+  BackKey();
+  EXPECT_TRUE(engine::Application::IsQuitRequested());
+  EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None) << "no ad was loaded";
+}
