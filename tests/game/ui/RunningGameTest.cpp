@@ -63,3 +63,35 @@ TEST_F(RunningGameWithoutAds, TheBackKeyOverTheTipsMessageReachesTheGameScreen) 
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None) << "no ad was loaded";
 }
+
+TEST_F(RunningGame, ARestartReplacesTheLevelInTheAskedStateWithAnInterstitialOnlyWhenAsked) {
+  auto* ui = GameUi();
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
+  const struct {
+    GameStates state;
+    bool interstitial;
+    int page;
+    const char* changeState;
+  } cases[] = {{GameStates::GAME, true, 1, "Game.ChangeState GAME"},
+               {GameStates::TITLE, false, 0, "Game.ChangeState TITLE"}};
+  for (const auto& c : cases) {
+    Huebox::LevelController* before = Controller();
+    sent.clear();
+    auto restart = std::make_unique<Huebox::GameRestartEvent>();
+    restart->State = c.state;
+    restart->ShowInterstitial = c.interstitial;
+    TamberGameFramework::EventManager::Get()->SendEvent(std::move(restart));
+    ASSERT_TRUE(StepUntil([this, before] { return Controller() && Controller() != before && Controller()->ControlPlayer; },
+                          60));
+    t.Step(40);
+    EXPECT_EQ(Controller()->State(), c.state);
+    EXPECT_EQ(ui->m_states->SelectedIndex(), c.page);
+    // The screen hears the new state before the new level starts.
+    EXPECT_THAT(sent, ElementsAre(std::string("Game.Restart") + (c.state == GameStates::GAME ? " GAME ad" : " TITLE no-ad"),
+                                  c.changeState, "Game.Start 1"));
+    EXPECT_EQ(provider->Current().showing == engine::ads::HouseAdProvider::Showing::Interstitial, c.interstitial);
+    t.Step(60 * 2 + 10);
+    provider->Close();  // once it may be closed; the next one loads at once
+    t.Step(30);
+  }
+}
