@@ -33,6 +33,7 @@ std::string LaunchUsage() {
          "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
          "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
+         "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
          "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
          "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n";
 }
@@ -51,6 +52,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--screenshot", &o.screenshot, "--screenshot needs a file name"},
       {"--scene", &o.scene, "--scene needs a scene name"},
       {"--dump-events", &o.dumpEvents, "--dump-events needs a file name"},
+      {"--swipes", &o.swipes, "--swipes needs a list of directions"},
       {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
       {"--ads", &o.ads, "--ads needs always, none or flaky"},
       {"--language", &o.language, "--language needs cn, en, es, ru or pl"},

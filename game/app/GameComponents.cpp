@@ -11,6 +11,8 @@
 #include "game/app/HueboxApp.h"
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/app/lighting/LightingLayer.h"
+#include "game/level/BombEffect.h"
+#include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
 // Last: inside the namespace its class name hides the namespace's in qualified names.
@@ -35,6 +37,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FillActor>("FillActor");
   ComponentRegistry::Register<WallActor>("WallActor");
   ComponentRegistry::Register<PlayerActor>("PlayerActor");
+  ComponentRegistry::Register<EnemyActor>("EnemyActor");
+  ComponentRegistry::Register<BombEffect>("BombEffect");
 }
 
 }  // namespace Huebox

@@ -16,7 +16,7 @@
 #include "framework/ui/UIEvents.h"
 #include "game/app/HueboxApp.h"
 #include "game/app/events/GameEvents.h"
-#include "game/level/PlayTestController.h"
+#include "game/level/DungeonController.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 
@@ -124,11 +124,9 @@ int GameScene::CalculateShadowMapSize(int screenWidth, int screenHeight, engine:
   return std::min(size, 1024);
 }
 
-// Until the dungeon controller exists, the level played is the stored one.
 LevelController* GameScene::CreateController() {
   engine::SceneObject* holder = GetSceneObject().GetWorld().CreateObject("LevelController");
-  auto* created = holder->AddComponent<PlayTestController>();
-  created->SetLevelId(engine::PlayerPrefs::GetInt("level_id", 1));
+  auto* created = holder->AddComponent<DungeonController>();
   controller = created;
   return created;
 }
@@ -153,6 +151,7 @@ void GameScene::StartScene() {
   if (engine::Light* light = directionalLight.Get()) light->SetShadowCustomResolution(size);
   if (auto* layer = LightLayer()) layer->SetMaxLights(8);
   SubscribeToEvent(GameRestartEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
+  SubscribeToEvent(GameReviveEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameReviveEvent(e); });
   SubscribeToEvent(GameShadowEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
   SendEvent(TamberGameFramework::PoolManager::Get()->Spawn<UIGameShowViewEvent>());
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlayBGM("title_bg");
@@ -172,6 +171,10 @@ void GameScene::HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt) {
   LevelController* next = CreateController();
   next->ChangeState(state);
   next->SetParentScene(this);
+}
+
+void GameScene::HandleGameReviveEvent(TamberGameFramework::BaseEvent&) {
+  if (LevelController* current = controller.Get()) current->Revive();
 }
 
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }

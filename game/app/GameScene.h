@@ -74,6 +74,7 @@ class GameScene : public TamberGameFramework::Scene {
   };
   TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
   void HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameReviveEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameShadowEvent(TamberGameFramework::BaseEvent& evt);
   LevelController* CreateController();
   void ApplyShadowSetting();
