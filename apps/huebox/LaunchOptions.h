@@ -15,8 +15,8 @@ struct LaunchOptions {
   std::optional<long long> frames;
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;
-  std::optional<std::string> scene;       // the first scene (default: the splash scene)
-  std::optional<std::string> appMode;     // development, simulation or publishment
+  std::optional<std::string> scene;    // the first scene (default: the splash scene)
+  std::optional<std::string> appMode;  // development, simulation or publishment
   bool writeLog = false;
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit

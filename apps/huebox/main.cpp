@@ -1,8 +1,8 @@
 // The game executable.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>

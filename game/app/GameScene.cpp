@@ -150,9 +150,12 @@ void GameScene::StartScene() {
   ApplyShadowSetting();
   if (engine::Light* light = directionalLight.Get()) light->SetShadowCustomResolution(size);
   if (auto* layer = LightLayer()) layer->SetMaxLights(8);
-  SubscribeToEvent(GameRestartEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
-  SubscribeToEvent(GameReviveEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameReviveEvent(e); });
-  SubscribeToEvent(GameShadowEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
+  SubscribeToEvent(GameRestartEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
+  SubscribeToEvent(GameReviveEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameReviveEvent(e); });
+  SubscribeToEvent(GameShadowEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
   SendEvent(TamberGameFramework::PoolManager::Get()->Spawn<UIGameShowViewEvent>());
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlayBGM("title_bg");
   if (auto* ads = AdsManager::Get()) ads->ShowBanner();

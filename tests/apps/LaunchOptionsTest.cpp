@@ -8,9 +8,9 @@ using huebox::ParseLaunchOptions;
 namespace {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
-  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log",
-                                        "--app-mode", "simulation", "--dump-events", "e.jsonl", "--scene", "X",
-                                        "--ads", "flaky", "--language", "cn"});
+  const auto good =
+      ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode", "simulation",
+                          "--dump-events", "e.jsonl", "--scene", "X", "--ads", "flaky", "--language", "cn"});
   ASSERT_EQ(good.error, "");
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.frames, 10);
@@ -23,11 +23,14 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(good.options.language, "cn");
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--data-dir"},
-      {"--app-mode", "fast"}, {"--dump-events"}, {"--ads"}, {"--ads", "sometimes"}, {"--ads", "Always"},
-      {"--language"}, {"--language", "zh"}, {"--language", "de"},
+      {"--bogus"},          {"--frames"},   {"--frames", "0"},
+      {"--frames", "3x"},   {"--data-dir"}, {"--app-mode", "fast"},
+      {"--dump-events"},    {"--ads"},      {"--ads", "sometimes"},
+      {"--ads", "Always"},  {"--language"}, {"--language", "zh"},
+      {"--language", "de"},
   };
-  for (const auto& args : bad) EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  for (const auto& args : bad)
+    EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
 }
 
 }  // namespace

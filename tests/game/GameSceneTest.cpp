@@ -38,9 +38,8 @@ TEST(GameScenePopups, TheOverlayParentHidesWhileAPopupIsOpenExceptOnLowDevices) 
   const struct {
     eDeviceQualityLevels quality;
     bool hiddenWhileOpen;
-  } cases[] = {{eDeviceQualityLevels::LOW, false},
-               {eDeviceQualityLevels::MEDIUM, true},
-               {eDeviceQualityLevels::HIGH, true}};
+  } cases[] = {
+      {eDeviceQualityLevels::LOW, false}, {eDeviceQualityLevels::MEDIUM, true}, {eDeviceQualityLevels::HIGH, true}};
   for (const auto& c : cases) {
     testing_support::TestWorld tw;
     Huebox::RegisterGameComponents();

@@ -4,6 +4,8 @@
 // frame and driven through the engine's input (the mouse as touch 0, keys).
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,8 +16,10 @@
 
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Application.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/UIConfig.h"
@@ -34,6 +38,7 @@
 #include "game/app/events/GameEvents.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
+#include "game/level/PlayerActor.h"
 #include "game/ui/AllInOneBindings.h"
 #include "game/ui/GameViews.h"
 #include "game/ui/HouseAdsPresenter.h"
@@ -51,12 +56,13 @@ class RunningGame : public testing::Test {
 
   void SetUp() override { Start(engine::ads::AdFill::Always); }
 
-  // Starts the game with the given ad fill and level, in English unless told.
-  void Start(engine::ads::AdFill fill, int storedLevel = 1,
-             engine::SystemLanguage language = engine::SystemLanguage::English) {
+  // Starts the game with the given ad fill, in English unless told. A stage
+  // file of tests/data/StageConfigs stands in for level 1's when named.
+  void Start(engine::ads::AdFill fill, engine::SystemLanguage language = engine::SystemLanguage::English,
+             const std::string& levelOneStage = {}) {
+    if (!levelOneStage.empty()) UseLevelOneStage(levelOneStage);
     engine::PlayerPrefs::DeleteAll();
     engine::Application::ClearQuitRequest();
-    if (storedLevel != 1) engine::PlayerPrefs::SetInt("level_id", storedLevel);
     engine::OverrideSystemLanguage(language);
     provider = std::make_shared<engine::ads::HouseAdProvider>(fill, 1, 0.01f);
     engine::ads::SetProvider(provider);
@@ -74,6 +80,7 @@ class RunningGame : public testing::Test {
   }
 
   void TearDown() override {
+    if (!ownContent.empty()) engine::SetContentRoot(Assets());
     engine::ads::SetProvider(nullptr);
     engine::OverrideSystemLanguage(std::nullopt);
     engine::Application::ClearQuitRequest();
@@ -93,6 +100,32 @@ class RunningGame : public testing::Test {
     engine::ui::UIPackage::RemoveAllPackages();
     if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
     engine::PlayerPrefs::DeleteAll();
+  }
+
+  static std::filesystem::path Assets() {
+    const char* env = std::getenv("HUEBOX_ASSETS");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path("assets");
+  }
+
+  // The game's content with one stage replaced: links to everything else.
+  void UseLevelOneStage(const std::string& stageFile) {
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("HUEBOX_TEST_TMP");
+    ownContent = fs::path(tmp && *tmp ? tmp : "/tmp") / ("running-game-" + stageFile);
+    fs::remove_all(ownContent);
+    fs::create_directories(ownContent / "StageConfigs");
+    const fs::path assets = fs::absolute(Assets());
+    for (const auto& entry : fs::directory_iterator(assets)) {
+      if (entry.path().filename() != "StageConfigs")
+        fs::create_directory_symlink(entry.path(), ownContent / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(assets / "StageConfigs")) {
+      fs::create_symlink(entry.path(), ownContent / "StageConfigs" / entry.path().filename());
+    }
+    fs::remove(ownContent / "StageConfigs" / "Stage_1111_1.json");
+    fs::copy_file(fs::path(HUEBOX_TEST_DATA_DIR) / "StageConfigs" / stageFile,
+                  ownContent / "StageConfigs" / "Stage_1111_1.json");
+    engine::SetContentRoot(ownContent);
   }
 
   static std::string Describe(TamberGameFramework::BaseEvent& e) {
@@ -174,6 +207,25 @@ class RunningGame : public testing::Test {
     t.Step(framesAfter);
   }
   void BackKey() { Key(engine::KeyCode::Escape, 30); }
+
+  // The cube stands still and takes input.
+  bool Resting() {
+    auto* level = Controller();
+    auto* cube = level ? level->ControlPlayer : nullptr;
+    const engine::Rigidbody* body = cube ? cube->PhysicsBody() : nullptr;
+    return body && !cube->IsInputDisabled && glm::length(body->Velocity()) < 0.01f;
+  }
+  // Waits for the cube to rest, then swipes over the middle of the screen.
+  void SwipeWhenResting(glm::vec2 direction) {
+    ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3)) << "the cube did not come to rest";
+    t.Step(20);
+    const glm::vec2 from{360.0f, 640.0f};
+    engine::Input::Current().QueueSwipe(0, from, from + direction * 180.0f, 6);
+    t.Step(8);
+  }
+  static constexpr glm::vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, 1}, kDown{0, -1};
+
+  std::filesystem::path ownContent;
 };
 
 }  // namespace running_game

@@ -275,7 +275,7 @@ class RunningGamePictures : public running_game::RunningGame, public testing::Wi
       renderer = nullptr;
       GTEST_SKIP() << "the renderer could not start";
     }
-    Start(engine::ads::AdFill::Always, 1, GetParam().language);
+    Start(engine::ads::AdFill::Always, GetParam().language);
     ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
   }
   void TearDown() override {
