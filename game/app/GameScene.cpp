@@ -150,10 +150,13 @@ void GameScene::StartScene() {
   ApplyShadowSetting();
   if (engine::Light* light = directionalLight.Get()) light->SetShadowCustomResolution(size);
   if (auto* layer = LightLayer()) layer->SetMaxLights(8);
+  titleCube = engine::WeakRef<engine::SceneObject>(engine::SceneObject::Find("Huebox"));
   SubscribeToEvent(GameRestartEvent::EVENT_NAME,
                    [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
   SubscribeToEvent(GameReviveEvent::EVENT_NAME,
                    [this](TamberGameFramework::BaseEvent& e) { HandleGameReviveEvent(e); });
+  SubscribeToEvent(GameChangeStateEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameChangeStateEvent(e); });
   SubscribeToEvent(GameShadowEvent::EVENT_NAME,
                    [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
   SendEvent(TamberGameFramework::PoolManager::Get()->Spawn<UIGameShowViewEvent>());
@@ -178,6 +181,13 @@ void GameScene::HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt) {
 
 void GameScene::HandleGameReviveEvent(TamberGameFramework::BaseEvent&) {
   if (LevelController* current = controller.Get()) current->Revive();
+}
+
+void GameScene::HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt) {
+  // It turns and changes colour many times a second: fine over the title
+  // page, a distraction during play and behind the game-over page.
+  const auto* change = dynamic_cast<GameChangeStateEvent*>(&evt);
+  if (auto* cube = titleCube.Get(); cube && change) cube->SetActive(change->State == GameStates::TITLE);
 }
 
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }

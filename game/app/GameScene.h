@@ -1,8 +1,9 @@
 // The scene in which all play happens. Here: the services it offers the level
 // runtime, namely the cell shader and one shared material per colour, tiles
 // of pictures, pooled explosion effects, the camera framing and the lighting
-// layer. On top: its start, restarts, revives, the shadow switch, and hiding
-// the darkness overlay behind popups on devices above the lowest class.
+// layer. On top: its start, restarts, revives, the shadow switch, hiding the
+// darkness overlay behind popups on devices above the lowest class, and the
+// title cube, which is shown while the level waits on its title page.
 #pragma once
 
 #include <cstdint>
@@ -75,12 +76,15 @@ class GameScene : public TamberGameFramework::Scene {
   TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
   void HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameReviveEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameShadowEvent(TamberGameFramework::BaseEvent& evt);
   LevelController* CreateController();
   void ApplyShadowSetting();
 
   engine::WeakRef<LevelController> controller;
   engine::WeakRef<engine::Light> directionalLight;
+  // The scene's "Huebox" title cube; it is shown on the title page only.
+  engine::WeakRef<engine::SceneObject> titleCube;
 
   engine::ShaderPtr cellShader;
   std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;

@@ -27,11 +27,13 @@ TEST_F(RunningGame, StartsOnTheTitlePageOfLevelOneAndTheFirstSwipePlays) {
   EXPECT_EQ(ui->m_NextLevelLabel->Text(), "2");
   EXPECT_THAT(sent, ElementsAre("Game.Start 1"));
   EXPECT_EQ(Controller()->State(), GameStates::TITLE);
-  sent.clear();
+  engine::SceneObject* titleCube = engine::SceneObject::Find("Huebox");
+  ASSERT_TRUE(titleCube) << "the title page shows the title cube";
   Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 30);
   EXPECT_EQ(Controller()->State(), GameStates::GAME);
   EXPECT_EQ(ui->m_states->SelectedIndex(), 1);
-  EXPECT_THAT(sent, ElementsAre("Game.ChangeState GAME"));
+  EXPECT_THAT(sent, ElementsAre("Game.Start 1", "Game.ChangeState GAME"));
+  EXPECT_FALSE(titleCube->ActiveSelf()) << "no title cube during play";
 }
 
 TEST_F(RunningGame, TheBackKeyClosesAnOpenPopupFirstThenShowsAnInterstitialAndQuits) {
@@ -204,6 +206,7 @@ TEST_F(RunningGameToFailure, NoThanksRestartsAtOnceOnTheTitlePageWithoutAnAd) {
   EXPECT_EQ(sent.front(), "Game.Restart TITLE no-ad");
   t.Step(40);
   EXPECT_EQ(ui->m_states->SelectedIndex(), 0);
+  EXPECT_TRUE(engine::SceneObject::Find("Huebox")) << "the title cube is back with the title page";
   EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None);
   // The old attempt's countdown does not come back.
   t.Step(60 * 11);

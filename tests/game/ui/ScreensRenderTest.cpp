@@ -275,7 +275,8 @@ class RunningGamePictures : public running_game::RunningGame, public testing::Wi
       renderer = nullptr;
       GTEST_SKIP() << "the renderer could not start";
     }
-    Start(engine::ads::AdFill::Always, GetParam().language);
+    // Level 1 with an enemy right above the cube, so that one swipe fails.
+    Start(engine::ads::AdFill::Always, GetParam().language, "EnemyAbove.json");
     ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
   }
   void TearDown() override {
@@ -292,9 +293,18 @@ class RunningGamePictures : public running_game::RunningGame, public testing::Wi
   }
 };
 
-TEST_P(RunningGamePictures, TitlePage) {
+TEST_P(RunningGamePictures, TitlePageAndGameOver) {
   t.Step(40);
   Shoot("title");
+  SwipeWhenResting(kUp);
+  ASSERT_TRUE(StepUntil([this] { return GameUi()->m_CountDownLabel->Text() == "7"; }, 60 * 6));
+  t.Step(30);
+  const engine::Image over = Shoot("gameover");
+  auto* ui = GameUi();
+  const glm::vec2 face = ui->m_ContinueButton->LocalToGlobal({440.0f, 50.0f}) *
+                         engine::ui::UIStage::Current()->ContentScale();
+  const auto button = over.At(int(face.x), int(face.y));
+  EXPECT_GT(button.g, button.r + 40) << "the green continue button is drawn over the level";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RunningGamePictures,
