@@ -31,6 +31,7 @@ std::string LaunchUsage() {
          "  --screenshot FILE    write the last frame as a PNG picture before exiting\n"
          "  --scene NAME         start from another scene than the splash scene\n"
          "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
+         "  --show-fps           show the frame-time readout at the lower left\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
          "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
          "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
@@ -77,6 +78,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--write-log") {
       o.writeLog = true;
+    } else if (arg == "--show-fps") {
+      o.showFps = true;
     } else if (arg == "--frames") {
       o.frames = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.frames) parse.error = "--frames needs a whole number of frames above 0";

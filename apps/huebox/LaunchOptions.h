@@ -18,6 +18,7 @@ struct LaunchOptions {
   std::optional<std::string> scene;    // the first scene (default: the splash scene)
   std::optional<std::string> appMode;  // development, simulation or publishment
   bool writeLog = false;
+  bool showFps = false;  // the frame-time readout over the game
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
   std::optional<std::string> ads;         // the house ads' fill: always, none or flaky

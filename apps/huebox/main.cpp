@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   Huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::Settings settings;
   if (options.writeLog) settings.writeLog2File = true;
+  if (options.showFps) settings.allowFPS = true;
   if (options.appMode) {
     settings.appMode = *options.appMode == "simulation"    ? TamberGameFramework::eAppMode::SIMULATION
                        : *options.appMode == "publishment" ? TamberGameFramework::eAppMode::PUBLISHMENT

@@ -65,6 +65,8 @@ class Input : public EngineSystem {
   void CloseGamepads();
   // Rumbles the first gamepad; false when none is connected or it cannot.
   bool Rumble(float lowFrequency, float highFrequency, int milliseconds);
+  // Rumbles every connected gamepad; answers how many did.
+  int RumbleAll(float lowFrequency, float highFrequency, int milliseconds);
 
   // --- state this frame ---
   int TouchCount() const { return int(touches.size()); }

@@ -123,12 +123,27 @@ void Input::OpenGamepads() {
 
 void Input::CloseGamepads() { gamepads.clear(); }
 
+namespace {
+
+bool RumbleController(void* handle, float lowFrequency, float highFrequency, int milliseconds) {
+  auto strength = [](float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+  return SDL_GameControllerRumble(static_cast<SDL_GameController*>(handle), strength(lowFrequency),
+                                  strength(highFrequency), Uint32(std::max(milliseconds, 0))) == 0;
+}
+
+}  // namespace
+
 bool Input::Rumble(float lowFrequency, float highFrequency, int milliseconds) {
   if (gamepads.empty()) return false;
-  auto* controller = static_cast<SDL_GameController*>(gamepads.begin()->second.get());
-  auto strength = [](float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
-  return SDL_GameControllerRumble(controller, strength(lowFrequency), strength(highFrequency),
-                                  Uint32(std::max(milliseconds, 0))) == 0;
+  return RumbleController(gamepads.begin()->second.get(), lowFrequency, highFrequency, milliseconds);
+}
+
+int Input::RumbleAll(float lowFrequency, float highFrequency, int milliseconds) {
+  int rumbled = 0;
+  for (const auto& [id, controller] : gamepads) {
+    if (RumbleController(controller.get(), lowFrequency, highFrequency, milliseconds)) ++rumbled;
+  }
+  return rumbled;
 }
 
 }  // namespace engine

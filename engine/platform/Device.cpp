@@ -10,15 +10,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/input/Haptics.h"
 
 namespace engine {
 
 bool Device::Vibrate() {
-  World* world = World::CurrentOrNull();
-  Input* input = world ? world->GetSystem<Input>() : nullptr;
-  return input && input->Rumble(0.6f, 0.9f, 250);
+  Haptics* haptics = Haptics::Current();
+  return haptics && haptics->Vibrate(Haptics::kShortVibration);
 }
 
 bool Device::IsOpenableUrl(const std::string& url) {

@@ -8,6 +8,9 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -27,6 +30,7 @@ RenderSystem::~RenderSystem() {
     Debug::LogWarning("RenderSystem destroyed with GL still attached. Forgot to call DetachGl()?");
     backend.release();
     uiRenderer.release();
+    imguiLayer.Abandon();
   }
   for (Renderer* r : renderers) r->registeredWith = nullptr;
 }
@@ -39,10 +43,12 @@ bool RenderSystem::AttachGl(const GlSurface& surface) {
     return false;
   }
   uiRenderer = std::make_unique<ui::GlUiRenderer>();
+  imguiLayer.AttachGl(surface.gles);  // without it the frame is drawn all the same
   return true;
 }
 
 void RenderSystem::DetachGl() {
+  imguiLayer.Detach();
   uiRenderer.reset();
   backend.reset();
 }
@@ -123,6 +129,19 @@ FrameLighting BaseLighting(const Light* light, const Color& ambient) {
   return lighting;
 }
 
+// The mouse (touch 0 on a desktop) in render pixels, y down, as ImGui wants it.
+ImGuiPointerState Pointer(glm::ivec2 renderSize) {
+  ImGuiPointerState pointer;
+  World* world = World::CurrentOrNull();
+  const Input* input = world ? world->GetSystem<Input>() : nullptr;
+  if (!input) return pointer;
+  const glm::vec2 screen(std::max(Screen::Width(), 1), std::max(Screen::Height(), 1));
+  const glm::vec2 p = input->MousePosition() * glm::vec2(renderSize) / screen;
+  pointer.position = {p.x, float(renderSize.y) - p.y};
+  pointer.down = input->GetMouseButton(0);
+  return pointer;
+}
+
 }  // namespace
 
 void RenderSystem::OnRender() {
@@ -157,6 +176,10 @@ void RenderSystem::OnRender() {
     backend->BeginOverlay();
     const glm::ivec2 size = backend->RenderSize();
     stage->Render(*uiRenderer, size.x, size.y);
+  }
+  if (imguiLayer.Attached() && imguiLayer.HasDrawHooks()) {
+    backend->BeginOverlay();
+    imguiLayer.DrawFrame(backend->RenderSize(), Time::UnscaledDeltaTime(), Pointer(backend->RenderSize()));
   }
   backend->EndFrame();
 }

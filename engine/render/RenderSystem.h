@@ -1,6 +1,7 @@
 // The world's renderer, drawing in OnRender: one shadow pass for the main
 // directional light, then every enabled camera in order, then the UI stage's
-// draw list over them (the last pass, at the render resolution). It knows the enabled
+// draw list over them, then the immediate-mode hooks (the last pass, at the
+// render resolution). It knows the enabled
 // renderers, cameras and lights of its world (they register themselves).
 //
 // Without GL (no window: headless runs, most tests) it is the null backend:
@@ -19,6 +20,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Color.h"
 #include "engine/render/DrawBatch.h"
+#include "engine/render/ImGuiLayer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 
@@ -62,6 +64,9 @@ class RenderSystem : public EngineSystem {
   std::string GraphicsDeviceName() const;
   std::string GraphicsDeviceVendor() const;
   int GraphicsMemoryMb() const;
+
+  // Immediate-mode drawing over the frame (readouts, tools); it draws only with GL.
+  ImGuiLayer& GetImGuiLayer() { return imguiLayer; }
 
   const engine::Color& AmbientLight() const { return ambientLight; }
   void SetAmbientLight(const engine::Color& value) { ambientLight = value; }
@@ -108,6 +113,7 @@ class RenderSystem : public EngineSystem {
   engine::Color ambientLight{0.38f, 0.40f, 0.46f, 1.0f};
   std::unique_ptr<GlBackend> backend;
   std::unique_ptr<ui::GlUiRenderer> uiRenderer;
+  ImGuiLayer imguiLayer;
   RenderStats stats;
 };
 

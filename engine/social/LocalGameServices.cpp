@@ -108,6 +108,7 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
         sqlite3_bind_int64(insert.stmt, 3, score);
         sqlite3_bind_text(insert.stmt, 4, date.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
+        if (ok) ++scoreRevision;
       }
     }
     if (done) done(ok);

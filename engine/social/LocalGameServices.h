@@ -28,6 +28,9 @@ class LocalGameServices final : public GameServicesClient {
   void Poll() override;
 
   std::vector<LeaderboardEntry> TopScores(const std::string& leaderboardId, int count) const;
+  // Goes up with every accepted report, so a screen showing TopScores knows
+  // to read them again (a report can land while the screen is open).
+  std::uint64_t ScoreRevision() const { return scoreRevision; }
   const std::string& PlayerName() const { return player; }
   bool LeaderboardVisible() const { return leaderboardVisible; }
   void HideLeaderboardUI() { leaderboardVisible = false; }
@@ -42,6 +45,7 @@ class LocalGameServices final : public GameServicesClient {
   bool activated = false;
   bool signedIn = false;
   bool leaderboardVisible = false;
+  std::uint64_t scoreRevision = 0;
   std::deque<std::function<void()>> answers;
 };
 

@@ -133,9 +133,13 @@ UIElement* UIStage::TouchTarget() const {
   return top == root.get() ? target.get() : nullptr;
 }
 
-int UIStage::AddKeyDownListener(std::function<void(InputContext&)> listener) {
+int UIStage::AddKeyDownListener(std::function<void(InputContext&)> listener, bool first) {
   const int id = nextListenerId++;
-  keyListeners.emplace_back(id, std::move(listener));
+  if (first) {
+    keyListeners.emplace(keyListeners.begin(), id, std::move(listener));
+  } else {
+    keyListeners.emplace_back(id, std::move(listener));
+  }
   return id;
 }
 
@@ -189,6 +193,7 @@ void UIStage::ProcessInput() {
       const auto snapshot = keyListeners;
       for (const auto& [id, listener] : snapshot) {
         if (listener) listener(context);
+        if (context.handled) break;
       }
     }
   }

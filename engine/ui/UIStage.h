@@ -37,6 +37,8 @@ constexpr int Escape = 27;  // also the device's back button
 
 struct InputContext {
   int keyCode = 0;
+  // Set by a key listener that has taken the key: the listeners after it are not called.
+  bool handled = false;
   int touchId = -1;
   glm::vec2 position{0.0f};  // logical screen
 };
@@ -85,7 +87,10 @@ class UIStage : public EngineSystem {
   void OnKeyDown(int keyCode);
   // The element under the finger or pointer, or null when it is over no UI.
   UIElement* TouchTarget() const;
-  int AddKeyDownListener(std::function<void(InputContext&)> listener);
+  // Listeners are called in the order they were added; `first` puts this one
+  // before those already there (an overlay that takes the back key before the
+  // screens under it).
+  int AddKeyDownListener(std::function<void(InputContext&)> listener, bool first = false);
   void RemoveKeyDownListener(int id);
   void SetEventBlocker(IEventBlocker* blocker) { eventBlocker = blocker; }
   IEventBlocker* EventBlocker() const { return eventBlocker; }

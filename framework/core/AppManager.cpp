@@ -49,6 +49,7 @@ void AppManager::BeforeStart() {
   GlobalMonoSingleton<AppManager>::BeforeStart();
   if (Overrides().appMode) AppMode = *Overrides().appMode;
   if (Overrides().writeLog2File) WriteLog2File = *Overrides().writeLog2File;
+  if (Overrides().allowFPS) AllowFPS = *Overrides().allowFPS;
   if (WriteLog2File) CreateLogFiles();
   languageIndex = engine::PlayerPrefs::GetInt("language_index", 0);
   InitSubsystems();

@@ -37,6 +37,7 @@ class AppManager : public GlobalMonoSingleton<AppManager>, public IAssetSourcePr
   struct Settings {
     std::optional<eAppMode> appMode;
     std::optional<bool> writeLog2File;
+    std::optional<bool> allowFPS;
   };
   static void OverrideSettings(Settings settings);
 

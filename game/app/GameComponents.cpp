@@ -15,6 +15,8 @@
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
+#include "services/device/FPSDisplay.h"
+#include "services/device/ObjectOcclusionEffect.h"
 // Last: inside the namespace its class name hides the namespace's in qualified names.
 #include "game/app/Huebox.h"
 
@@ -39,6 +41,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PlayerActor>("PlayerActor");
   ComponentRegistry::Register<EnemyActor>("EnemyActor");
   ComponentRegistry::Register<BombEffect>("BombEffect");
+  ComponentRegistry::Register<TamberGameFramework::FPSDisplay>("FPSDisplay");
+  ComponentRegistry::Register<TamberGameFramework::ObjectOcclusionEffect>("ObjectOcclusionEffect");
 }
 
 }  // namespace Huebox

@@ -87,6 +87,11 @@ void GameScene::ConfigCamera(const glm::vec3& pt, const glm::vec3& target) {
   if (engine::Transform* look = adjuster->LookTarget()) look->SetPosition(target);
 }
 
+void GameScene::FrameGrid(int width, int height) {
+  // Integer halves: the target is a cell centre for every grid size.
+  ConfigCamera({float(width - 1) * 0.5f, -22.0f, -100.0f}, {float((width - 1) / 2), float((height - 2) / 2 + 1), 0.0f});
+}
+
 engine::MaterialPtr GameScene::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
   if (auto it = colorMaterialMap.find(c); it != colorMaterialMap.end()) return it->second;
   if (!cellShader) cellShader = engine::Shader::Find(kCellShader);

@@ -47,6 +47,8 @@ class GameScene : public TamberGameFramework::Scene {
   TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3& pt);
   TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3& pt);
   void ConfigCamera(const glm::vec3& pt, const glm::vec3& target);
+  // Looks from below the grid and far in front of it at its centre cell.
+  void FrameGrid(int width, int height);
   // One shared material per exact colour; withLight does not change the result.
   engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight);
   // A new material showing tile (xOffset, yOffset) of a sizeX x sizeY picture.

@@ -1,5 +1,7 @@
 #include "game/app/HueboxApp.h"
 
+#include <algorithm>
+
 #include "engine/core/Exception.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
@@ -10,12 +12,16 @@
 #include "framework/utils/EngineUtils.h"
 #include "game/app/lighting/LightingLayer.h"
 #include "game/app/states/GameStates.h"
+#include "game/level/LevelConfig.h"
 #include "game/ui/CustomizeMediator.h"
 #include "game/ui/GameMediator.h"
 #include "game/ui/HouseAdsPresenter.h"
+#include "game/ui/LeaderboardPresenter.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
+#include "services/social/GameServicesAndroid.h"
+#include "services/device/Platform.h"
 
 namespace Huebox {
 
@@ -46,7 +52,13 @@ void HueboxApp::BeforeStart() {
   SetShadowEnabled(deviceQualityLevels > eDeviceQualityLevels::LOW);
   engine::QualitySettings::SetQualityLevel(static_cast<int>(deviceQualityLevels));
   AdsManager::Get()->Initialize();
-  GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();  // the desktop draws its own ads
+  GetSceneObject().GetWorld().GetOrAddSystem<HouseAdsPresenter>();     // the desktop draws its own ads
+  GetSceneObject().GetWorld().GetOrAddSystem<LeaderboardPresenter>();  // and its own leaderboard screen
+  GameServicesAndroid::Get()->SetLevelExists([](int levelId) {
+    const auto& levels = LevelConfig::Get()->Levels();
+    return std::any_of(levels.begin(), levels.end(), [levelId](const LevelConfigItem& l) { return l.ID == levelId; });
+  });
+  TamberGameFramework::Platform::Get();
   AppManager::BeforeStart();
 }
 

@@ -4,6 +4,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/HueboxApp.h"
 #include "game/level/PlayerActor.h"
+#include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
 
@@ -12,9 +13,7 @@ void DungeonController::OnInit() {
   LevelController::OnInit();
   GameScene* scene = ParentScene();
   if (!scene) return;
-  const int w = configItem.Width;
-  const int h = configItem.Height;
-  scene->ConfigCamera({float(w - 1) * 0.5f, -22.0f, -100.0f}, {float((w - 1) / 2), float((h - 2) / 2 + 1), 0.0f});
+  scene->FrameGrid(configItem.Width, configItem.Height);
   if (auto* layer = scene->LightLayer()) layer->ResetLight();
   if (ControlPlayer) {
     ControlPlayer->LightSource = configItem.DarkEnabled;
@@ -42,7 +41,9 @@ bool DungeonController::GameWin() {
   return true;
 }
 
-void DungeonController::PostScore(std::int32_t /*score*/) {}
+void DungeonController::PostScore(std::int32_t score) {
+  if (auto* services = GameServicesAndroid::Get()) services->PostScore(score);
+}
 
 eDeviceQualityLevels DungeonController::DeviceQuality() const {
   const HueboxApp* app = HueboxApp::GetThis();

@@ -17,6 +17,7 @@
 #include "game/level/CellArea.h"
 #include "game/level/LevelController.h"
 #include "services/audio/AudioManager.h"
+#include "services/device/Platform.h"
 
 namespace Huebox {
 
@@ -277,7 +278,9 @@ void PlayerActor::Revive() {
   EndDrawing();
 }
 
-void PlayerActor::Vibrate() {}
+void PlayerActor::Vibrate() {
+  if (auto* device = TamberGameFramework::Platform::Get()) device->Vibrate();
+}
 
 void PlayerActor::PlaySfx(const std::string& soundName) {
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);

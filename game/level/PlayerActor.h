@@ -67,7 +67,7 @@ class PlayerActor : public CellActor {
   // Plays a sound effect through the audio manager.
   virtual void PlaySfx(const std::string& soundName);
   // Asks the device for its short vibration (when the player allows it).
-  virtual void Vibrate();
+  void Vibrate();
 
  private:
   void Evaluate(glm::vec2 point);

@@ -16,6 +16,7 @@
 #include "game/app/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 #include "services/ads/AdsManager.h"
+#include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
 
@@ -142,7 +143,7 @@ void GameMediator::OnContinueButtonClicked() {
 }
 
 void GameMediator::OnRankButtonClicked() {
-  // TODO(leaderboard service): ShowLeaderboard once the leaderboard service is merged.
+  if (GameServicesAndroid* services = GameServicesAndroid::Get()) services->ShowLeaderboard();
 }
 
 void GameMediator::OnCrossPromoClicked() {

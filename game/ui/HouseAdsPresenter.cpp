@@ -1,17 +1,13 @@
-// The house ads' and the local leaderboard's panels on the UI stage.
+// The house ads' panels on the UI stage.
 #include "game/ui/HouseAdsPresenter.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/ads/HouseAds.h"
-#include "engine/core/BuildSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/social/LocalGameServices.h"
-#include "engine/ui/UIButton.h"
-#include "engine/ui/UIImage.h"
 #include "engine/ui/UIPackage.h"
 #include "engine/ui/UIStage.h"
 #include "engine/ui/UIText.h"
@@ -26,7 +22,6 @@ using engine::ui::UIComponentPtr;
 namespace {
 
 constexpr float kBannerHeight = 112.0f;
-constexpr int kLeaderboardRows = 8;
 
 void SetText(UIComponent* panel, const char* child, const std::string& value) {
   if (auto* text = panel ? panel->GetChildAs<engine::ui::UIText>(child) : nullptr) text->SetText(value);
@@ -45,7 +40,7 @@ HouseAdsPresenter::HouseAdsPresenter() = default;
 HouseAdsPresenter::~HouseAdsPresenter() {
   // Systems go with their world, the stage possibly first, so the stage is not
   // asked for here; disposed panels draw and catch nothing.
-  for (UIComponentPtr* panel : {&banner, &interstitial, &rewarded, &leaderboard}) {
+  for (UIComponentPtr* panel : {&banner, &interstitial, &rewarded}) {
     if (*panel) (*panel)->Dispose();
   }
 }
@@ -82,7 +77,6 @@ void HouseAdsPresenter::OnAfterUpdate() {
     Present(interstitial, "", 0, false);
     Present(rewarded, "", 0, false);
   }
-  UpdateLeaderboard(dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client()));
 }
 
 void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
@@ -126,46 +120,6 @@ void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
     SetVisible(ad, "timerRing", !now.rewardEarned);
     SetVisible(ad, "reward", now.rewardEarned);
     SetVisible(ad, "closeButton", true);
-  }
-}
-
-void HouseAdsPresenter::UpdateLeaderboard(engine::social::LocalGameServices* services) {
-  const bool show = services && services->LeaderboardVisible();
-  UIComponent* board = Present(leaderboard, "Leaderboard", kLeaderboardOrder, show);
-  if (!board) {
-    leaderboardFilled = false;
-    return;
-  }
-  if (engine::ui::UIStage* stage = engine::ui::UIStage::Existing())
-    board->SetSize(stage->RootWidth(), stage->RootHeight());
-  if (auto* close = board->GetChild("closeButton"); close && !close->HasClickListeners()) {
-    close->AddClickListener([] {
-      if (auto* local = dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client())) {
-        local->HideLeaderboardUI();
-      }
-    });
-  }
-  if (leaderboardFilled) return;
-  leaderboardFilled = true;
-  auto* rows = board->GetChildAs<UIComponent>("rows");
-  if (!rows) return;
-  rows->RemoveChildren();
-  const std::string id = engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank");
-  const auto scores = services->TopScores(id, kLeaderboardRows);
-  static const engine::ui::Color kMedals[3] = {engine::ui::Color::FromBytes(0xFF, 0xC2, 0x3D),
-                                               engine::ui::Color::FromBytes(0xB8, 0xC4, 0xD6),
-                                               engine::ui::Color::FromBytes(0xE0, 0x95, 0x5C)};
-  for (std::size_t i = 0; i < scores.size(); ++i) {
-    UIComponentPtr row = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "LeaderboardRow");
-    if (!row) break;
-    row->SetXY(0.0f, float(i) * 92.0f);
-    SetText(row.get(), "rank", std::to_string(i + 1));
-    SetText(row.get(), "player", scores[i].player);
-    SetText(row.get(), "score", std::to_string(scores[i].score));
-    if (i < 3) {
-      if (auto* medal = row->GetChildAs<engine::ui::UIImage>("medal")) medal->SetColor(kMedals[i]);
-    }
-    rows->AddChild(row);
   }
 }
 

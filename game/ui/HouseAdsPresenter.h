@@ -1,9 +1,10 @@
 // Draws what the desktop's stand-ins for the platform SDKs show: the house
 // ads (a banner strip at the bottom, a full-screen interstitial whose close
 // button works after 2 s, a rewarded ad with a 5-second countdown that may be
-// closed at any time, early for no reward) and the local leaderboard screen.
+// closed at any time, early for no reward).
 // It also runs the house provider's clock on the frames' real time. Nothing
-// is drawn while another provider or client is in use.
+// is drawn while another provider is in use. The local leaderboard screen has
+// its own presenter (LeaderboardPresenter).
 //
 // The application adds it once (world.GetOrAddSystem<HouseAdsPresenter>());
 // without a window nobody can close an ad, so the provider then closes its
@@ -18,16 +19,12 @@
 namespace engine::ads {
 class HouseAdProvider;
 }
-namespace engine::social {
-class LocalGameServices;
-}
 
 namespace Huebox {
 
 class HouseAdsPresenter : public engine::EngineSystem {
  public:
   static constexpr int kBannerOrder = 900;
-  static constexpr int kLeaderboardOrder = 950;
   static constexpr int kAdOrder = 1000;
 
   HouseAdsPresenter();
@@ -40,7 +37,6 @@ class HouseAdsPresenter : public engine::EngineSystem {
   engine::ui::UIComponent* Banner() const { return Visible(banner); }
   engine::ui::UIComponent* Interstitial() const { return Visible(interstitial); }
   engine::ui::UIComponent* Rewarded() const { return Visible(rewarded); }
-  engine::ui::UIComponent* Leaderboard() const { return Visible(leaderboard); }
 
  private:
   static engine::ui::UIComponent* Visible(const engine::ui::UIComponentPtr& panel) {
@@ -49,11 +45,9 @@ class HouseAdsPresenter : public engine::EngineSystem {
   // Makes the panel on first use, shows or hides it, keeps it on the logical screen.
   engine::ui::UIComponent* Present(engine::ui::UIComponentPtr& panel, const char* component, int order, bool show);
   void UpdateAds(engine::ads::HouseAdProvider& provider);
-  void UpdateLeaderboard(engine::social::LocalGameServices* services);
 
-  engine::ui::UIComponentPtr banner, interstitial, rewarded, leaderboard;
+  engine::ui::UIComponentPtr banner, interstitial, rewarded;
   bool autoCloseChecked = false;
-  bool leaderboardFilled = false;
 };
 
 }  // namespace Huebox

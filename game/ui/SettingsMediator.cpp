@@ -15,11 +15,13 @@
 #include "game/app/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 #include "services/audio/AudioManager.h"
+#include "services/device/Platform.h"
 
 namespace Huebox {
 
 using TamberGameFramework::AudioManager;
 using TamberGameFramework::BaseEvent;
+using TamberGameFramework::Platform;
 using TamberGameFramework::PoolManager;
 using TamberGameFramework::UIEvents;
 using TamberGameFramework::UIWidgetUtils;
@@ -84,8 +86,8 @@ void SettingsMediator::Localize() {
   AudioManager* audio = AudioManager::Get();
   Title(inner->m_MusicToggle, audio && audio->EnableBGM());
   Title(inner->m_SoundToggle, audio && audio->EnableSFX());
-  // TODO(device services): the vibration setting once it is merged.
-  Title(inner->m_VibrateToggle, IsOn(inner->m_VibrateToggle));
+  Platform* platform = Platform::Get();
+  Title(inner->m_VibrateToggle, platform && platform->VibrateEnabled());
   Title(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
 }
 
@@ -96,6 +98,8 @@ void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
   AudioManager* audio = AudioManager::Get();
   Select(inner->m_MusicToggle, audio && audio->EnableBGM());
   Select(inner->m_SoundToggle, audio && audio->EnableSFX());
+  Platform* platform = Platform::Get();
+  Select(inner->m_VibrateToggle, platform && platform->VibrateEnabled());
   Select(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
 }
 
@@ -130,6 +134,7 @@ void SettingsMediator::OnVibrateStateChanged() {
   AllInOne::UI_SettingsViewInner* inner = Inner();
   if (!inner) return;
   const bool on = IsOn(inner->m_VibrateToggle);
+  if (Platform* platform = Platform::Get()) platform->SetVibrateEnabled(on);
   Title(inner->m_VibrateToggle, on);
 }
 

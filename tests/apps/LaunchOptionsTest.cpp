@@ -8,9 +8,9 @@ using huebox::ParseLaunchOptions;
 namespace {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
-  const auto good =
-      ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode", "simulation",
-                          "--dump-events", "e.jsonl", "--scene", "X", "--ads", "flaky", "--language", "cn"});
+  const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode",
+                                        "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps", "--ads",
+                                        "flaky", "--language", "cn"});
   ASSERT_EQ(good.error, "");
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.frames, 10);
@@ -21,6 +21,8 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(good.options.scene, "X");
   EXPECT_EQ(good.options.ads, "flaky");
   EXPECT_EQ(good.options.language, "cn");
+  EXPECT_TRUE(good.options.showFps);
+  EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--frames"},   {"--frames", "0"},

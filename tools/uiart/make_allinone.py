@@ -761,29 +761,42 @@ def components():
         image("reward", 476, 42, 68, 68, "icon_gift", "#FFD23F", visible=False),
         comp("closeButton", "IconButton", 608, 32),
     ])
+    # One player: rank on a medal, name over the date of the best report, and
+    # the level reached on a badge. The row of the player signed in here is
+    # tinted ("bg" recoloured by the game).
     c["LeaderboardRow"] = {
         "width": 560, "height": 84,
         "children": [
-            image("bg", 0, 0, 560, 76, "pill", "#F4F2FC"),
-            image("medal", 12, 10, 56, 56, "circle", "#D5D1E6"),
-            text("rank", 12, 10, 56, 56, "1", 28, "#ffffff"),
-            text("player", 88, 0, 300, 76, "", 30, INK, align="left"),
-            text("score", 380, 0, 160, 76, "", 32, "#7C5CFF", align="right"),
+            image("bg", 0, 0, 560, 80, "pill", "#F4F2FC"),
+            image("medal", 12, 12, 56, 56, "circle", "#D5D1E6"),
+            text("rank", 12, 12, 56, 56, "1", 28, "#ffffff"),
+            text("player", 88, 8, 300, 40, "", 30, INK, align="left"),
+            text("date", 88, 46, 300, 26, "", 20, MUTED, align="left"),
+            image("scoreBg", 412, 16, 132, 48, "pill", "#7C5CFF"),
+            text("score", 412, 16, 132, 48, "", 28, "#ffffff"),
+        ],
+    }
+    # The card; the game sets the height of "bg" to fit the rows and centres it.
+    c["LeaderboardPanel"] = {
+        "width": 600, "height": 900,
+        "children": [
+            image("bg", 0, 0, 600, 900, "panel", "#ffffff"),
+            image("badgeShadow", 236, -70, 128, 128, "circle", "#5A2BD6"),
+            image("badge", 240, -74, 120, 120, "circle", "#7C5CFF"),
+            image("badgeIcon", 268, -46, 64, 64, "icon_trophy", "#ffffff"),
+            comp("rows", "LeaderboardRows", 20, 90),
+            comp("closeButton", "IconButton", 530, -18),
         ],
     }
     c["Leaderboard"] = {
         "width": 720, "height": 1280, "opaque": True,
         "children": [
             image("dim", 0, 0, 720, TALL, None, "#0D0A24B8"),
-            image("panel", 60, 200, 600, 900, "panel", "#ffffff"),
-            image("badgeShadow", 296, 130, 128, 128, "circle", "#5A2BD6"),
-            image("badge", 300, 126, 120, 120, "circle", "#7C5CFF"),
-            image("badgeIcon", 328, 154, 64, 64, "icon_trophy", "#ffffff"),
-            {"type": "component", "name": "rows", "src": "LeaderboardRows", "x": 80, "y": 290},
-            comp("closeButton", "IconButton", 590, 182),
+            comp("panel", "LeaderboardPanel", 60, 200),
         ],
         "transitions": [{"name": "show", "tracks": [
             track("dim", "alpha", (0, 0), (0.2, 1)),
+            track("panel", "alpha", (0, 0), (0.15, 1)),
             track("", "y", (0, 80), (0.3, 0), ease="backOut")]}],
     }
     c["LeaderboardRows"] = {"width": 560, "height": 780}

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/input/Haptics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
@@ -134,6 +136,25 @@ TEST(DeviceServices, OnlyWellFormedLinksAreHandedToTheSystem) {
   EXPECT_TRUE(log.Contains("not a link"));
   testing_support::TestWorld tw;
   EXPECT_FALSE(engine::Device::Vibrate());  // no gamepad: nothing vibrates
+}
+
+TEST(DeviceServices, AVibrationIsTheStandardShortOneHandedToTheWorldsSink) {
+  EXPECT_FALSE(engine::Device::Vibrate()) << "no world";
+  testing_support::TestWorld tw;
+  std::vector<engine::VibrationRequest> seen;
+  engine::Haptics& haptics = *engine::Haptics::Current();
+  haptics.SetSink([&](const engine::VibrationRequest& r) {
+    seen.push_back(r);
+    return true;
+  });
+  EXPECT_TRUE(engine::Device::Vibrate());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FLOAT_EQ(seen[0].strength, 0.4f);
+  EXPECT_EQ(seen[0].milliseconds, 200);
+  // Back to the gamepads, of which there are none: the request is made, nothing vibrates.
+  haptics.SetSink(nullptr);
+  EXPECT_FALSE(engine::Device::Vibrate());
+  EXPECT_EQ(haptics.Requests(), 2);
 }
 
 }  // namespace

@@ -331,6 +331,26 @@ TEST_F(Toolkit, KeyListenersReceiveTheKeyCodeAndTheBackButtonIsEscape) {
   EXPECT_THAT(codes, ElementsAre(KeyCode::Escape, KeyCode::Escape, int(SDLK_a)));
 }
 
+TEST_F(Toolkit, AKeyListenerAddedFirstCanTakeAKeyFromTheOthers) {
+  std::vector<std::string> calls;
+  stage.AddKeyDownListener([&](InputContext& c) { calls.push_back("screen " + std::to_string(c.keyCode)); });
+  bool overlayOpen = true;
+  stage.AddKeyDownListener(
+      [&](InputContext& c) {
+        calls.push_back("overlay " + std::to_string(c.keyCode));
+        if (overlayOpen && c.keyCode == KeyCode::Escape) c.handled = true;
+      },
+      true);
+  stage.OnKeyDown(SDLK_ESCAPE);
+  stage.OnKeyDown(SDLK_a);  // a key the overlay does not take goes on
+  t.Step();
+  overlayOpen = false;
+  stage.OnKeyDown(SDLK_ESCAPE);
+  t.Step();
+  const std::string esc = std::to_string(KeyCode::Escape), a = std::to_string(int(SDLK_a));
+  EXPECT_THAT(calls, ElementsAre("overlay " + esc, "overlay " + a, "screen " + a, "overlay " + esc, "screen " + esc));
+}
+
 TEST_F(Toolkit, HigherSortingOrderDrawsAndTakesTouchesOnTop) {
   auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
   auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();

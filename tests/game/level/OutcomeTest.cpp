@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "engine/input/Haptics.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/level/EnemyActor.h"
+#include "services/device/Platform.h"
 #include "tests/game/level/LevelFixture.h"
 
 using namespace Huebox;
@@ -131,6 +134,23 @@ TEST_F(OutcomeTest, AReviveRestoresTheCubeWhereItSetOffAndWipesOnlyTheOpenTrail)
   EXPECT_FALSE(Player()->IsMoving) << "it waits for a swipe";
   Run(0.5);
   EXPECT_NE(level->EnemyActors.at(0)->GetTransform().Position().y, enemyY) << "the enemies move on";
+}
+
+TEST_F(OutcomeTest, TheCubesExplosionVibratesOnlyWhenThePlayerAllowsIt) {
+  for (bool allowed : {true, false}) {
+    TamberGameFramework::Platform::Get()->SetVibrateEnabled(allowed);
+    engine::Haptics* haptics = engine::Haptics::Current();
+    haptics->SetSink([](const engine::VibrationRequest&) { return true; });
+    const long long before = haptics->Requests();
+    Start(11, 11);
+    level->GameOver();
+    EXPECT_EQ(haptics->Requests() - before, allowed ? 1 : 0) << allowed;
+    EXPECT_EQ(Player()->sounds.back(), "player_bomb");
+    level->Cleanup();
+    engine::SceneObject::Destroy(&level->GetSceneObject());
+    tw.Step();
+  }
+  engine::PlayerPrefs::DeleteKey("vibrate_enabled");
 }
 
 TEST_F(OutcomeTest, NothingFailsOnceTheLevelIsWon) {

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Application.h"
@@ -80,7 +82,11 @@ class RunningGame : public testing::Test {
   }
 
   void TearDown() override {
-    if (!ownContent.empty()) engine::SetContentRoot(Assets());
+    if (!ownContent.empty()) {
+      engine::SetContentRoot(Assets());
+      std::error_code ignored;
+      std::filesystem::remove_all(ownContent, ignored);
+    }
     engine::ads::SetProvider(nullptr);
     engine::OverrideSystemLanguage(std::nullopt);
     engine::Application::ClearQuitRequest();
@@ -111,7 +117,8 @@ class RunningGame : public testing::Test {
   void UseLevelOneStage(const std::string& stageFile) {
     namespace fs = std::filesystem;
     const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-    ownContent = fs::path(tmp && *tmp ? tmp : "/tmp") / ("running-game-" + stageFile);
+    // One folder per process: the test runner starts several at once.
+    ownContent = fs::path(tmp && *tmp ? tmp : "/tmp") / ("running-game-" + std::to_string(getpid()));
     fs::remove_all(ownContent);
     fs::create_directories(ownContent / "StageConfigs");
     const fs::path assets = fs::absolute(Assets());

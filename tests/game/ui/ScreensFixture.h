@@ -38,6 +38,7 @@
 #include "game/ui/GameMediator.h"
 #include "game/ui/GameViews.h"
 #include "game/ui/HouseAdsPresenter.h"
+#include "game/ui/LeaderboardPresenter.h"
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"

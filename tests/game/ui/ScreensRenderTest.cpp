@@ -88,6 +88,7 @@ class ScreensPictures : public Screens, public testing::WithParamInterface<Langu
       GTEST_SKIP() << "the renderer could not start";
     }
     t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
+    t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
     BuildLevel();
     auto start = std::make_unique<Huebox::GameStartEvent>();
     start->Level = 12;
@@ -232,22 +233,57 @@ TEST_P(ScreensPictures, HouseAds) {
   provider->Flush();
   t.Step();
 
-  // The local leaderboard with a few players.
+  // The local leaderboard with a few players, the one signed in here last.
   const char* base = std::getenv("HUEBOX_TEST_TMP");
   const auto folder = std::filesystem::path(base ? base : "/tmp") / "screens-pictures-board";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   auto services = std::make_shared<engine::social::LocalGameServices>(folder);
   engine::social::SetClient(services);
-  services->Activate();
-  services->Authenticate(nullptr);
-  services->Poll();
-  services->ReportScore(37, engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank"), nullptr);
-  services->Poll();
+  const std::string user = std::getenv("USER") ? std::getenv("USER") : "";
+  const std::string board = engine::BuildSettings::GetString("leaderboard.level_rank", "huebox-level-rank");
+  const std::pair<const char*, int> players[] = {
+      {"grace", 58}, {"linus", 112}, {"margaret", 21}, {"ken", 9}, {"Александра-Константиновна", 74}, {"ada", 37}};
+  for (const auto& [player, level] : players) {
+    setenv("USER", player, 1);
+    services->Activate();
+    services->Authenticate(nullptr);
+    services->Poll();
+    services->ReportScore(level, board, nullptr);
+    services->Poll();
+  }
+  if (user.empty()) {
+    unsetenv("USER");
+  } else {
+    setenv("USER", user.c_str(), 1);
+  }
   services->ShowLeaderboardUI();
   t.Step(30);
-  Shoot("leaderboard");
+  const engine::Image picture = Shoot("leaderboard");
+  auto* presenter = t.world().GetSystem<Huebox::LeaderboardPresenter>();
+  ASSERT_TRUE(presenter && presenter->Leaderboard());
+  auto* card = presenter->Leaderboard()->GetChildAs<engine::ui::UIComponent>("panel");
+  ASSERT_TRUE(card);
+  const auto cardPixel = At(picture, *this, *card);
+  EXPECT_GT(int(cardPixel.r) + cardPixel.g + cardPixel.b, 600) << "the white card is drawn";
+  const glm::vec2 below = (card->LocalToGlobal({card->Width() * 0.5f, card->Height() + 40.0f})) * stage->ContentScale();
+  const auto dimPixel = picture.At(int(below.x), int(below.y));
+  EXPECT_LT(int(dimPixel.r) + dimPixel.g + dimPixel.b, 200) << "the game under the card is dimmed";
   services->HideLeaderboardUI();
+  t.Step(2);
+
+  // A player with no level on the board yet sees a card with their own row.
+  std::filesystem::remove_all(folder / "empty");
+  std::filesystem::create_directories(folder / "empty");
+  auto empty = std::make_shared<engine::social::LocalGameServices>(folder / "empty");
+  engine::social::SetClient(empty);
+  empty->Activate();
+  empty->Authenticate(nullptr);
+  empty->Poll();
+  empty->ShowLeaderboardUI();
+  t.Step(30);
+  Shoot("leaderboard-empty");
+  empty->HideLeaderboardUI();
   engine::social::SetClient(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/core/MainThreadDispatcher.h"
 #include "game/app/HueboxApp.h"
 #include "services/audio/AudioManager.h"
+#include "services/device/Platform.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 using namespace screens_test;
@@ -210,6 +211,15 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("sfx_enabled", -1), 0);
   EXPECT_EQ(inner->m_SoundToggle->Title(), GetParam().off);
 
+  auto& platform = *TamberGameFramework::Platform::Get();
+  EXPECT_TRUE(inner->m_VibrateToggle->Selected()) << "vibration is on until switched off";
+  EXPECT_EQ(inner->m_VibrateToggle->Title(), GetParam().on);
+  Tap(inner->m_VibrateToggle);
+  EXPECT_FALSE(inner->m_VibrateToggle->Selected());
+  EXPECT_FALSE(platform.VibrateEnabled());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("vibrate_enabled", -1), 0);
+  EXPECT_EQ(inner->m_VibrateToggle->Title(), GetParam().off);
+
   EXPECT_TRUE(inner->m_ShadowToggle->Selected()) << "shadows are on until switched off";
   EXPECT_EQ(inner->m_ShadowToggle->Title(), GetParam().on);
   Tap(inner->m_ShadowToggle);
@@ -229,10 +239,16 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   EXPECT_FALSE(inner->m_MusicToggle->Selected());
   EXPECT_EQ(inner->m_MusicToggle->Title(), GetParam().off);
   EXPECT_FALSE(inner->m_SoundToggle->Selected());
+  EXPECT_FALSE(inner->m_VibrateToggle->Selected());
+  EXPECT_EQ(inner->m_VibrateToggle->Title(), GetParam().off);
   EXPECT_FALSE(inner->m_ShadowToggle->Selected());
   Tap(inner->m_MusicToggle);
   EXPECT_TRUE(audio.EnableBGM());
   EXPECT_EQ(inner->m_MusicToggle->Title(), GetParam().on);
+  Tap(inner->m_VibrateToggle);
+  EXPECT_TRUE(platform.VibrateEnabled());
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("vibrate_enabled", -1), 1);
+  EXPECT_EQ(inner->m_VibrateToggle->Title(), GetParam().on);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreen,
@@ -360,7 +376,7 @@ TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt)
   std::filesystem::create_directories(folder);
   auto services = std::make_shared<engine::social::LocalGameServices>(folder);
   engine::social::SetClient(services);
-  auto& presenter = t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
+  auto& presenter = t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
   services->Activate();
   services->Authenticate(nullptr);
   services->Poll();
@@ -372,13 +388,15 @@ TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt)
   t.Step();
   auto* board = presenter.Leaderboard();
   ASSERT_TRUE(board);
-  auto* rows = board->GetChildAs<engine::ui::UIComponent>("rows");
+  auto* card = board->GetChildAs<engine::ui::UIComponent>("panel");
+  ASSERT_TRUE(card);
+  auto* rows = card->GetChildAs<engine::ui::UIComponent>("rows");
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->NumChildren(), 1);
   auto* row = dynamic_cast<engine::ui::UIComponent*>(rows->GetChildAt(0));
   EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("score")->Text(), "37");
   EXPECT_EQ(row->GetChildAs<engine::ui::UIText>("player")->Text(), services->PlayerName());
-  Tap(board->GetChild("closeButton"), 5);
+  Tap(card->GetChild("closeButton"), 5);
   EXPECT_FALSE(services->LeaderboardVisible());
   EXPECT_FALSE(presenter.Leaderboard());
   engine::social::SetClient(nullptr);

@@ -1,0 +1,182 @@
+// The local leaderboard's panel on the UI stage.
+#include "game/ui/LeaderboardPresenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/social/LocalGameServices.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIPackage.h"
+#include "engine/ui/UIStage.h"
+#include "engine/ui/UIText.h"
+#include "game/ui/AllInOneBindings.h"
+#include "services/social/GameServicesIds.h"
+
+namespace Huebox {
+
+using engine::ui::Color;
+using engine::ui::UIComponent;
+using engine::ui::UIComponentPtr;
+
+namespace {
+
+constexpr float kRowStep = 92.0f;
+constexpr float kRowsTop = 90.0f;        // below the badge that overlaps the card's top edge
+constexpr float kCardBottom = 30.0f;     // white space under the last row
+constexpr float kCardMinTop = 110.0f;    // room for the badge above the card
+constexpr std::size_t kNameLength = 18;  // characters; longer names end in "..."
+
+engine::social::LocalGameServices* LocalServices() {
+  return dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client());
+}
+
+void SetText(UIComponent* panel, const char* child, const std::string& value) {
+  if (auto* text = panel ? panel->GetChildAs<engine::ui::UIText>(child) : nullptr) text->SetText(value);
+}
+
+void SetColor(UIComponent* panel, const char* child, const Color& color) {
+  if (auto* element = panel ? panel->GetChild(child) : nullptr) element->SetColor(color);
+}
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// A UTF-8 name of at most `length` characters, cut ones ending in "...".
+std::string ShortName(const std::string& name, std::size_t length) {
+  if (std::size_t(std::count_if(name.begin(), name.end(), StartsCharacter)) <= length) return name;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (StartsCharacter(name[i]) && characters++ == length - 1) return name.substr(0, i) + "...";
+  }
+  return name;
+}
+
+// "yyyy-MM-dd HH:mm:ss" without the seconds.
+std::string ShortDate(const std::string& date) { return date.substr(0, std::min<std::size_t>(date.size(), 16)); }
+
+}  // namespace
+
+LeaderboardPresenter::LeaderboardPresenter() = default;
+
+LeaderboardPresenter::~LeaderboardPresenter() {
+  // Systems go with their world, the stage possibly first, so the stage is not
+  // asked for here; a disposed panel draws and catches nothing, and the key
+  // listener checks for that.
+  if (board) board->Dispose();
+}
+
+UIComponent* LeaderboardPresenter::Present(bool show) {
+  if (!show) {
+    if (board) board->SetVisible(false);
+    return nullptr;
+  }
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  if (!stage) return nullptr;
+  const bool opening = !board || !board->Visible();
+  if (!board) {
+    board = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "Leaderboard");
+    if (!board) return nullptr;
+    stage->AttachPanel(board, kSortingOrder);
+    std::weak_ptr<UIComponent> weak = board;
+    auto close = [weak] {
+      auto panel = weak.lock();
+      if (!panel || panel->IsDisposed() || !panel->Visible()) return false;
+      if (auto* local = LocalServices()) local->HideLeaderboardUI();
+      panel->SetVisible(false);
+      return true;
+    };
+    if (auto* card = board->GetChildAs<UIComponent>("panel")) {
+      if (auto* button = card->GetChild("closeButton")) button->AddClickListener([close] { close(); });
+    }
+    // First in line: on a phone the platform's screen takes the back key before the game sees it.
+    stage->AddKeyDownListener(
+        [close](engine::ui::InputContext& context) {
+          if (context.keyCode == engine::ui::KeyCode::Escape && close()) context.handled = true;
+        },
+        true);
+  }
+  board->SetVisible(true);
+  if (opening) {
+    filled = false;
+    if (auto* show = board->GetTransition("show")) show->Play();
+  }
+  return board.get();
+}
+
+void LeaderboardPresenter::OnAfterUpdate() {
+  engine::social::LocalGameServices* services = LocalServices();
+  if (!Present(services && services->LeaderboardVisible())) return;
+  if (!filled || filledRevision != services->ScoreRevision()) Fill(*services);
+  Layout();
+}
+
+void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
+  filled = true;
+  filledRevision = services.ScoreRevision();
+  auto* card = board->GetChildAs<UIComponent>("panel");
+  auto* rows = card ? card->GetChildAs<UIComponent>("rows") : nullptr;
+  if (!rows) return;
+  rows->RemoveChildren();
+  const auto scores = services.TopScores(GameServicesIds::leaderboard_level_rank(), kRows);
+
+  static const Color kMedals[3] = {Color::FromBytes(0xFF, 0xC2, 0x3D), Color::FromBytes(0xB8, 0xC4, 0xD6),
+                                   Color::FromBytes(0xE0, 0x95, 0x5C)};
+  const Color ownRow = Color::FromBytes(0xE4, 0xDC, 0xFF);
+  const Color plainRank = Color::FromBytes(0x6B, 0x64, 0x90);
+  auto addRow = [&](std::size_t index) -> UIComponent* {
+    UIComponentPtr row = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "LeaderboardRow");
+    if (!row) return nullptr;
+    row->SetXY(0.0f, float(index) * kRowStep);
+    rows->AddChild(row);
+    return row.get();
+  };
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    UIComponent* row = addRow(i);
+    if (!row) break;
+    SetText(row, "rank", std::to_string(i + 1));
+    SetText(row, "player", ShortName(scores[i].player, kNameLength));
+    SetText(row, "date", ShortDate(scores[i].date));
+    SetText(row, "score", std::to_string(scores[i].score));
+    if (i < 3) {
+      SetColor(row, "medal", kMedals[i]);
+    } else {
+      SetColor(row, "rank", plainRank);
+    }
+    if (scores[i].player == services.PlayerName()) SetColor(row, "bg", ownRow);
+  }
+  if (scores.empty()) {
+    // Nobody has a level on the board yet: the player's own row, waiting for a first win.
+    if (UIComponent* row = addRow(0)) {
+      SetText(row, "player", ShortName(services.PlayerName(), kNameLength));
+      if (auto* name = row->GetChild("player")) {
+        name->SetXY(32.0f, 0.0f);  // alone in the row, with no rank before it or date under it
+        name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+      }
+      for (const char* unused : {"medal", "rank", "date"}) {
+        if (auto* element = row->GetChild(unused)) element->SetVisible(false);
+      }
+      SetText(row, "score", "?");  // as the game screen shows a level not known yet
+      SetColor(row, "bg", ownRow);
+      SetColor(row, "scoreBg", Color::FromBytes(0xB8, 0xB2, 0xD0));
+    }
+  }
+}
+
+void LeaderboardPresenter::Layout() {
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  if (!stage) return;
+  const float width = stage->RootWidth(), height = stage->RootHeight();
+  board->SetSize(width, height);
+  auto* card = board->GetChildAs<UIComponent>("panel");
+  auto* rows = card ? card->GetChildAs<UIComponent>("rows") : nullptr;
+  if (!rows) return;
+  const int count = std::max(1, rows->NumChildren());
+  const float cardHeight = kRowsTop + float(count) * kRowStep - (kRowStep - 80.0f) + kCardBottom;
+  card->SetSize(card->Width(), cardHeight);
+  if (auto* bg = card->GetChild("bg")) bg->SetSize(card->Width(), cardHeight);
+  card->SetXY(std::round((width - card->Width()) * 0.5f),
+              std::round(std::max(kCardMinTop, (height - cardHeight) * 0.5f)));
+}
+
+}  // namespace Huebox

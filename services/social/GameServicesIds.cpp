@@ -1,0 +1,9 @@
+#include "services/social/GameServicesIds.h"
+
+#include "engine/core/BuildSettings.h"
+
+namespace Huebox {
+
+std::string GameServicesIds::leaderboard_level_rank() { return engine::BuildSettings::GetString(kLevelRankSetting); }
+
+}  // namespace Huebox
