@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include <fmt/format.h>
 
@@ -33,7 +34,9 @@ std::string LaunchUsage() {
          "  --show-fps           show the frame-time readout at the lower left\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
          "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
-         "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n";
+         "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
+         "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
+         "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -52,6 +55,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--dump-events", &o.dumpEvents, "--dump-events needs a file name"},
       {"--swipes", &o.swipes, "--swipes needs a list of directions"},
       {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
+      {"--ads", &o.ads, "--ads needs always, none or flaky"},
+      {"--language", &o.language, "--language needs cn, en, es, ru or pl"},
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     const std::string& arg = args[i];
@@ -85,6 +90,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
   if (parse.error.empty() && o.appMode && *o.appMode != "development" && *o.appMode != "simulation" &&
       *o.appMode != "publishment") {
     parse.error = fmt::format("unknown app mode '{}': use development, simulation or publishment", *o.appMode);
+  }
+  const auto oneOf = [](const std::string& value, std::initializer_list<const char*> allowed) {
+    return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
+  };
+  if (parse.error.empty() && o.ads && !oneOf(*o.ads, {"always", "none", "flaky"})) {
+    parse.error = fmt::format("unknown ad fill '{}': use always, none or flaky", *o.ads);
+  }
+  if (parse.error.empty() && o.language && !oneOf(*o.language, {"cn", "en", "es", "ru", "pl"})) {
+    parse.error = fmt::format("unknown language '{}': use cn, en, es, ru or pl", *o.language);
   }
   return parse;
 }

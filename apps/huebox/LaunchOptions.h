@@ -15,12 +15,14 @@ struct LaunchOptions {
   std::optional<long long> frames;
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;
-  std::optional<std::string> scene;       // the first scene (default: the splash scene)
-  std::optional<std::string> appMode;     // development, simulation or publishment
+  std::optional<std::string> scene;    // the first scene (default: the splash scene)
+  std::optional<std::string> appMode;  // development, simulation or publishment
   bool writeLog = false;
   bool showFps = false;  // the frame-time readout over the game
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
+  std::optional<std::string> ads;         // the house ads' fill: always, none or flaky
+  std::optional<std::string> language;    // stands in for the system language: cn, en, es, ru or pl
   std::optional<std::string> swipes;      // "left,up,...": played in whenever the cube rests
 };
 

@@ -1,9 +1,12 @@
 // The game executable.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,12 @@
 #include "apps/huebox/LaunchOptions.h"
 #include "apps/huebox/SwipeScript.h"
 #include "engine/ads/AdProvider.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -30,6 +35,21 @@ std::filesystem::path DefaultDataDir() {
   std::filesystem::path path(pref);
   SDL_free(pref);
   return path;
+}
+
+// The languages of the text table by their short names on the command line.
+engine::SystemLanguage LanguageOption(const std::string& name) {
+  if (name == "cn") return engine::SystemLanguage::ChineseSimplified;
+  if (name == "es") return engine::SystemLanguage::Spanish;
+  if (name == "ru") return engine::SystemLanguage::Russian;
+  if (name == "pl") return engine::SystemLanguage::Polish;
+  return engine::SystemLanguage::English;
+}
+
+engine::ads::AdFill AdFillOption(const std::string& name) {
+  if (name == "none") return engine::ads::AdFill::None;
+  if (name == "flaky") return engine::ads::AdFill::Flaky;
+  return engine::ads::AdFill::Always;
 }
 
 bool PrepareDataDir(const std::filesystem::path& dir) {
@@ -71,6 +91,13 @@ int main(int argc, char** argv) {
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
   if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
 
+  if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
+  if (options.ads) {
+    // Flaky fills differ from run to run, so that retries are seen at different moments.
+    const auto fill = AdFillOption(*options.ads);
+    const std::uint32_t seed = fill == engine::ads::AdFill::Flaky ? std::random_device{}() : 1u;
+    engine::ads::SetProvider(std::make_shared<engine::ads::HouseAdProvider>(fill, seed));
+  }
   Huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::Settings settings;
   if (options.writeLog) settings.writeLog2File = true;

@@ -43,7 +43,14 @@ constexpr const char* kNames[] = {
     "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
     "Unknown"};
 
+std::optional<SystemLanguage>& Override() {
+  static std::optional<SystemLanguage> language;
+  return language;
+}
+
 }  // namespace
+
+void OverrideSystemLanguage(std::optional<SystemLanguage> language) { Override() = language; }
 
 SystemLanguage LanguageFromLocale(const std::string& languageCode, const std::string& countryCode) {
   // Accept "zh_TW.UTF-8", "zh-Hant-TW" and the like in the language part too.
@@ -75,6 +82,7 @@ SystemLanguage LanguageFromLocale(const std::string& languageCode, const std::st
 }
 
 SystemLanguage GetSystemLanguage() {
+  if (Override()) return *Override();
   if (const char* forced = std::getenv("HUEBOX_LANGUAGE"); forced && *forced) return LanguageFromLocale(forced);
   SDL_Locale* locales = SDL_GetPreferredLocales();
   if (!locales) return SystemLanguage::Unknown;

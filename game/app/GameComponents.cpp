@@ -17,6 +17,8 @@
 #include "game/level/PlayerActor.h"
 #include "services/device/FPSDisplay.h"
 #include "services/device/ObjectOcclusionEffect.h"
+// Last: inside the namespace its class name hides the namespace's in qualified names.
+#include "game/app/Huebox.h"
 
 namespace Huebox {
 
@@ -33,6 +35,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<TamberGameFramework::LightEffectBreath>("LightEffectBreath");
   ComponentRegistry::Register<CameraAdjuster>("CameraAdjuster");
   ComponentRegistry::Register<GameScene>("GameScene");
+  ComponentRegistry::Register<Huebox>("Huebox");
   ComponentRegistry::Register<FillActor>("FillActor");
   ComponentRegistry::Register<WallActor>("WallActor");
   ComponentRegistry::Register<PlayerActor>("PlayerActor");

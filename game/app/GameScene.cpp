@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
+#include "framework/ui/UIEvents.h"
 #include "game/app/HueboxApp.h"
 #include "game/app/events/GameEvents.h"
 #include "game/level/DungeonController.h"
@@ -88,8 +89,7 @@ void GameScene::ConfigCamera(const glm::vec3& pt, const glm::vec3& target) {
 
 void GameScene::FrameGrid(int width, int height) {
   // Integer halves: the target is a cell centre for every grid size.
-  ConfigCamera({float(width - 1) * 0.5f, -22.0f, -100.0f},
-               {float((width - 1) / 2), float((height - 2) / 2 + 1), 0.0f});
+  ConfigCamera({float(width - 1) * 0.5f, -22.0f, -100.0f}, {float((width - 1) / 2), float((height - 2) / 2 + 1), 0.0f});
 }
 
 engine::MaterialPtr GameScene::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
@@ -155,8 +155,15 @@ void GameScene::StartScene() {
   ApplyShadowSetting();
   if (engine::Light* light = directionalLight.Get()) light->SetShadowCustomResolution(size);
   if (auto* layer = LightLayer()) layer->SetMaxLights(8);
-  SubscribeToEvent(GameRestartEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
-  SubscribeToEvent(GameShadowEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
+  titleCube = engine::WeakRef<engine::SceneObject>(engine::SceneObject::Find("Huebox"));
+  SubscribeToEvent(GameRestartEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameRestartEvent(e); });
+  SubscribeToEvent(GameReviveEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameReviveEvent(e); });
+  SubscribeToEvent(GameChangeStateEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameChangeStateEvent(e); });
+  SubscribeToEvent(GameShadowEvent::EVENT_NAME,
+                   [this](TamberGameFramework::BaseEvent& e) { HandleGameShadowEvent(e); });
   SendEvent(TamberGameFramework::PoolManager::Get()->Spawn<UIGameShowViewEvent>());
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlayBGM("title_bg");
   if (auto* ads = AdsManager::Get()) ads->ShowBanner();
@@ -177,7 +184,34 @@ void GameScene::HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt) {
   next->SetParentScene(this);
 }
 
+void GameScene::HandleGameReviveEvent(TamberGameFramework::BaseEvent&) {
+  if (LevelController* current = controller.Get()) current->Revive();
+}
+
+void GameScene::HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt) {
+  // It turns and changes colour many times a second: fine over the title
+  // page, a distraction during play and behind the game-over page.
+  const auto* change = dynamic_cast<GameChangeStateEvent*>(&evt);
+  if (auto* cube = titleCube.Get(); cube && change) cube->SetActive(change->State == GameStates::TITLE);
+}
+
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }
+
+TamberGameFramework::eDeviceQualityLevels GameScene::DeviceQuality() const {
+  using TamberGameFramework::AppManager;
+  const auto* app = AppManager::IsNull() ? nullptr : dynamic_cast<const HueboxApp*>(AppManager::Get());
+  return app ? app->DeviceQualityLevels() : TamberGameFramework::eDeviceQualityLevels::LOW;
+}
+
+void GameScene::HandlePopupEvent(TamberGameFramework::BaseEvent& evt) {
+  Scene::HandlePopupEvent(evt);
+  const auto* popup = dynamic_cast<TamberGameFramework::UIEvents::UIManagerPopupViewEvent*>(&evt);
+  if (!popup || DeviceQuality() <= TamberGameFramework::eDeviceQualityLevels::LOW) return;
+  TamberGameFramework::LightingLayer* layer = LightLayer();
+  engine::Transform* parent = layer ? layer->GetTransform().Parent() : nullptr;
+  if (!parent) return;
+  parent->GetSceneObject().SetActive(!popup->IsOpen);
+}
 
 LevelController* GameScene::Controller() const { return controller.Get(); }
 

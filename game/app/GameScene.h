@@ -1,7 +1,9 @@
 // The scene in which all play happens. Here: the services it offers the level
 // runtime, namely the cell shader and one shared material per colour, tiles
 // of pictures, pooled explosion effects, the camera framing and the lighting
-// layer. The scene's start, restarts, revives and popups are added on top.
+// layer. On top: its start, restarts, revives, the shadow switch, hiding the
+// darkness overlay behind popups on devices above the lowest class, and the
+// title cube, which is shown while the level waits on its title page.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +14,15 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/WeakRef.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/render/Color.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Light.h"
-#include "engine/platform/QualitySettings.h"
 #include "framework/core/PoolableParticleEffect.h"
 #include "framework/scenes/Scene.h"
+#include "framework/utils/DeviceQuality.h"
 #include "game/app/CameraAdjuster.h"
 #include "game/app/lighting/LightingLayer.h"
 
@@ -57,11 +60,16 @@ class GameScene : public TamberGameFramework::Scene {
   // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
   static int CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality);
   void StartScene() override;
+  // A popup opening hides the darkness overlay (its parent object) and its
+  // closing shows it again; on LOW devices the overlay is left alone.
+  void HandlePopupEvent(TamberGameFramework::BaseEvent& evt) override;
   LevelController* Controller() const;
 
  protected:
   void OnAwake() override;
   void OnRelease() override;
+  // The device's class as the application decided it; LOW without one.
+  virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;
 
  private:
   struct ColorHash {
@@ -69,12 +77,16 @@ class GameScene : public TamberGameFramework::Scene {
   };
   TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
   void HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameReviveEvent(TamberGameFramework::BaseEvent& evt);
+  void HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameShadowEvent(TamberGameFramework::BaseEvent& evt);
   LevelController* CreateController();
   void ApplyShadowSetting();
 
   engine::WeakRef<LevelController> controller;
   engine::WeakRef<engine::Light> directionalLight;
+  // The scene's "Huebox" title cube; it is shown on the title page only.
+  engine::WeakRef<engine::SceneObject> titleCube;
 
   engine::ShaderPtr cellShader;
   std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;

@@ -10,6 +10,7 @@
 #include "framework/ui/UIViewMediator.h"
 #include "framework/ui/UIWidgetUtils.h"
 #include "framework/utils/EngineUtils.h"
+#include "game/app/lighting/LightingLayer.h"
 #include "game/app/states/GameStates.h"
 #include "game/level/LevelConfig.h"
 #include "game/ui/CustomizeMediator.h"
@@ -39,6 +40,11 @@ void HueboxApp::BeforeStart() {
   TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_X = 720;
   TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_Y = 1280;
   deviceQualityLevels = TamberGameFramework::EngineUtils::RecommendedDeviceQualityLevel();
+  // The overlay skips its fades on the lowest class; it asks whichever application runs.
+  TamberGameFramework::LightingLayer::SetLowQualityCheck([] {
+    const auto* app = IsNull() ? nullptr : dynamic_cast<const HueboxApp*>(Get());
+    return app && app->DeviceQualityLevels() == eDeviceQualityLevels::LOW;
+  });
   const auto current = engine::Screen::CurrentResolution();
   if (current.width > 720) {
     engine::Screen::SetResolution(current.width / 2, current.height / 2, engine::Screen::FullScreen());

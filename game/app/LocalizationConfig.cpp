@@ -1,5 +1,9 @@
 #include "game/app/LocalizationConfig.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
 namespace Huebox {
 
 std::string LocalizationConfigItem::GetValue(int index) const {
@@ -42,6 +46,8 @@ void LocalizationConfig::DetectActiveLanguage(engine::SystemLanguage language) {
     case SystemLanguage::Polish: activeIndex = 4; break;
     default: activeIndex = 1; break;
   }
+  engine::Debug::Log(fmt::format("#LocalizationConfig::DetectActiveLanguage, {} -> {}",
+                                 engine::SystemLanguageName(language), activeIndex));
 }
 
 std::string LocalizationConfig::GetValue(const std::string& key) const {

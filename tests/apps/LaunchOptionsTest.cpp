@@ -9,7 +9,8 @@ namespace {
 
 TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   const auto good = ParseLaunchOptions({"--headless", "--frames", "10", "--data-dir", "d", "--write-log", "--app-mode",
-                                        "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps"});
+                                        "simulation", "--dump-events", "e.jsonl", "--scene", "X", "--show-fps", "--ads",
+                                        "flaky", "--language", "cn"});
   ASSERT_EQ(good.error, "");
   EXPECT_TRUE(good.options.headless);
   EXPECT_EQ(good.options.frames, 10);
@@ -18,14 +19,20 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(good.options.appMode, "simulation");
   EXPECT_EQ(good.options.dumpEvents, "e.jsonl");
   EXPECT_EQ(good.options.scene, "X");
+  EXPECT_EQ(good.options.ads, "flaky");
+  EXPECT_EQ(good.options.language, "cn");
   EXPECT_TRUE(good.options.showFps);
   EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--data-dir"},
-      {"--app-mode", "fast"}, {"--dump-events"},
+      {"--bogus"},          {"--frames"},   {"--frames", "0"},
+      {"--frames", "3x"},   {"--data-dir"}, {"--app-mode", "fast"},
+      {"--dump-events"},    {"--ads"},      {"--ads", "sometimes"},
+      {"--ads", "Always"},  {"--language"}, {"--language", "zh"},
+      {"--language", "de"},
   };
-  for (const auto& args : bad) EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0];
+  for (const auto& args : bad)
+    EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // system information, the device id and links.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -79,6 +80,16 @@ TEST(Languages, LocalesMapToLanguageValues) {
     EXPECT_EQ(engine::LanguageFromLocale(language, country), expected) << language << " " << country;
   }
   EXPECT_STREQ(engine::SystemLanguageName(SystemLanguage::Polish), "Polish");
+}
+
+TEST(Languages, AnOverrideStandsInForTheEnvironmentAndTheSystemUntilItIsCleared) {
+  setenv("HUEBOX_LANGUAGE", "pl", 1);
+  EXPECT_EQ(engine::GetSystemLanguage(), SystemLanguage::Polish);
+  engine::OverrideSystemLanguage(SystemLanguage::ChineseSimplified);
+  EXPECT_EQ(engine::GetSystemLanguage(), SystemLanguage::ChineseSimplified);
+  engine::OverrideSystemLanguage(std::nullopt);
+  EXPECT_EQ(engine::GetSystemLanguage(), SystemLanguage::Polish);
+  unsetenv("HUEBOX_LANGUAGE");
 }
 
 TEST(SystemFacts, ProcessorFactsAreReadFromCpuInfo) {

@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/social/LocalGameServices.h"
+#include "tests/game/ui/RunningGameFixture.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -287,6 +288,62 @@ TEST_P(ScreensPictures, HouseAds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensPictures,
+                         testing::Values(Language{engine::SystemLanguage::English, "en"},
+                                         Language{engine::SystemLanguage::Chinese, "cn"}),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+// --- the whole running game, drawn ---
+
+class RunningGamePictures : public running_game::RunningGame, public testing::WithParamInterface<Language> {
+ protected:
+  engine::RenderSystem* renderer = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler driverAllocations;
+#endif
+
+  void SetUp() override {
+    std::string error;
+    engine::Window* window = SharedWindow(&error);
+    if (!window) GTEST_SKIP() << "no GL context: " << error;
+    engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
+    renderer = &t.world().GetOrAddSystem<engine::RenderSystem>();
+    if (!renderer->AttachGl({[window] { return window->DrawableSize(); }, false})) {
+      renderer = nullptr;
+      GTEST_SKIP() << "the renderer could not start";
+    }
+    // Level 1 with an enemy right above the cube, so that one swipe fails.
+    Start(engine::ads::AdFill::Always, GetParam().language, "EnemyAbove.json");
+    ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
+  }
+  void TearDown() override {
+    RunningGame::TearDown();
+    if (renderer) renderer->DetachGl();
+    engine::Screen::ClearDisplay();
+  }
+  engine::Image Shoot(const std::string& name) {
+    t.Step();
+    engine::Image frame = renderer->ReadFrame();
+    std::filesystem::create_directories(OutDir());
+    EXPECT_TRUE(engine::WritePng(frame, OutDir() / ("game-" + name + "-" + GetParam().code + ".png")));
+    return frame;
+  }
+};
+
+TEST_P(RunningGamePictures, TitlePageAndGameOver) {
+  t.Step(40);
+  Shoot("title");
+  SwipeWhenResting(kUp);
+  ASSERT_TRUE(StepUntil([this] { return GameUi()->m_CountDownLabel->Text() == "7"; }, 60 * 6));
+  t.Step(30);
+  const engine::Image over = Shoot("gameover");
+  auto* ui = GameUi();
+  const glm::vec2 face = ui->m_ContinueButton->LocalToGlobal({440.0f, 50.0f}) *
+                         engine::ui::UIStage::Current()->ContentScale();
+  const auto button = over.At(int(face.x), int(face.y));
+  EXPECT_GT(button.g, button.r + 40) << "the green continue button is drawn over the level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RunningGamePictures,
                          testing::Values(Language{engine::SystemLanguage::English, "en"},
                                          Language{engine::SystemLanguage::Chinese, "cn"}),
                          [](const auto& info) { return std::string(info.param.code); });
