@@ -8,6 +8,8 @@
 namespace huebox {
 namespace {
 
+constexpr long long kLevelCount = 606;
+
 std::optional<long long> ParsePositive(const std::string& text) {
   long long value = 0;
   const auto* end = text.data() + text.size();
@@ -31,7 +33,13 @@ std::string LaunchUsage() {
          "  --scene NAME         start from another scene than the splash scene\n"
          "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
-         "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n";
+         "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
+         "  --level N            store N (1 to 606) as the current level before starting\n"
+         "  --autoplay           the level bot plays the current level and the ones after it, printing\n"
+         "                       one JSON line per level; with --headless as fast as the processor allows\n"
+         "  --autoplay-trace     as --autoplay, and the bot logs every plan it makes\n"
+         "  --last-level M       the bot stops after level M (default: the final level)\n"
+         "  --attempts K         the bot gives up on a level after K failed attempts (default 5)\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -70,9 +78,20 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--write-log") {
       o.writeLog = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--autoplay-trace") {
+      o.autoplay = o.autoplayTrace = true;
     } else if (arg == "--frames") {
       o.frames = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.frames) parse.error = "--frames needs a whole number of frames above 0";
+    } else if (arg == "--level" || arg == "--last-level") {
+      auto& target = arg == "--level" ? o.level : o.lastLevel;
+      target = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
+      if (!target || *target > kLevelCount) parse.error = fmt::format("{} needs a level from 1 to {}", arg, kLevelCount);
+    } else if (arg == "--attempts") {
+      o.attempts = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
+      if (!o.attempts || *o.attempts > 1000) parse.error = "--attempts needs a whole number from 1 to 1000";
     } else {
       parse.error = fmt::format("unknown option '{}'", arg);
     }

@@ -20,6 +20,11 @@ struct LaunchOptions {
   bool writeLog = false;
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
+  bool autoplay = false;                  // the level bot plays
+  bool autoplayTrace = false;             // the bot logs its plans
+  std::optional<long long> level;         // stored as the current level before the start
+  std::optional<long long> lastLevel;     // the bot stops after this level
+  std::optional<long long> attempts;      // the bot's attempts per level
 };
 
 struct LaunchParse {

@@ -18,10 +18,19 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(good.options.appMode, "simulation");
   EXPECT_EQ(good.options.dumpEvents, "e.jsonl");
   EXPECT_EQ(good.options.scene, "X");
+  EXPECT_FALSE(good.options.autoplay);
+
+  const auto bot = ParseLaunchOptions({"--autoplay", "--level", "20", "--last-level", "606", "--attempts", "3"});
+  ASSERT_EQ(bot.error, "");
+  EXPECT_TRUE(bot.options.autoplay);
+  EXPECT_EQ(bot.options.level, 20);
+  EXPECT_EQ(bot.options.lastLevel, 606);
+  EXPECT_EQ(bot.options.attempts, 3);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--frames"}, {"--frames", "0"}, {"--frames", "3x"}, {"--data-dir"},
-      {"--app-mode", "fast"}, {"--dump-events"},
+      {"--app-mode", "fast"}, {"--dump-events"}, {"--level"}, {"--level", "0"}, {"--level", "607"},
+      {"--last-level", "-1"}, {"--attempts", "0"}, {"--attempts"},
   };
   for (const auto& args : bad) EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0];
 }

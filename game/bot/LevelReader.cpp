@@ -1,0 +1,30 @@
+#include "game/bot/LevelReader.h"
+
+#include "game/level/CellActor.h"
+#include "game/level/LevelController.h"
+
+namespace Huebox {
+
+std::vector<EnemySighting> SightEnemies(const LevelController& /*level*/) { return {}; }
+
+Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
+                const EnemyWatcher& watcher, int standingClearance) {
+  Board board(level.Dimensions.x, level.Dimensions.y);
+  for (int y = 0; y < board.Height(); ++y) {
+    for (int x = 0; x < board.Width(); ++x) {
+      const CellActor* cell = level.CellAt(x, y);
+      board.Set(x, y, !cell ? BoardCell::Wall : cell->IsDrawn ? BoardCell::Claimed : BoardCell::Open);
+    }
+  }
+  for (const EnemySighting& s : enemies) {
+    BoardEnemy enemy;
+    enemy.path = s.path;
+    enemy.position = s.position;
+    enemy.phases = watcher.Phases(s.id);
+    board.Enemies.push_back(std::move(enemy));
+  }
+  board.MarkStandingEnemies(standingClearance);
+  return board;
+}
+
+}  // namespace Huebox
