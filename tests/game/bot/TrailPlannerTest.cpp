@@ -254,19 +254,21 @@ TEST(TrailPlanner, NeverPlansATrailThroughAPredictedEnemy) {
 }
 
 TEST(TrailPlanner, WaitsForAPatrolToPassWhenItBlocksEveryTrail) {
-  // A one-row corridor, the only open cells, patrolled end to end: a trail
-  // through it must wait until the enemy is out of the way.
-  Board board(11, 5);
-  for (int x = 1; x <= 9; ++x) board.Set(x, 1, BoardCell::Claimed);
-  for (int x = 1; x <= 9; ++x) board.Set(x, 3, BoardCell::Claimed);
+  // A corridor of three cells, the only open ones, patrolled end to end: the
+  // enemy is near every cell now, so any trail must wait until it has moved on.
+  Board board(5, 5);
+  for (int x = 1; x <= 3; ++x) {
+    board.Set(x, 1, BoardCell::Claimed);
+    board.Set(x, 3, BoardCell::Claimed);
+  }
   BoardEnemy enemy;
-  enemy.path = Patrol({3, 2}, MoveDirections::LEFT_RIGHT, 5, -1, 1.5f);
-  enemy.phases = {0.5f};
-  enemy.position = enemy.path.Position(0.5f);
+  enemy.path = Patrol({1, 2}, MoveDirections::LEFT_RIGHT, 2, 0, 1.5f);
+  enemy.phases = {1.0f / 3.0f};  // at x = 1.5, heading right
+  enemy.position = enemy.path.Position(enemy.phases[0]);
   board.Enemies.push_back(enemy);
   board.MarkStandingEnemies(0);
   TrailPlanner planner;
-  const auto plan = planner.Next(board, {5, 1});
+  const auto plan = planner.Next(board, {2, 1});
   ASSERT_TRUE(plan);
   ExpectDrivable(board, *plan, "corridor");
   EXPECT_GT(plan->delay, 0.0f);
