@@ -41,6 +41,8 @@ class AutoPlayer : public engine::Component {
   void Configure(const Options& options, ResultHandler onResult, std::function<void()> onFinished);
   const std::vector<LevelResult>& Results() const { return results; }
   bool Finished() const { return finished; }
+  // A level is under way (from its first attempt's start until its result).
+  bool InLevel() const { return current.has_value(); }
   // Moves that had to be mended because the cube left its route.
   int Detours() const { return detours; }
 

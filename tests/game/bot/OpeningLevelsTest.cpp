@@ -9,7 +9,6 @@
 
 #include "engine/ads/AdProvider.h"
 #include "engine/core/Application.h"
-#include "engine/core/ContentFiles.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Runner.h"
@@ -31,7 +30,6 @@ std::filesystem::path TempFolder(const char* name) {
 
 TEST(AutoPlayer, WinsTheTwentyOpeningLevels) {
   constexpr int kLevels = 20;
-  if (const char* assets = std::getenv("HUEBOX_ASSETS")) engine::SetContentRoot(assets);
   const auto data = TempFolder("bot-opening");
   engine::Application::SetPersistentDataPath(data);
   engine::PlayerPrefs::Open(data);
