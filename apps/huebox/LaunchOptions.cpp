@@ -34,6 +34,7 @@ std::string LaunchUsage() {
          "  --app-mode MODE      development (local content, the default), simulation or publishment (bundles)\n"
          "  --write-log          also write the log to files under the data folder's Log/ and Error/\n"
          "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
+         "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
          "  --level N            store N (1 to 606) as the current level before starting\n"
          "  --autoplay           the level bot plays the current level and the ones after it, printing\n"
          "                       one JSON line per level; with --headless as fast as the processor allows\n"
@@ -56,6 +57,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--screenshot", &o.screenshot, "--screenshot needs a file name"},
       {"--scene", &o.scene, "--scene needs a scene name"},
       {"--dump-events", &o.dumpEvents, "--dump-events needs a file name"},
+      {"--swipes", &o.swipes, "--swipes needs a list of directions"},
       {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {

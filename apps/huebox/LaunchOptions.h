@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool writeLog = false;
   std::optional<std::string> dumpEvents;  // a file for one JSON line per event sent
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
+  std::optional<std::string> swipes;      // "left,up,...": played in whenever the cube rests
   bool autoplay = false;                  // the level bot plays
   bool autoplayTrace = false;             // the bot logs its plans
   std::optional<long long> level;         // stored as the current level before the start

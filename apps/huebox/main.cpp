@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/huebox/EventDump.h"
 #include "apps/huebox/LaunchOptions.h"
+#include "apps/huebox/SwipeScript.h"
 #include "engine/ads/AdProvider.h"
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
@@ -89,8 +91,21 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  std::optional<huebox::SwipeScript> swipes;
+  if (options.swipes) {
+    std::string error;
+    swipes = huebox::SwipeScript::Parse(*options.swipes, &error);
+    if (!swipes) {
+      std::fprintf(stderr, "huebox: %s\n", error.c_str());
+      return 2;
+    }
+  }
   engine::World world;
   engine::RunOptions run;
+  if (swipes) {
+    run.fixedFrameTime = 1.0f / 60.0f;  // the same game on every run
+    run.afterFrame = [&swipes](engine::World& w, engine::Window*) { swipes->AfterFrame(w); };
+  }
   run.headless = options.headless;
   run.frames = options.frames;
   // The first scene holds the application object; it is the splash scene.

@@ -11,6 +11,8 @@
 #include "game/app/HueboxApp.h"
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/app/lighting/LightingLayer.h"
+#include "game/level/BombEffect.h"
+#include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
 
@@ -32,6 +34,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FillActor>("FillActor");
   ComponentRegistry::Register<WallActor>("WallActor");
   ComponentRegistry::Register<PlayerActor>("PlayerActor");
+  ComponentRegistry::Register<EnemyActor>("EnemyActor");
+  ComponentRegistry::Register<BombEffect>("BombEffect");
 }
 
 }  // namespace Huebox

@@ -15,7 +15,7 @@
 #include "framework/core/PoolManager.h"
 #include "game/app/HueboxApp.h"
 #include "game/app/events/GameEvents.h"
-#include "game/level/PlayTestController.h"
+#include "game/level/DungeonController.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 
@@ -123,11 +123,9 @@ int GameScene::CalculateShadowMapSize(int screenWidth, int screenHeight, engine:
   return std::min(size, 1024);
 }
 
-// Until the dungeon controller exists, the level played is the stored one.
 LevelController* GameScene::CreateController() {
   engine::SceneObject* holder = GetSceneObject().GetWorld().CreateObject("LevelController");
-  auto* created = holder->AddComponent<PlayTestController>();
-  created->SetLevelId(engine::PlayerPrefs::GetInt("level_id", 1));
+  auto* created = holder->AddComponent<DungeonController>();
   controller = created;
   return created;
 }

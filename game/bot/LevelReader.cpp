@@ -1,11 +1,29 @@
 #include "game/bot/LevelReader.h"
 
 #include "game/level/CellActor.h"
+#include "game/level/EnemyActor.h"
 #include "game/level/LevelController.h"
 
 namespace Huebox {
 
-std::vector<EnemySighting> SightEnemies(const LevelController& /*level*/) { return {}; }
+std::vector<EnemySighting> SightEnemies(const LevelController& level) {
+  std::vector<EnemySighting> seen;
+  for (const EnemyActor* enemy : level.EnemyActors) {
+    if (!enemy || enemy->IsExploded) continue;
+    EnemySighting s;
+    s.id = enemy;
+    s.path.start = {enemy->GridPosition.x, enemy->GridPosition.y};
+    // An enemy whose patrol does not run (it is being destroyed) stands where it is.
+    s.path.axis = enemy->MoveSequence().IsActive() ? enemy->MoveDirection : MoveDirections::NONE;
+    s.path.firstOffset = enemy->FirstOffset;
+    s.path.secondOffset = enemy->SecondOffset;
+    s.path.speed = enemy->Speed;
+    const glm::vec3 p = enemy->GetTransform().Position();
+    s.position = {p.x, p.y};
+    seen.push_back(s);
+  }
+  return seen;
+}
 
 Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
                 const EnemyWatcher& watcher, int standingClearance) {

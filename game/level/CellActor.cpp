@@ -10,6 +10,10 @@ std::string CellActor::ToString() const {
   return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y);
 }
 
+void CellActor::SetController(LevelController* c) { controller = engine::WeakRef<LevelController>(c); }
+
+LevelController* CellActor::Controller() const { return controller.Get(); }
+
 void CellActor::OnAwake() {
   MonoExtension::OnAwake();
   BodyRenderer = GetSceneObject().GetComponent<engine::Renderer>();

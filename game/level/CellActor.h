@@ -45,8 +45,8 @@ class CellActor : public TamberGameFramework::MonoExtension {
   virtual void DrawCell(bool isComplete);
   virtual void HandleSkinChangedEvent(TamberGameFramework::BaseEvent& evt);
 
-  void SetController(LevelController* c) { controller = c; }
-  LevelController* Controller() const { return controller; }
+  void SetController(LevelController* c);
+  LevelController* Controller() const;
   TamberGameFramework::LightSource* Light() const { return ls; }
 
  protected:
@@ -56,7 +56,8 @@ class CellActor : public TamberGameFramework::MonoExtension {
   void ShowBody(bool visible);
 
   engine::Rigidbody* physicsBody = nullptr;
-  LevelController* controller = nullptr;
+  // Weak: a pooled actor outlives the controller that last used it.
+  engine::WeakRef<LevelController> controller;
   TamberGameFramework::LightSource* ls = nullptr;
 };
 

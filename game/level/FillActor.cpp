@@ -31,7 +31,7 @@ void FillActor::OnReuse() {
 
 void FillActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
   if (!IsDrawing && !IsDrawn) return;
-  SetBodyMaterial(PlayerMaterial(controller, IsDrawing ? 0.6f : 1.0f));
+  SetBodyMaterial(PlayerMaterial(controller.Get(), IsDrawing ? 0.6f : 1.0f));
 }
 
 void FillActor::DrawCell(bool isComplete) {
@@ -45,7 +45,7 @@ void FillActor::DrawCell(bool isComplete) {
     engine::Tweens::DelayedCall(kClaimTime, [self] {
       // A cell reset meanwhile (a revive) stays as it was reset.
       if (FillActor* cell = self.Get(); cell && cell->IsDrawn)
-        cell->SetBodyMaterial(PlayerMaterial(cell->controller, 1.0f));
+        cell->SetBodyMaterial(PlayerMaterial(cell->controller.Get(), 1.0f));
     }).SetLink(&GetSceneObject());
     return;
   }
@@ -60,7 +60,7 @@ void FillActor::DrawCell(bool isComplete) {
   const float delay = speed > 0.01f ? 0.6f / speed : 0.0f;
   engine::Tweens::DelayedCall(delay, [self] {
     if (FillActor* cell = self.Get(); cell && !cell->IsDrawn && cell->IsDrawing)
-      cell->SetBodyMaterial(PlayerMaterial(cell->controller, 0.6f));
+      cell->SetBodyMaterial(PlayerMaterial(cell->controller.Get(), 0.6f));
   }).SetLink(&GetSceneObject());
   IsDrawing = true;
 }

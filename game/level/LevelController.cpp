@@ -9,6 +9,7 @@
 #include "game/app/SkinConfig.h"
 #include "game/app/events/GameEvents.h"
 #include "game/level/CellActor.h"
+#include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
 
@@ -62,6 +63,10 @@ engine::SceneObject* LevelController::CreateWall(const engine::PrefabPtr& wall, 
   if (!object) return nullptr;
   object->GetTransform().SetLocalPosition({x, y, 2.0f});
   object->GetTransform().SetLocalScale({xScale, yScale, 1.0f});
+  if (auto* actor = object->GetComponent<WallActor>()) {
+    actor->SetController(this);
+    actor->OnReuse();
+  }
   walls.push_back(object);
   return object;
 }
@@ -127,13 +132,77 @@ void LevelController::Cleanup() {
   walls.clear();
   walls.shrink_to_fit();
   dynWalls.clear();
+  for (EnemyActor* enemy : EnemyActors) pool->Despawn(&enemy->GetSceneObject());
+  EnemyActors.clear();
   if (ControlPlayer) pool->Despawn(&ControlPlayer->GetSceneObject());
   ControlPlayer = nullptr;
   if (quad) pool->Despawn(quad);
   quad = nullptr;
 }
 
-void LevelController::LoadExtra(const std::string& /*id*/) {}
+void LevelController::LoadExtra(const std::string& id) { ApplyStage(StageConfig::Load(id, Dimensions.x, Dimensions.y)); }
+
+void LevelController::ApplyStage(std::shared_ptr<const StageConfig> stage) {
+  if (!stage) return;
+  xRange = {INT32_MAX, INT32_MIN};
+  yRange = {INT32_MAX, INT32_MIN};
+  for (const MonsterConfig& m : stage->MonsterConfigs) {
+    xRange = {std::min(xRange.x, m.X), std::max(xRange.y, m.X)};
+    yRange = {std::min(yRange.x, m.Y), std::max(yRange.y, m.Y)};
+  }
+  extraConfig = std::move(stage);
+  SpawnEnemies(LoadTemplate("Objects/Enemy"));
+  SpawnObstacles(LoadTemplate("Objects/Wall"));
+}
+
+void LevelController::SpawnEnemies(const engine::PrefabPtr& enemyTemplate) {
+  if (!enemyTemplate || extraConfig->MonsterConfigs.empty()) return;
+  for (const MonsterConfig& m : extraConfig->MonsterConfigs) {
+    engine::SceneObject* object = PoolManager::Get()->Spawn(enemyTemplate, &GetTransform());
+    auto* enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
+    if (!enemy) {
+      engine::Debug::LogError("#LevelController::LoadExtra, the enemy template has no EnemyActor");
+      return;
+    }
+    enemy->Place(m.X, m.Y);
+    enemy->SetController(this);
+    enemy->OnReuse();
+    enemy->AddMoveAction(m.MoveDirection, m.Speed, m.FirstOffset, m.SecondOffset);
+    enemy->LightSource = m.LightSource;
+    enemy->CheckLight();
+    EnemyActors.push_back(enemy);
+  }
+}
+
+void LevelController::SpawnObstacles(const engine::PrefabPtr& wallTemplate) {
+  if (!wallTemplate) return;
+  for (const ObstacleConfig& o : extraConfig->ObstacleConfigs) {
+    engine::SceneObject* object = PoolManager::Get()->Spawn(wallTemplate);
+    if (!object) continue;
+    auto* wall = object->GetComponent<WallActor>();
+    if (wall) wall->OnReuse();
+    object->GetTransform().SetParent(&GetTransform(), false);
+    object->GetTransform().SetLocalPosition({float(o.X), float(o.Y), 2.0f});
+    object->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    if (wall) {
+      wall->GridPosition = {o.X, o.Y};
+      wall->LightSource = o.LightSource;
+      wall->SetController(this);
+      wall->CheckLight();
+    }
+    obstacles.push_back({o.X, o.Y});
+    dynWalls.push_back(object);
+    walls.push_back(object);
+  }
+}
+
+void LevelController::RemoveEnemy(EnemyActor* enemy) {
+  EnemyActors.erase(std::remove(EnemyActors.begin(), EnemyActors.end(), enemy), EnemyActors.end());
+}
+
+void LevelController::TouchMonsterTexture(EnemyActor* monster) {
+  if (monster) monster->EnableTex(false, nullptr);
+}
 
 void LevelController::ChangeState(GameStates value) {
   state = value;
@@ -191,25 +260,9 @@ engine::MaterialPtr LevelController::MaterialForMonster(EnemyActor* /*monster*/)
   return MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::MONSTER, 1.0f), true);
 }
 
-void LevelController::CellIsDrawn(CellActor* /*cell*/) {}
-
-bool LevelController::GameWin() {
-  if (isGameEnded) return false;
-  isGameEnded = true;
-  if (ControlPlayer) {
-    ControlPlayer->IsInputDisabled = true;
-    ControlPlayer->IsMoving = false;
-  }
-  return true;
-}
-
-void LevelController::GameOver() {
-  if (isGameEnded || isGameOver) return;
-  isGameOver = true;
-  if (ControlPlayer) {
-    ControlPlayer->IsInputDisabled = true;
-    ControlPlayer->IsMoving = false;
-  }
+void LevelController::CellIsDrawn(CellActor* cell) {
+  const std::vector<EnemyActor*> live = EnemyActors;
+  for (EnemyActor* enemy : live) enemy->CheckIfCornered(cell, 0.25f);
 }
 
 }  // namespace Huebox

@@ -4,6 +4,7 @@
 // level (configItem) before the set-up runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
 #include "engine/core/WeakRef.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
@@ -18,6 +20,7 @@
 #include "game/app/GameScene.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/SharedTypes.h"
+#include "game/level/StageConfig.h"
 
 namespace Huebox {
 
@@ -48,18 +51,27 @@ class LevelController : public TamberGameFramework::MonoExtension {
   virtual std::string LevelIdKey() const { return "level_id"; }
   virtual void OnInit();
   virtual void Cleanup();
-  // The stage description: enemies, obstacle walls, extraConfig and the
-  // enemies' ranges. Stage loading fills this in; the base level has none.
+  // The stage description "StageConfigs/" + id: enemies, obstacle walls,
+  // extraConfig and the spread of the enemies' start cells. Runs before the
+  // cells are made; without a (valid) description the level has neither.
   virtual void LoadExtra(const std::string& id);
   virtual engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight);
   virtual engine::MaterialPtr MaterialForMonster(EnemyActor* monster);
-  // Returns false when the level had already been won.
+  // Hides the enemy's picture tile; picture levels show one instead.
+  virtual void TouchMonsterTexture(EnemyActor* monster);
+  void RemoveEnemy(EnemyActor* enemy);
+  // Starts the win sequence; false when the level had already been won.
   virtual bool GameWin();
-  // Ends the attempt: the cube stops and takes no more input.
+  // The cube explodes and the continue countdown runs; nothing once won.
   virtual void GameOver();
-  // Explodes the enemies marked during the last claims; none without enemies.
-  virtual void StartExplosion() {}
-  // The enemy check of a newly claimed cell; nothing without enemies.
+  // The continue: the countdown stops, the cube returns to its restore point
+  // with the open trail wiped, the enemies move on and play resumes.
+  void Revive();
+  // Explodes the marked enemies bottom row first, at most 0.8 s in all.
+  void StartExplosion();
+  // Marks the enemies within 1.25 of the cube's cell.
+  void ClearEnemiesAroundMe();
+  // The enemy check of a newly claimed cell: enemies on it are marked.
   virtual void CellIsDrawn(CellActor* cell);
 
   void ChangeState(GameStates value);
@@ -75,33 +87,49 @@ class LevelController : public TamberGameFramework::MonoExtension {
   bool IsGameEnded() const { return isGameEnded; }
   bool IsGameOver() const { return isGameOver; }
   const std::vector<engine::SceneObject*>& Walls() const { return walls; }
+  const std::vector<engine::SceneObject*>& ObstacleWalls() const { return dynWalls; }
+  const StageConfig* ExtraConfig() const { return extraConfig.get(); }
+  glm::ivec2 XRange() const { return xRange; }
+  glm::ivec2 YRange() const { return yRange; }
   engine::SceneObject* Background() const { return quad; }
 
  protected:
   void OnStart() override;
   engine::SceneObject* CreateWall(const engine::PrefabPtr& wall, float x, float y, float xScale, float yScale);
   engine::PrefabPtr LoadTemplate(const std::string& name) const;
+  // Places the stage's enemies and obstacle walls; nothing for no stage.
+  void ApplyStage(std::shared_ptr<const StageConfig> stage);
 
-  glm::ivec2 xRange{0, 0};
-  glm::ivec2 yRange{0, 0};
+  // (smallest, largest) start column and row of the enemies; (largest int32,
+  // smallest int32) while there are none.
+  glm::ivec2 xRange{INT32_MAX, INT32_MIN};
+  glm::ivec2 yRange{INT32_MAX, INT32_MIN};
   float startX = 0.0f;
   float startY = 0.0f;
   float cellSize = 1.0f;
   float halfCellSize = 0.5f;
   LevelConfigItem configItem;
-  // Obstacle cells of the stage description; stage loading fills it.
+  std::shared_ptr<const StageConfig> extraConfig;
+  // The obstacle cells, where the grid has no cell.
   std::vector<Huebox::GridPosition> obstacles;
   std::vector<engine::SceneObject*> walls;
   std::vector<engine::SceneObject*> dynWalls;
   engine::SceneObject* quad = nullptr;
   GameStates state = GameStates::TITLE;
   bool isGameEnded = false;
+  // A failure is under way: a second report (two trail cells touched in one
+  // step) is ignored until the revive.
   bool isGameOver = false;
 
  private:
   void CreateBorderWalls();
   void CreateCells();
   void CreatePlayer();
+  void SpawnEnemies(const engine::PrefabPtr& enemyTemplate);
+  void SpawnObstacles(const engine::PrefabPtr& wallTemplate);
+  engine::Routine FailedCoroutine();
+  engine::Routine SuccessCoroutine();
+  void StopCube();
 
   engine::WeakRef<GameScene> parentScene;
 };

@@ -52,7 +52,7 @@ void PlayerActor::OnReuse() {
   IsInputDisabled = false;
   TimeSpentOutside = 0.0f;
   ShowBody(true);
-  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
 }
 
 void PlayerActor::CheckLight() {
@@ -66,10 +66,10 @@ void PlayerActor::CheckLight() {
 }
 
 void PlayerActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
-  SetBodyMaterial(PlayerMaterial(controller, 0.6f));
+  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
 }
 
-engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller, 1.0f); }
+engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller.Get(), 1.0f); }
 
 void PlayerActor::Place(int x, int y) {
   CellActor::Place(x, y);
@@ -246,6 +246,38 @@ void PlayerActor::EndDrawing() {
   SendEvent(std::move(evt));
   if (!(p < 1.0f)) controller->GameWin();
 }
+
+void PlayerActor::Explode(float delay) {
+  CellActor::Explode(delay);
+  if (controller) {
+    if (GameScene* scene = controller->ParentScene()) {
+      const glm::vec3 p = GetTransform().Position();
+      if (auto* fx = scene->CreatePlayerFx({p.x, p.y, p.z - 1.0f})) fx->ChangeRenderMaterial(GetBombMaterial());
+    }
+  }
+  PlaySfx("player_bomb");
+  Vibrate();
+}
+
+void PlayerActor::Revive() {
+  ShowBody(true);
+  IsInputDisabled = false;
+  const Huebox::GridPosition p = startPt.value_or(GridPosition);
+  if (physicsBody) {
+    const glm::vec3 at = physicsBody->Position();
+    physicsBody->SetPosition({float(p.x), float(p.y), at.z});
+    physicsBody->SetVelocity(glm::vec3(0.0f));
+  } else {
+    const glm::vec3 at = GetTransform().Position();
+    GetTransform().SetPosition({float(p.x), float(p.y), at.z});
+  }
+  GridPosition = p;
+  for (CellActor* cell : DrawnCells) cell->OnReuse();
+  DrawnCells.clear();
+  EndDrawing();
+}
+
+void PlayerActor::Vibrate() {}
 
 void PlayerActor::PlaySfx(const std::string& soundName) {
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);

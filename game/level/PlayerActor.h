@@ -37,6 +37,10 @@ class PlayerActor : public CellActor {
   engine::MaterialPtr GetBombMaterial() override;
   void Place(int x, int y) override;
   void HandleSkinChangedEvent(TamberGameFramework::BaseEvent& evt) override;
+  // Hides the cube behind its explosion effect and sound.
+  void Explode(float delay) override;
+  // Back at the restore point with the open trail wiped, waiting for a swipe.
+  void Revive();
 
   void AddCellToPlayer(CellActor* cell);
   void StartDrawing() { IsDrawing = true; }
@@ -62,6 +66,8 @@ class PlayerActor : public CellActor {
   void OnCollisionEnter(const engine::Collision& collision) override;
   // Plays a sound effect through the audio manager.
   virtual void PlaySfx(const std::string& soundName);
+  // Asks the device for its short vibration (when the player allows it).
+  virtual void Vibrate();
 
  private:
   void Evaluate(glm::vec2 point);

@@ -21,6 +21,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
+#include "game/level/StageConfig.h"
 #include "tests/support/TestWorld.h"
 
 namespace level_testing {
@@ -47,16 +48,27 @@ class TestLevel : public Huebox::LevelController {
     SetConfigItem(item);
     obstacles = std::move(obstacleCells);
   }
-  const std::vector<engine::SceneObject*>& ObstacleWalls() const { return dynWalls; }
+  // A stage description that the level places instead of its obstacle list.
+  void UseStage(std::string text) { stageText = std::move(text); }
 
  protected:
   void LoadExtra(const std::string& /*id*/) override {
+    if (!stageText.empty()) {
+      std::string problem;
+      auto stage = Huebox::StageConfig::Parse(stageText, Dimensions.x, Dimensions.y, &problem);
+      EXPECT_TRUE(stage) << problem;
+      if (stage) ApplyStage(std::make_shared<const Huebox::StageConfig>(std::move(*stage)));
+      return;
+    }
     const auto wall = LoadTemplate("Objects/Wall");
     for (const auto& p : obstacles) {
       // Obstacle walls are made first, like a stage's.
       if (auto* w = CreateWall(wall, float(p.x), float(p.y), 1.0f, 1.0f)) dynWalls.push_back(w);
     }
   }
+
+ private:
+  std::string stageText;
 };
 
 class LevelTest : public ::testing::Test {
@@ -84,10 +96,11 @@ class LevelTest : public ::testing::Test {
     if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
   }
 
-  TestLevel* Start(int width, int height, std::vector<Huebox::GridPosition> obstacles = {}) {
+  TestLevel* Start(int width, int height, std::vector<Huebox::GridPosition> obstacles = {}, std::string stage = {}) {
     auto* object = engine::SceneObject::Create("Level");
     level = object->AddComponent<TestLevel>();
     level->Configure(width, height, std::move(obstacles));
+    level->UseStage(std::move(stage));
     level->SetParentScene(scene);
     tw.Step();  // the controller sets the level up on its start
     return level;

@@ -19,6 +19,12 @@ using namespace Huebox;
 
 namespace {
 
+// The level's grid and cube without its stage's enemies and obstacles.
+class BareLevel : public PlayTestController {
+ public:
+  std::string ExtraId() const override { return "none"; }
+};
+
 class LevelRenderTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 540;
@@ -59,9 +65,10 @@ class LevelRenderTest : public ::testing::Test {
     if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
   }
 
+  template <class Controller = PlayTestController>
   PlayTestController* Play(int levelId) {
     auto* object = engine::SceneObject::Create("Level");
-    auto* controller = object->AddComponent<PlayTestController>();
+    auto* controller = object->AddComponent<Controller>();
     controller->SetLevelId(levelId);
     controller->SetParentScene(scene);
     tw.Step(90);  // set up, and the camera settles
@@ -114,7 +121,7 @@ TEST_F(LevelRenderTest, LevelOneAfterAClaimedRectangleWithATrailOpen) {
 }
 
 TEST_F(LevelRenderTest, ADarkLevelUnderTheOverlayWithTheCubesLight) {
-  auto* level = Play(11);
+  auto* level = Play<BareLevel>(11);
   ASSERT_TRUE(level->ConfigItem().DarkEnabled);
   EXPECT_TRUE(scene->LightLayer()->GetSceneObject().ActiveSelf());
   EXPECT_EQ(scene->LightLayer()->ActiveLights().size(), 1u);

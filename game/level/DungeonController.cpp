@@ -1,0 +1,52 @@
+#include "game/level/DungeonController.h"
+
+#include "engine/storage/PlayerPrefs.h"
+#include "game/app/GameScene.h"
+#include "game/app/HueboxApp.h"
+#include "game/level/PlayerActor.h"
+
+namespace Huebox {
+
+void DungeonController::OnInit() {
+  SetConfigItem(LevelConfig::Get()->GetLevel(engine::PlayerPrefs::GetInt(LevelIdKey(), 1)));
+  LevelController::OnInit();
+  GameScene* scene = ParentScene();
+  if (!scene) return;
+  const int w = configItem.Width;
+  const int h = configItem.Height;
+  scene->ConfigCamera({float(w - 1) * 0.5f, -22.0f, -100.0f}, {float((w - 1) / 2), float((h - 2) / 2 + 1), 0.0f});
+  if (auto* layer = scene->LightLayer()) layer->ResetLight();
+  if (ControlPlayer) {
+    ControlPlayer->LightSource = configItem.DarkEnabled;
+    ControlPlayer->CheckLight();
+  }
+}
+
+void DungeonController::LoadExtra(const std::string& id) {
+  LevelController::LoadExtra(id);
+  GameScene* scene = ParentScene();
+  auto* layer = scene ? scene->LightLayer() : nullptr;
+  if (!layer) return;
+  layer->GetSceneObject().SetActive(configItem.DarkEnabled && DeviceQuality() != eDeviceQualityLevels::LOW);
+}
+
+bool DungeonController::GameWin() {
+  if (!LevelController::GameWin()) return false;
+  if (!LevelConfig::Get()->IsFinalLevel(configItem.ID)) {
+    engine::PlayerPrefs::SetInt(LevelIdKey(), configItem.ID + 1);
+    PostScore(configItem.ID);
+  }
+  if (GameScene* scene = ParentScene()) {
+    if (auto* layer = scene->LightLayer()) layer->Switch(false, 0.8f);
+  }
+  return true;
+}
+
+void DungeonController::PostScore(std::int32_t /*score*/) {}
+
+eDeviceQualityLevels DungeonController::DeviceQuality() const {
+  const HueboxApp* app = HueboxApp::GetThis();
+  return app ? app->DeviceQualityLevels() : eDeviceQualityLevels::HIGH;
+}
+
+}  // namespace Huebox

@@ -1,0 +1,143 @@
+#include "game/level/StageConfig.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
+#include "framework/assets/AssetManager.h"
+
+namespace Huebox {
+
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside parsing only; Parse turns it into the refusal reason.
+struct StageError {
+  std::string what;
+};
+
+std::int32_t ReadInt(const json& entry, const char* key, const std::string& where, bool required) {
+  const auto it = entry.find(key);
+  if (it == entry.end()) {
+    if (required) throw StageError{fmt::format("{} has no {}", where, key)};
+    return 0;
+  }
+  if (!it->is_number_integer()) throw StageError{fmt::format("{} has a {} that is not a whole number", where, key)};
+  const auto value = it->get<std::int64_t>();
+  if (value < INT32_MIN || value > INT32_MAX) throw StageError{fmt::format("{} has a {} out of range", where, key)};
+  return std::int32_t(value);
+}
+
+float ReadFloat(const json& entry, const char* key, const std::string& where) {
+  const auto it = entry.find(key);
+  if (it == entry.end()) return 0.0f;
+  if (!it->is_number()) throw StageError{fmt::format("{} has a {} that is not a number", where, key)};
+  const double value = it->get<double>();
+  if (!std::isfinite(value) || value < 0.0) throw StageError{fmt::format("{} has a {} below 0", where, key)};
+  return float(value);
+}
+
+bool ReadBool(const json& entry, const char* key, const std::string& where) {
+  const auto it = entry.find(key);
+  if (it == entry.end()) return false;
+  if (!it->is_boolean()) throw StageError{fmt::format("{} has a {} that is not true or false", where, key)};
+  return it->get<bool>();
+}
+
+MoveDirections ReadDirection(const json& entry, const std::string& where) {
+  const auto it = entry.find("MoveDirection");
+  if (it == entry.end()) return MoveDirections::NONE;
+  if (it->is_number_integer()) {
+    const auto value = it->get<std::int64_t>();
+    if (value >= 0 && value <= 2) return MoveDirections(value);
+  } else if (it->is_string()) {
+    const auto name = it->get<std::string>();
+    if (name == "NONE") return MoveDirections::NONE;
+    if (name == "LEFT_RIGHT") return MoveDirections::LEFT_RIGHT;
+    if (name == "UP_DOWN") return MoveDirections::UP_DOWN;
+  }
+  throw StageError{fmt::format("{} has an unknown MoveDirection {}", where, it->dump())};
+}
+
+const json& ReadList(const json& root, const char* key) {
+  static const json empty = json::array();
+  const auto it = root.find(key);
+  if (it == root.end()) return empty;
+  if (!it->is_array()) throw StageError{fmt::format("{} is not a list", key)};
+  return *it;
+}
+
+void CheckInside(std::int32_t x, std::int32_t y, int width, int height, const std::string& where) {
+  // The outermost ring of the grid is the border wall.
+  if (x < 1 || y < 1 || x > width - 2 || y > height - 2)
+    throw StageError{fmt::format("{} at ({}, {}) is outside the playable grid of {} x {}", where, x, y, width, height)};
+}
+
+StageConfig ParseTree(const json& root, int width, int height) {
+  if (!root.is_object()) throw StageError{"the description is not a JSON object"};
+  StageConfig stage;
+  const json& monsters = ReadList(root, "MonsterConfigs");
+  for (std::size_t i = 0; i < monsters.size(); ++i) {
+    const std::string where = fmt::format("monster {}", i);
+    const json& entry = monsters[i];
+    if (!entry.is_object()) throw StageError{where + " is not an object"};
+    MonsterConfig m;
+    m.X = ReadInt(entry, "X", where, true);
+    m.Y = ReadInt(entry, "Y", where, true);
+    m.MoveDirection = ReadDirection(entry, where);
+    m.Speed = ReadFloat(entry, "Speed", where);
+    m.FirstOffset = ReadInt(entry, "FirstOffset", where, false);
+    m.SecondOffset = ReadInt(entry, "SecondOffset", where, false);
+    m.LightSource = ReadBool(entry, "LightSource", where);
+    CheckInside(m.X, m.Y, width, height, where);
+    const bool patrols = m.MoveDirection != MoveDirections::NONE && (m.FirstOffset != 0 || m.SecondOffset != 0);
+    if (patrols && m.Speed <= 0.0f) throw StageError{where + " patrols with a Speed of 0"};
+    stage.MonsterConfigs.push_back(m);
+  }
+  const json& obstacles = ReadList(root, "ObstacleConfigs");
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const std::string where = fmt::format("obstacle {}", i);
+    const json& entry = obstacles[i];
+    if (!entry.is_object()) throw StageError{where + " is not an object"};
+    ObstacleConfig o;
+    o.X = ReadInt(entry, "X", where, true);
+    o.Y = ReadInt(entry, "Y", where, true);
+    o.LightSource = ReadBool(entry, "LightSource", where);
+    CheckInside(o.X, o.Y, width, height, where);
+    stage.ObstacleConfigs.push_back(o);
+  }
+  return stage;
+}
+
+}  // namespace
+
+std::optional<StageConfig> StageConfig::Parse(std::string_view text, int width, int height, std::string* problem) {
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  try {
+    if (root.is_discarded()) throw StageError{"it is not valid JSON"};
+    return ParseTree(root, width, height);
+  } catch (const StageError& error) {
+    if (problem) *problem = error.what;
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<const StageConfig> StageConfig::Load(const std::string& name, int width, int height) {
+  auto* assets = TamberGameFramework::AssetManager::Get();
+  const auto asset = assets ? assets->LoadAsset<engine::TextAsset>(kFolder + name, kBundle) : nullptr;
+  if (!asset) return nullptr;
+  std::string problem;
+  auto stage = Parse(asset->Text(), width, height, &problem);
+  if (!stage) {
+    engine::Debug::LogWarning(
+        fmt::format("#StageConfig::Load, stage '{}' is ignored: {}; the level has no enemies or obstacles", name, problem));
+    return nullptr;
+  }
+  return std::make_shared<const StageConfig>(std::move(*stage));
+}
+
+}  // namespace Huebox

@@ -1,0 +1,55 @@
+// A stage description: the enemies and the obstacle walls that a level places
+// on its grid. Stages are JSON data assets named "StageConfigs/" + stage name:
+//
+//   { "MonsterConfigs": [ { "X": 5, "Y": 7, "MoveDirection": 1, "Speed": 2.0,
+//                           "FirstOffset": 3, "SecondOffset": -2, "LightSource": false } ],
+//     "ObstacleConfigs": [ { "X": 4, "Y": 7, "LightSource": true } ] }
+//
+// MoveDirection is 0, 1, 2 or "NONE", "LEFT_RIGHT", "UP_DOWN"; every field but
+// X and Y may be left out (0, false). A description that does not parse, has a
+// field of the wrong type or places an actor off the playable interior is
+// refused as a whole with a reason.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/level/SharedTypes.h"
+
+namespace Huebox {
+
+struct MonsterConfig {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  MoveDirections MoveDirection = MoveDirections::NONE;
+  float Speed = 0.0f;
+  std::int32_t FirstOffset = 0;
+  std::int32_t SecondOffset = 0;
+  bool LightSource = false;
+};
+
+struct ObstacleConfig {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  bool LightSource = false;
+};
+
+struct StageConfig {
+  static constexpr const char* kFolder = "StageConfigs/";
+  static constexpr const char* kBundle = "configs/configfiles.assetbundle";
+
+  std::vector<MonsterConfig> MonsterConfigs;
+  std::vector<ObstacleConfig> ObstacleConfigs;
+
+  // The description in text for a width x height grid, or the reason it is refused.
+  static std::optional<StageConfig> Parse(std::string_view text, int width, int height, std::string* problem);
+  // The stage's asset, or null when there is none or it is refused; a refused
+  // stage logs a warning naming the stage and the reason.
+  static std::shared_ptr<const StageConfig> Load(const std::string& name, int width, int height);
+};
+
+}  // namespace Huebox
