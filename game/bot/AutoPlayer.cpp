@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "framework/ui/UIManager.h"
 #include "game/app/GameScene.h"
 #include "game/bot/LevelReader.h"
 #include "game/level/LevelConfig.h"
@@ -34,6 +35,8 @@ constexpr float kRestSpeed = 0.1f;
 constexpr double kLongWait = 0.75;
 constexpr double kReplanAfter = 0.5;
 constexpr double kRetryEvery = 0.25;
+// A cube still at rest this long after the first swipe did not get it.
+constexpr double kLostSwipe = 0.25;
 // With no safe move for this long the margins are halved.
 constexpr double kRelaxAfter = 8.0;
 
@@ -111,8 +114,22 @@ void AutoPlayer::LiftFinger() {
   }
 }
 
+bool AutoPlayer::FingerOnScreenElement() {
+  if (!ui) {
+    if (auto* world = engine::World::CurrentOrNull()) ui = world->FindObjectOfType<TamberGameFramework::UIManager>();
+  }
+  auto* manager = ui.Get();
+  return manager && manager->IsTouchOnUI();
+}
+
 bool AutoPlayer::Swipe(Direction direction) {
   if (finger != Finger::Down) return false;
+  if (FingerOnScreenElement()) {
+    // A touch keeps the element it began on (an ad that has closed since):
+    // lift the finger and touch again, as a player taps once more.
+    LiftFinger();
+    return false;
+  }
   const glm::ivec2 step = Step(direction);
   const float length = kSwipeLength * float(std::max(1, engine::Screen::Width()));
   // Touch positions grow upwards from the lower left, like the grid's rows.
@@ -322,10 +339,16 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
     if (t < s.departAt) return;
     if (!Swipe(s.plan.DirectionAt(0))) return;
     s.departed = true;
+    s.departedAt = t;
     return;
   }
   const float speed = BodySpeed(cube);
   if (cube.IsMoving && speed >= kRestSpeed) s.seenMoving = true;
+  if (!s.seenMoving && t - s.departedAt > kLostSwipe) {
+    Trace("the first swipe was not taken");
+    steering.reset();
+    return;
+  }
   const glm::ivec2 gp = Cell(cube.GridPosition);
   while (s.at + 1 < route.size() && gp != route[s.at] && gp == route[s.at + 1]) ++s.at;
   if (gp != route[s.at]) {

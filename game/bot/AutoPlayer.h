@@ -21,6 +21,10 @@
 #include "game/bot/LevelResult.h"
 #include "game/bot/TrailPlanner.h"
 
+namespace TamberGameFramework {
+class UIManager;
+}
+
 namespace Huebox {
 
 class GameScene;
@@ -60,6 +64,7 @@ class AutoPlayer : public engine::Component {
     double departAt = 0.0;
     double replanAt = 0.0;
     bool departed = false;
+    double departedAt = 0.0;
     bool seenMoving = false;
     std::optional<Direction> startHeading;  // the cube's direction when the plan began under way
   };
@@ -68,6 +73,8 @@ class AutoPlayer : public engine::Component {
   void PressFinger();
   void LiftFinger();
   bool Swipe(Direction direction);
+  // The finger rests on a screen element (an ad over the play area): the game would not see the swipe.
+  bool FingerOnScreenElement();
 
   LevelController* FindLevel();
   void BeginAttempt(LevelController& level);
@@ -88,6 +95,7 @@ class AutoPlayer : public engine::Component {
   std::vector<EnemySighting> sightings;
 
   engine::WeakRef<GameScene> scene;
+  engine::WeakRef<TamberGameFramework::UIManager> ui;
   engine::WeakRef<LevelController> level;
   bool attemptOver = false;
   std::optional<Steering> steering;
