@@ -271,7 +271,24 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
     engine::Debug::LogWarning("#AutoPlayer::PlanFromRest, the cube rests off claimed ground");
   }
   if (!plan) {
-    if (noPlanSince < 0.0) noPlanSince = t;
+    if (noPlanSince < 0.0) {
+      noPlanSince = t;
+      if (options.trace) {
+        std::string rows;
+        for (int y = board.Height() - 1; y >= 0; --y) {
+          for (int x = 0; x < board.Width(); ++x) {
+            const BoardCell c = board.At(x, y);
+            rows += glm::ivec2(x, y) == at                ? 'C'
+                    : board.Blocked(board.Index(x, y))    ? 'E'
+                    : c == BoardCell::Wall                ? '#'
+                    : c == BoardCell::Claimed             ? '.'
+                                                          : 'o';
+          }
+          rows += '\n';
+        }
+        Trace("no safe move on\n" + rows);
+      }
+    }
     if (!relaxed && t - noPlanSince > kRelaxAfter) {
       PlannerSettings loose = options.planner;
       loose.spaceMargin *= 0.5f;

@@ -357,11 +357,22 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
         break;
       }
       const float turnSpeed = SpeedAfter(TrailDistanceTime(float(trail.size()) - 0.5f));
-      if (turnsLeft > 0 && length <= settings.maxTurnRun && turnSpeed <= settings.maxTurnSpeed) {
+      // Heading straight at an enemy that stands still, the cube may pass the
+      // centre a little before it turns and touch the enemy when it is fast.
+      const bool facesEnemy = ahead == BoardCell::Open && board.Blocked(board.Index(next));
+      const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
+      if (turnSpeed <= turnLimit) {
         for (Direction d : kDirections) {
           if (SameAxis(d, dir)) continue;
           const glm::ivec2 side = q + Step(d);
-          if (free(side) && int(trail.size()) < settings.maxTrail) self(self, launch, side, d, turnsLeft - 1);
+          const BoardCell beside = board.At(side);
+          if (beside == BoardCell::Claimed || beside == BoardCell::Wall) {
+            // A turn into claimed ground or a wall closes the trail right here.
+            AddShape(board, launch, trail, d);
+          } else if (turnsLeft > 0 && length <= settings.maxTurnRun && free(side) &&
+                     int(trail.size()) < settings.maxTrail) {
+            self(self, launch, side, d, turnsLeft - 1);
+          }
         }
       }
       if (!free(next) || int(trail.size()) >= settings.maxTrail) break;
@@ -421,6 +432,17 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
       // The cell is open over [delay + a, delay + b]; it meets the span unless delay avoids both ends.
       forbidden.push_back({s.from - b, s.to - a});
     }
+  }
+  // Turning, the cube passes the cell centre a little and reaches into the cell
+  // ahead: an enemy there must be away while the cube is in the corner cell.
+  for (int i = std::max(plan.trailBegin, 1); i <= plan.trailEnd; ++i) {
+    const Direction before = plan.DirectionAt(std::size_t(i - 1));
+    if (plan.DirectionAt(std::size_t(i)) == before) continue;
+    const glm::ivec2 ahead = plan.route[std::size_t(i)] + Step(before);
+    if (board.At(ahead) != BoardCell::Open) continue;
+    const float a = times.enter[std::size_t(i)];
+    const float b = i + 1 < int(plan.route.size()) ? times.enter[std::size_t(i + 1)] : times.trailClose;
+    for (const TimeSpan& s : DangerAt(board, board.Index(ahead))) forbidden.push_back({s.from - b, s.to - a});
   }
   std::sort(forbidden.begin(), forbidden.end(), [](const TimeSpan& l, const TimeSpan& r) { return l.from < r.from; });
   float delay = 0.0f;

@@ -38,6 +38,10 @@ struct PlannerSettings {
   // Above this speed the cube may pass a cell centre between two physics
   // steps and miss a turn, so no trail turns faster.
   float maxTurnSpeed = 9.8f;
+  // Turning in the cell before an enemy that stands still overshoots the
+  // centre by up to (speed x physics step - 0.1) cells; the cube touches the
+  // enemy past 0.07, so such turns stay below this speed.
+  float maxTurnSpeedFacingEnemy = 8.0f;
   int maxTrail = 30;
   // The longest straight run before a turn.
   int maxTurnRun = 9;
