@@ -306,6 +306,42 @@ TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
   EXPECT_TRUE(won);
 }
 
+TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
+  // Two open cells left, each boxed in by two standing enemies: (3, 4) can
+  // only be entered from the left and closed by turning up into the obstacle
+  // above it; (4, 3) only from the right or below, closed by a turn onto
+  // claimed ground. Either one seals the rest off the walls and wins.
+  Board board(11, 11);
+  for (int y = 1; y <= 9; ++y) {
+    for (int x = 1; x <= 9; ++x) board.Set(x, y, BoardCell::Claimed);
+  }
+  board.Set(2, 5, BoardCell::Wall);
+  board.Set(3, 5, BoardCell::Wall);
+  for (glm::ivec2 open : {glm::ivec2(3, 4), glm::ivec2(4, 3), glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
+    board.Set(open.x, open.y, BoardCell::Open);
+  }
+  for (glm::ivec2 p : {glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
+    BoardEnemy e;
+    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+    e.position = glm::vec2(p);
+    board.Enemies.push_back(e);
+  }
+  board.MarkStandingEnemies(0);
+  TrailPlanner planner;
+  glm::ivec2 cube{5, 1};
+  for (int move = 0; move < 2 && board.OpenCount() > 2; ++move) {
+    const auto plan = planner.Next(board, cube);
+    ASSERT_TRUE(plan) << "move " << move << " from " << cube.x << "," << cube.y;
+    ExpectDrivable(board, *plan, "move " + std::to_string(move));
+    ASSERT_EQ(plan->trailEnd, plan->trailBegin) << "move " << move;  // one cell
+    const Direction in = plan->DirectionAt(std::size_t(plan->trailBegin - 1));
+    EXPECT_NE(plan->DirectionAt(std::size_t(plan->trailEnd)), in) << "move " << move;  // closed by a turn
+    Apply(board, *plan);
+    cube = plan->route.back();
+  }
+  EXPECT_EQ(board.OpenCount(), 0);
+}
+
 TEST(TrailPlanner, EscapeFindsTheShortestWayOffAnOpenTrail) {
   // The cube drew up from (5, 1) to (5, 4) and heads on up; the way off is
   // the nearest wall or claimed cell without turning back onto the trail.
