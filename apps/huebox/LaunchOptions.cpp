@@ -9,6 +9,8 @@
 namespace huebox {
 namespace {
 
+constexpr long long kLevelCount = 606;
+
 std::optional<long long> ParsePositive(const std::string& text) {
   long long value = 0;
   const auto* end = text.data() + text.size();
@@ -36,7 +38,13 @@ std::string LaunchUsage() {
          "  --dump-events FILE   write every game, scene and view event sent, one JSON line each\n"
          "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
          "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
-         "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n";
+         "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n"
+         "  --level N            store N (1 to 606) as the current level before starting\n"
+         "  --autoplay           the level bot plays the current level and the ones after it, printing\n"
+         "                       one JSON line per level; with --headless as fast as the processor allows\n"
+         "  --autoplay-trace     as --autoplay, and the bot logs every plan it makes\n"
+         "  --last-level M       the bot stops after level M (default: the final level)\n"
+         "  --attempts K         the bot gives up on a level after K failed attempts (default 5)\n";
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -80,9 +88,20 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       o.writeLog = true;
     } else if (arg == "--show-fps") {
       o.showFps = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--autoplay-trace") {
+      o.autoplay = o.autoplayTrace = true;
     } else if (arg == "--frames") {
       o.frames = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.frames) parse.error = "--frames needs a whole number of frames above 0";
+    } else if (arg == "--level" || arg == "--last-level") {
+      auto& target = arg == "--level" ? o.level : o.lastLevel;
+      target = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
+      if (!target || *target > kLevelCount) parse.error = fmt::format("{} needs a level from 1 to {}", arg, kLevelCount);
+    } else if (arg == "--attempts") {
+      o.attempts = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
+      if (!o.attempts || *o.attempts > 1000) parse.error = "--attempts needs a whole number from 1 to 1000";
     } else {
       parse.error = fmt::format("unknown option '{}'", arg);
     }

@@ -24,6 +24,11 @@ struct LaunchOptions {
   std::optional<std::string> ads;         // the house ads' fill: always, none or flaky
   std::optional<std::string> language;    // stands in for the system language: cn, en, es, ru or pl
   std::optional<std::string> swipes;      // "left,up,...": played in whenever the cube rests
+  bool autoplay = false;                  // the level bot plays
+  bool autoplayTrace = false;             // the bot logs its plans
+  std::optional<long long> level;         // stored as the current level before the start
+  std::optional<long long> lastLevel;     // the bot stops after this level
+  std::optional<long long> attempts;      // the bot's attempts per level
 };
 
 struct LaunchParse {

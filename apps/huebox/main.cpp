@@ -23,8 +23,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/SceneObject.h"
 #include "framework/core/AppManager.h"
 #include "game/app/GameComponents.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
 
 namespace {
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
   }
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
   if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
+  if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
   if (options.ads) {
@@ -135,8 +138,25 @@ int main(int argc, char** argv) {
   run.frames = options.frames;
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
-  run.onStart = [firstScene](engine::World& w, engine::Window*) {
+  bool everyLevelWon = true;
+  run.onStart = [&](engine::World& w, engine::Window*) {
     if (!w.LoadSceneNow(firstScene)) engine::Debug::LogError("The first scene '" + firstScene + "' is missing");
+    if (!options.autoplay) return;
+    // The bot lives beside the scenes, as a player's hand outside the game does.
+    engine::SceneObject* hand = w.CreateObject("AutoPlayer");
+    engine::SceneObject::DontDestroyOnLoad(hand);
+    Huebox::AutoPlayer::Options bot;
+    if (options.lastLevel) bot.lastLevel = int(*options.lastLevel);
+    if (options.attempts) bot.maxAttempts = int(*options.attempts);
+    bot.trace = options.autoplayTrace;
+    hand->AddComponent<Huebox::AutoPlayer>()->Configure(
+        bot,
+        [&](const Huebox::LevelResult& result) {
+          everyLevelWon = everyLevelWon && result.won;
+          std::printf("%s\n", result.ToJsonLine().c_str());
+          std::fflush(stdout);
+        },
+        [] { engine::Application::Quit(); });
   };
   bool screenshotFailed = false;
   if (options.screenshot) {
@@ -157,5 +177,6 @@ int main(int argc, char** argv) {
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();
   if (code == 0 && screenshotFailed) return 1;
+  if (code == 0 && !everyLevelWon) return 4;
   return code;
 }

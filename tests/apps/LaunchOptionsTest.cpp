@@ -24,12 +24,35 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_TRUE(good.options.showFps);
   EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
+  EXPECT_FALSE(good.options.autoplay);
+
+  const auto bot = ParseLaunchOptions({"--autoplay", "--level", "20", "--last-level", "606", "--attempts", "3"});
+  ASSERT_EQ(bot.error, "");
+  EXPECT_TRUE(bot.options.autoplay);
+  EXPECT_EQ(bot.options.level, 20);
+  EXPECT_EQ(bot.options.lastLevel, 606);
+  EXPECT_EQ(bot.options.attempts, 3);
+
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},          {"--frames"},   {"--frames", "0"},
-      {"--frames", "3x"},   {"--data-dir"}, {"--app-mode", "fast"},
-      {"--dump-events"},    {"--ads"},      {"--ads", "sometimes"},
-      {"--ads", "Always"},  {"--language"}, {"--language", "zh"},
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "3x"},
+      {"--data-dir"},
+      {"--app-mode", "fast"},
+      {"--dump-events"},
+      {"--ads"},
+      {"--ads", "sometimes"},
+      {"--ads", "Always"},
+      {"--language"},
+      {"--language", "zh"},
       {"--language", "de"},
+      {"--level"},
+      {"--level", "0"},
+      {"--level", "607"},
+      {"--last-level", "-1"},
+      {"--attempts", "0"},
+      {"--attempts"},
   };
   for (const auto& args : bad)
     EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

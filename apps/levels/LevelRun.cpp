@@ -1,0 +1,133 @@
+#include "apps/levels/LevelRun.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <fmt/format.h>
+
+namespace huebox::levels {
+namespace {
+
+constexpr int kLevelCount = 606;
+
+std::optional<int> ParseWhole(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+}  // namespace
+
+std::string RunUsage() {
+  return "Usage: huebox-levels [options]\n"
+         "Plays levels headless with the level bot and prints one JSON line per level, then\n"
+         "'verified: W/T won'; exits with 1 when a level was not won within its attempts.\n"
+         "  --jobs J        game processes at a time (default 2)\n"
+         "  --from N        first level (default 1)\n"
+         "  --to M          last level (default 606)\n"
+         "  --attempts K    attempts per level before it counts as not won (default 5)\n"
+         "  --chunk C       levels per game process (default 8)\n"
+         "  --table         also print the bot's difficulty per series\n"
+         "  --game FILE     the game executable (default: huebox beside this program)\n"
+         "  --assets DIR    the content folder handed to the game\n";
+}
+
+RunParse ParseRunOptions(const std::vector<std::string>& args) {
+  RunParse parse;
+  auto& o = parse.options;
+  for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    auto number = [&](int& target, int low, int high) {
+      const auto value = hasValue ? ParseWhole(args[++i], low, high) : std::nullopt;
+      if (!value) {
+        parse.error = fmt::format("{} needs a whole number from {} to {}", arg, low, high);
+      } else {
+        target = *value;
+      }
+    };
+    if (arg == "--help" || arg == "-h") {
+      parse.help = true;
+    } else if (arg == "--jobs") {
+      number(o.jobs, 1, 64);
+    } else if (arg == "--from") {
+      number(o.from, 1, kLevelCount);
+    } else if (arg == "--to") {
+      number(o.to, 1, kLevelCount);
+    } else if (arg == "--attempts") {
+      number(o.attempts, 1, 1000);
+    } else if (arg == "--chunk") {
+      number(o.chunk, 1, kLevelCount);
+    } else if (arg == "--table") {
+      o.table = true;
+    } else if (arg == "--game" || arg == "--assets") {
+      if (!hasValue || args[i + 1].empty()) {
+        parse.error = fmt::format("{} needs a path", arg);
+      } else {
+        (arg == "--game" ? o.game : o.assets) = args[++i];
+      }
+    } else {
+      parse.error = fmt::format("unknown option '{}'", arg);
+    }
+  }
+  if (parse.error.empty() && o.from > o.to) parse.error = fmt::format("--from {} is after --to {}", o.from, o.to);
+  return parse;
+}
+
+std::vector<Range> Chunks(int from, int to, int chunk) {
+  std::vector<Range> ranges;
+  for (int first = from; first <= to; first += std::max(1, chunk)) {
+    ranges.push_back({first, std::min(to, first + std::max(1, chunk) - 1)});
+  }
+  return ranges;
+}
+
+std::string SeriesOf(const std::string& stageName) {
+  std::size_t end = stageName.size();
+  while (end > 0 && stageName[end - 1] >= '0' && stageName[end - 1] <= '9') --end;
+  return stageName.substr(0, end);
+}
+
+std::string VerifiedLine(const std::map<int, Huebox::LevelResult>& results, int expected) {
+  const auto won = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second.won; });
+  return fmt::format("verified: {}/{} won", won, expected);
+}
+
+std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom) {
+  struct Series {
+    std::string name;
+    int levels = 0;
+    int won = 0;
+    std::vector<double> attempts, swipes, seconds;
+  };
+  std::vector<Series> rows;
+  for (const auto& [id, r] : results) {
+    const std::string name = SeriesOf(r.StageName) + (id >= mirroredFrom ? " (mirrored)" : "");
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const Series& s) { return s.name == name; });
+    if (row == rows.end()) row = rows.insert(rows.end(), Series{name});
+    ++row->levels;
+    if (!r.won) continue;
+    ++row->won;
+    row->attempts.push_back(r.attempts);
+    row->swipes.push_back(r.swipes);
+    row->seconds.push_back(r.simSeconds);
+  }
+  std::string table = fmt::format("{:<32} {:>6} {:>5} {:>13} {:>12} {:>12}\n", "series", "levels", "won",
+                                  "med.attempts", "med.swipes", "med.seconds");
+  for (const Series& s : rows) {
+    table += fmt::format("{:<32} {:>6} {:>5} {:>13.1f} {:>12.1f} {:>12.1f}\n", s.name, s.levels, s.won,
+                         Median(s.attempts), Median(s.swipes), Median(s.seconds));
+  }
+  return table;
+}
+
+}  // namespace huebox::levels

@@ -1,0 +1,131 @@
+// Simulation speed of the headless game with the level bot playing: the game
+// time of the frames in which a level is under way, over the wall-clock time
+// those frames took (planning included). Each round starts the game afresh
+// in a child process, as the level runner does, on one of the largest
+// (17 x 25) opening levels, and the median speed-up over the rounds is printed.
+//   bench_levels [--levels 6,10,15,20] [--rounds N] [--assets DIR]
+// The whole 606-level run is timed by run_all.sh beside this file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdProvider.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runner.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/core/AppManager.h"
+#include "game/app/GameComponents.h"
+#include "game/bot/AutoPlayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto n = values.size();
+  return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One level in this process; prints "<game seconds> <wall seconds> <won>".
+int PlayOne(int level, const fs::path& data) {
+  engine::Application::SetPersistentDataPath(data);
+  engine::PlayerPrefs::Open(data);
+  engine::PlayerPrefs::SetInt("level_id", level);
+  Huebox::RegisterGameComponents();
+  TamberGameFramework::AppManager::OverrideSettings({});
+  engine::World world;
+  Huebox::AutoPlayer* bot = nullptr;
+  bool won = false;
+  long long playedFrames = 0;
+  double wall = 0.0;
+  auto last = Clock::now();
+  engine::RunOptions run;
+  run.headless = true;
+  run.onStart = [&](engine::World& w, engine::Window*) {
+    w.LoadSceneNow("SplashScene");
+    engine::SceneObject* hand = w.CreateObject("AutoPlayer");
+    engine::SceneObject::DontDestroyOnLoad(hand);
+    bot = hand->AddComponent<Huebox::AutoPlayer>();
+    Huebox::AutoPlayer::Options options;
+    options.lastLevel = level;
+    bot->Configure(options, [&](const Huebox::LevelResult& r) { won = r.won; }, [] { engine::Application::Quit(); });
+    last = Clock::now();
+  };
+  run.afterFrame = [&](engine::World&, engine::Window*) {
+    const auto now = Clock::now();
+    if (bot && bot->InLevel()) {
+      wall += std::chrono::duration<double>(now - last).count();
+      ++playedFrames;
+    }
+    last = now;
+  };
+  engine::Runner(run).Run(world);
+  engine::ads::SetProvider(nullptr);
+  std::printf("%.3f %.6f %d\n", double(playedFrames) * double(run.headlessFrameTime), wall, won ? 1 : 0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> levels = {6, 10, 15, 20};
+  int rounds = 5;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--one" && i + 2 < argc) {
+      const int level = std::atoi(argv[i + 1]);
+      return PlayOne(level, argv[i + 2]);
+    }
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--levels" && i + 1 < argc) {
+      levels.clear();
+      std::stringstream list(argv[++i]);
+      for (std::string item; std::getline(list, item, ',');) levels.push_back(std::atoi(item.c_str()));
+    } else if (arg == "--assets" && i + 1 < argc) {
+      setenv("HUEBOX_ASSETS", argv[++i], 1);  // the children read their content from there
+    } else {
+      std::fprintf(stderr, "usage: bench_levels [--levels 6,10,15,20] [--rounds N] [--assets DIR]\n");
+      return 2;
+    }
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::printf("level  game_s   wall_s   speed-up (median of %d rounds)\n", rounds);
+  for (int level : levels) {
+    std::vector<double> speeds, games, walls;
+    for (int r = 0; r < rounds; ++r) {
+      const fs::path data = fs::temp_directory_path() / ("bench-levels-" + std::to_string(getpid()));
+      fs::remove_all(data);
+      fs::create_directories(data);
+      std::string command = "'" + std::string(argv[0]) + "' --one " + std::to_string(level) + " '" + data.string() +
+                            "' 2>/dev/null";
+      FILE* child = popen(command.c_str(), "r");
+      double game = 0.0, wall = 0.0;
+      int won = 0;
+      if (child) {
+        if (std::fscanf(child, "%lf %lf %d", &game, &wall, &won) != 3) game = wall = 0.0;
+        pclose(child);
+      }
+      fs::remove_all(data);
+      if (wall > 0.0) {
+        games.push_back(game);
+        walls.push_back(wall);
+        speeds.push_back(game / wall);
+      }
+    }
+    std::printf("%5d  %6.1f  %7.4f   %8.0fx\n", level, Median(games), Median(walls), Median(speeds));
+  }
+  return 0;
+}

@@ -1,0 +1,402 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "framework/ui/UIManager.h"
+#include "game/app/GameScene.h"
+#include "game/bot/LevelReader.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelController.h"
+#include "game/level/PlayerActor.h"
+
+namespace Huebox {
+namespace {
+
+// The finger the bot swipes with; a player's second finger would be ignored.
+constexpr int kFingerId = 0;
+// A swipe is this share of the screen width, well past the game's threshold.
+constexpr float kSwipeLength = 0.08f;
+// A turn is swiped once the cube is this close to the corner's centre: past
+// the previous cell's centre, early enough for the game to take it in time.
+constexpr float kSwipeDistance = 0.85f;
+// Past the corner by more than this without turning, the turn was missed.
+constexpr float kMissedBy = 0.12f;
+constexpr float kRestSpeed = 0.1f;
+// Waits longer than this are planned again part way, when a better move may have opened up.
+constexpr double kLongWait = 0.75;
+constexpr double kReplanAfter = 0.5;
+constexpr double kRetryEvery = 0.25;
+// A cube still at rest this long after the first swipe did not get it.
+constexpr double kLostSwipe = 0.25;
+// With no safe move for this long the margins are halved.
+constexpr double kRelaxAfter = 8.0;
+
+glm::ivec2 Cell(const GridPosition& p) { return {p.x, p.y}; }
+
+float BodySpeed(const PlayerActor& cube) {
+  const engine::Rigidbody* body = cube.PhysicsBody();
+  return body ? glm::length(body->Velocity()) : 0.0f;
+}
+
+glm::vec2 CubePosition(const PlayerActor& cube) {
+  const engine::Rigidbody* body = cube.PhysicsBody();
+  const glm::vec3 p = body ? body->Position() : cube.GetTransform().Position();
+  return {p.x, p.y};
+}
+
+}  // namespace
+
+void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, std::function<void()> finishedHandler) {
+  options = value;
+  planner.SetSettings(options.planner);
+  onResult = std::move(resultHandler);
+  onFinished = std::move(finishedHandler);
+}
+
+void AutoPlayer::OnDestroy() { LiftFinger(); }
+
+void AutoPlayer::Trace(const std::string& text) const {
+  if (options.trace) engine::Debug::Log(fmt::format("#AutoPlayer {:.3f} {}", engine::Time::GameTime(), text));
+}
+
+namespace {
+
+std::string RouteText(const Plan& plan) {
+  std::string text;
+  for (std::size_t i = 0; i < plan.route.size(); ++i) {
+    if (int(i) == plan.trailBegin) text += "[";
+    text += fmt::format("{},{} ", plan.route[i].x, plan.route[i].y);
+    if (int(i) == plan.trailEnd) text += "] ";
+  }
+  return text + fmt::format("-> {}", int(plan.finalDirection));
+}
+
+}  // namespace
+
+// ---- the finger ----
+// One gesture per swipe: down at the screen's centre, a move the next frame
+// (the game reads the direction from it), up, and down again for the next.
+// Each step reaches the game one frame after it is queued.
+
+void AutoPlayer::TickFinger() {
+  auto& input = engine::Input::Current();
+  switch (finger) {
+    case Finger::Moved:
+      input.TouchUp(kFingerId, fingerAt);
+      finger = Finger::Lifted;
+      break;
+    case Finger::Lifted: finger = Finger::Up; break;
+    case Finger::Pressing: finger = Finger::Down; break;
+    default: break;
+  }
+}
+
+void AutoPlayer::PressFinger() {
+  if (finger != Finger::Up) return;
+  fingerAt = {float(engine::Screen::Width()) * 0.5f, float(engine::Screen::Height()) * 0.5f};
+  engine::Input::Current().TouchDown(kFingerId, fingerAt);
+  finger = Finger::Pressing;
+}
+
+void AutoPlayer::LiftFinger() {
+  if (finger == Finger::Down || finger == Finger::Pressing || finger == Finger::Moved) {
+    if (engine::World::CurrentOrNull()) engine::Input::Current().TouchUp(kFingerId, fingerAt);
+    finger = Finger::Lifted;
+  }
+}
+
+bool AutoPlayer::FingerOnScreenElement() {
+  if (!ui) {
+    if (auto* world = engine::World::CurrentOrNull()) ui = world->FindObjectOfType<TamberGameFramework::UIManager>();
+  }
+  auto* manager = ui.Get();
+  return manager && manager->IsTouchOnUI();
+}
+
+bool AutoPlayer::Swipe(Direction direction) {
+  if (finger != Finger::Down) return false;
+  if (FingerOnScreenElement()) {
+    // A touch keeps the element it began on (an ad that has closed since):
+    // lift the finger and touch again, as a player taps once more.
+    LiftFinger();
+    return false;
+  }
+  const glm::ivec2 step = Step(direction);
+  const float length = kSwipeLength * float(std::max(1, engine::Screen::Width()));
+  // Touch positions grow upwards from the lower left, like the grid's rows.
+  fingerAt += glm::vec2(float(step.x), float(step.y)) * length;
+  engine::Input::Current().TouchMove(kFingerId, fingerAt);
+  finger = Finger::Moved;
+  if (current) ++current->swipes;
+  return true;
+}
+
+// ---- levels and attempts ----
+
+LevelController* AutoPlayer::FindLevel() {
+  if (!scene) {
+    auto* world = engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    scene = world->FindObjectOfType<GameScene>();
+  }
+  GameScene* s = scene.Get();
+  return s ? s->Controller() : nullptr;
+}
+
+void AutoPlayer::BeginAttempt(LevelController& now) {
+  level = &now;
+  attemptOver = false;
+  steering.reset();
+  noPlanSince = -1.0;
+  relaxed = false;
+  planner.SetSettings(options.planner);
+  watcher.Clear();
+  LiftFinger();
+  const LevelConfigItem& item = now.ConfigItem();
+  if (current && current->ID == item.ID) {
+    ++current->attempts;
+    Trace(fmt::format("attempt {}", current->attempts));
+    return;
+  }
+  Trace(fmt::format("level {} {}", item.ID, item.StageName));
+  current = LevelResult{};
+  current->ID = item.ID;
+  current->StageName = item.StageName;
+  current->attempts = 1;
+  levelStart = engine::Time::GameTime();
+}
+
+void AutoPlayer::Finish(bool won) {
+  if (!current) return;
+  LevelResult result = *current;
+  result.won = won;
+  result.simSeconds = engine::Time::GameTime() - levelStart;
+  results.push_back(result);
+  if (onResult) onResult(result);
+  const bool last = result.ID >= options.lastLevel || LevelConfig::Get()->IsFinalLevel(result.ID);
+  current.reset();
+  if (!won || last) {
+    finished = true;
+    LiftFinger();
+    if (onFinished) onFinished();
+  }
+}
+
+void AutoPlayer::LateUpdate() {
+  TickFinger();
+  if (finished) return;
+  LevelController* now = FindLevel();
+  // The controller sets its level up on its first frame; until then it has no cube.
+  if (!now || !now->ControlPlayer || now->CellActors.empty()) return;
+  if (level.Get() != now) BeginAttempt(*now);
+  if (attemptOver) return;
+  if (now->IsGameEnded()) {
+    Trace("won");
+    attemptOver = true;
+    LiftFinger();
+    Finish(true);
+    return;
+  }
+  if (now->IsGameOver()) {
+    Trace("lost");
+    attemptOver = true;
+    LiftFinger();
+    if (current && current->attempts >= options.maxAttempts) Finish(false);
+    return;
+  }
+  if (engine::Time::GameTime() - levelStart > options.maxLevelSeconds) {
+    attemptOver = true;
+    Finish(false);
+    return;
+  }
+  Play(*now, *now->ControlPlayer);
+}
+
+Board AutoPlayer::CurrentBoard(const LevelController& now) const {
+  return ReadBoard(now, sightings, watcher, options.planner.standingClearance);
+}
+
+// ---- steering ----
+
+void AutoPlayer::Play(LevelController& now, PlayerActor& cube) {
+  sightings = SightEnemies(now);
+  watcher.Observe(sightings, engine::Time::DeltaTime());
+  if (finger == Finger::Up) PressFinger();
+  if (!steering) {
+    const bool atRest = !cube.IsMoving || BodySpeed(cube) < kRestSpeed;
+    if (atRest && !cube.IsDrawing) {
+      PlanFromRest(now, cube);
+    } else {
+      Mend(now, cube);
+    }
+    return;
+  }
+  Follow(now, cube);
+}
+
+void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double departAt) {
+  Steering s;
+  s.plan = std::move(plan);
+  s.startHeading = heading;
+  for (std::size_t i = 0; i < s.plan.route.size(); ++i) {
+    const Direction before = i == 0 ? heading.value_or(Opposite(s.plan.DirectionAt(0))) : s.plan.DirectionAt(i - 1);
+    if (i == 0 && !heading) continue;  // from rest the first swipe goes at the departure
+    if (s.plan.DirectionAt(i) != before) s.turns.push_back(i);
+  }
+  s.departAt = departAt;
+  s.departed = heading.has_value();
+  s.seenMoving = heading.has_value();
+  s.replanAt = departAt - engine::Time::GameTime() > kLongWait ? engine::Time::GameTime() + kReplanAfter : 1e30;
+  steering = std::move(s);
+}
+
+void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
+  const double t = engine::Time::GameTime();
+  if (t < retryAt) return;
+  const Board board = CurrentBoard(now);
+  const glm::ivec2 at = Cell(cube.GridPosition);
+  std::optional<Plan> plan;
+  if (board.At(at) == BoardCell::Claimed) {
+    plan = planner.Next(board, at);
+  } else {
+    engine::Debug::LogWarning("#AutoPlayer::PlanFromRest, the cube rests off claimed ground");
+  }
+  if (!plan) {
+    if (noPlanSince < 0.0) {
+      noPlanSince = t;
+      if (options.trace) {
+        std::string rows;
+        for (int y = board.Height() - 1; y >= 0; --y) {
+          for (int x = 0; x < board.Width(); ++x) {
+            const BoardCell c = board.At(x, y);
+            rows += glm::ivec2(x, y) == at                ? 'C'
+                    : board.Blocked(board.Index(x, y))    ? 'E'
+                    : c == BoardCell::Wall                ? '#'
+                    : c == BoardCell::Claimed             ? '.'
+                                                          : 'o';
+          }
+          rows += '\n';
+        }
+        Trace("no safe move on\n" + rows);
+      }
+    }
+    if (!relaxed && t - noPlanSince > kRelaxAfter) {
+      PlannerSettings loose = options.planner;
+      loose.spaceMargin *= 0.5f;
+      loose.timeMargin *= 0.5f;
+      planner.SetSettings(loose);
+      relaxed = true;
+    }
+    retryAt = t + kRetryEvery;
+    return;
+  }
+  noPlanSince = -1.0;
+  Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
+                    plan->wins, RouteText(*plan)));
+  const double departAt = t + plan->delay;
+  Steer(std::move(*plan), std::nullopt, departAt);
+}
+
+// The cube is under way with no plan that fits: off an open trail by the
+// shortest way, or over claimed ground to a wall.
+void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
+  const Board board = CurrentBoard(now);
+  const glm::vec2 p = CubePosition(cube);
+  const Direction heading = cube.MovingDirection;
+  const glm::ivec2 step = Step(heading);
+  glm::ivec2 next = Cell(cube.GridPosition);
+  const float ahead = glm::dot(glm::vec2(next) - p, glm::vec2(step));
+  const float reach = kSwipeDistance - 0.3f;  // too close to swipe in time for this centre
+  if (ahead < reach) next += step;
+  std::optional<Plan> plan;
+  if (cube.IsDrawing) {
+    std::vector<glm::ivec2> trail;
+    for (const CellActor* c : cube.DrawnCells) trail.push_back(Cell(c->GridPosition));
+    if (board.At(next) == BoardCell::Wall) return;  // it closes against the wall by itself
+    if (board.At(next) == BoardCell::Claimed) return;  // it closes on claimed ground by itself
+    plan = planner.Escape(board, trail, next, heading);
+  } else {
+    if (board.At(next) != BoardCell::Claimed) return;  // it stops at a wall or opens a trail: look again then
+    plan = planner.Park(board, next, heading);
+  }
+  if (!plan) return;
+  Trace(fmt::format("mend {}", RouteText(*plan)));
+  // The route starts where the cube is, though it turns at the next centre at the earliest.
+  const glm::ivec2 here = Cell(cube.GridPosition);
+  if (plan->route.empty() || plan->route.front() != here) {
+    plan->route.insert(plan->route.begin(), here);
+    if (plan->trailBegin >= 0) {
+      ++plan->trailBegin;
+      ++plan->trailEnd;
+    }
+  }
+  Steer(std::move(*plan), heading, engine::Time::GameTime());
+}
+
+void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
+  Steering& s = *steering;
+  const double t = engine::Time::GameTime();
+  const auto& route = s.plan.route;
+  if (!s.departed) {
+    if (t >= s.replanAt) {
+      steering.reset();
+      retryAt = 0.0;
+      PlanFromRest(now, cube);
+      return;
+    }
+    if (t < s.departAt) return;
+    if (!Swipe(s.plan.DirectionAt(0))) return;
+    s.departed = true;
+    s.departedAt = t;
+    return;
+  }
+  const float speed = BodySpeed(cube);
+  if (cube.IsMoving && speed >= kRestSpeed) s.seenMoving = true;
+  if (!s.seenMoving && t - s.departedAt > kLostSwipe) {
+    Trace("the first swipe was not taken");
+    steering.reset();
+    return;
+  }
+  const glm::ivec2 gp = Cell(cube.GridPosition);
+  while (s.at + 1 < route.size() && gp != route[s.at] && gp == route[s.at + 1]) ++s.at;
+  if (gp != route[s.at]) {
+    Trace(fmt::format("off route at {},{}", gp.x, gp.y));
+    ++detours;
+    steering.reset();
+    Mend(now, cube);
+    return;
+  }
+  if (s.at + 1 == route.size() && s.nextTurn >= s.turns.size()) {
+    if (s.seenMoving && speed < kRestSpeed) {
+      steering.reset();  // at rest against the wall: the move is done
+    } else if (s.startHeading && !cube.IsDrawing && s.plan.trailBegin >= 0 && s.plan.trailEndsAtWall == false) {
+      steering.reset();  // off the trail on claimed ground: find a wall next
+    }
+    return;
+  }
+  if (s.nextTurn >= s.turns.size()) return;
+  const std::size_t k = s.turns[s.nextTurn];
+  const Direction before = k == 0 ? *s.startHeading : s.plan.DirectionAt(k - 1);
+  if (cube.MovingDirection != before) return;  // the last turn has not been taken yet
+  const glm::vec2 p = CubePosition(cube);
+  const float ahead = glm::dot(glm::vec2(route[k]) - p, glm::vec2(Step(before)));
+  if (ahead < -kMissedBy) {
+    Trace(fmt::format("missed the turn at {},{}", route[k].x, route[k].y));
+    ++detours;
+    steering.reset();
+    Mend(now, cube);
+    return;
+  }
+  if (ahead < kSwipeDistance && Swipe(s.plan.DirectionAt(k))) ++s.nextTurn;
+}
+
+}  // namespace Huebox

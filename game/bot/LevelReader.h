@@ -1,0 +1,20 @@
+// Reads the live level into the level bot's terms: the board of wall, open
+// and claimed cells, and the enemies with their patrols and places.
+#pragma once
+
+#include <vector>
+
+#include "game/bot/Board.h"
+#include "game/bot/EnemyWatcher.h"
+
+namespace Huebox {
+
+class LevelController;
+
+// Every live enemy that still counts (an enemy marked to explode ignores all contacts).
+std::vector<EnemySighting> SightEnemies(const LevelController& level);
+// The board as it stands, with each enemy's phases from the watcher.
+Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
+                const EnemyWatcher& watcher, int standingClearance);
+
+}  // namespace Huebox

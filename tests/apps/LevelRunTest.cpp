@@ -1,0 +1,96 @@
+// The level runner's command line, its chunks and its summaries.
+#include <gtest/gtest.h>
+
+#include "apps/levels/LevelRun.h"
+
+using namespace huebox::levels;
+
+namespace {
+
+TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
+  const auto good = ParseRunOptions({"--jobs", "3", "--from", "20", "--to", "40", "--attempts", "2", "--chunk", "5",
+                                     "--table", "--game", "g", "--assets", "a"});
+  ASSERT_EQ(good.error, "");
+  EXPECT_EQ(good.options.jobs, 3);
+  EXPECT_EQ(good.options.from, 20);
+  EXPECT_EQ(good.options.to, 40);
+  EXPECT_EQ(good.options.attempts, 2);
+  EXPECT_EQ(good.options.chunk, 5);
+  EXPECT_TRUE(good.options.table);
+  EXPECT_EQ(good.options.game, "g");
+  EXPECT_EQ(good.options.assets, "a");
+  const auto defaults = ParseRunOptions({});
+  EXPECT_EQ(defaults.options.from, 1);
+  EXPECT_EQ(defaults.options.to, 606);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--jobs", "0"}, {"--from", "0"}, {"--to", "607"}, {"--from", "9", "--to", "8"}, {"--attempts"},
+      {"--chunk", "x"}, {"--game"}, {"--bogus"},
+  };
+  for (const auto& args : bad) EXPECT_NE(ParseRunOptions(args).error, "") << args[0];
+}
+
+TEST(LevelRun, CutsARangeIntoChunks) {
+  const struct {
+    int from, to, chunk;
+    std::vector<std::pair<int, int>> ranges;
+  } cases[] = {
+      {1, 606, 300, {{1, 300}, {301, 600}, {601, 606}}},
+      {5, 5, 8, {{5, 5}}},
+      {1, 4, 1, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+  };
+  for (const auto& c : cases) {
+    const auto ranges = Chunks(c.from, c.to, c.chunk);
+    ASSERT_EQ(ranges.size(), c.ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      EXPECT_EQ(ranges[i].first, c.ranges[i].first);
+      EXPECT_EQ(ranges[i].last, c.ranges[i].second);
+    }
+  }
+}
+
+TEST(LevelRun, SummarisesResultsPerSeries) {
+  EXPECT_EQ(SeriesOf("Stage_1313_DarkMove7"), "Stage_1313_DarkMove");
+  EXPECT_EQ(SeriesOf("Stage2_1725_20"), "Stage2_1725_");
+  std::map<int, Huebox::LevelResult> results;
+  auto add = [&](int id, const char* stage, bool won, int attempts, int swipes) {
+    Huebox::LevelResult r;
+    r.ID = id;
+    r.StageName = stage;
+    r.won = won;
+    r.attempts = attempts;
+    r.swipes = swipes;
+    results[id] = r;
+  };
+  add(1, "Stage_1111_1", true, 1, 10);
+  add(2, "Stage_1111_3", true, 3, 30);
+  add(3, "Stage_1111_4", false, 5, 99);
+  add(400, "Stage_1111_2", true, 2, 20);
+  EXPECT_EQ(VerifiedLine(results, 4), "verified: 3/4 won");
+  const std::string table = DifficultyTable(results, 314);
+  // Two series rows: the forward half (median of the two won: 2 attempts, 20 swipes) and the mirrored half.
+  EXPECT_NE(table.find("Stage_1111_                           3     2           2.0         20.0"), std::string::npos)
+      << table;
+  EXPECT_NE(table.find("Stage_1111_ (mirrored)                1     1           2.0         20.0"), std::string::npos)
+      << table;
+}
+
+TEST(LevelResult, RoundTripsThroughItsJsonLine) {
+  Huebox::LevelResult r;
+  r.ID = 12;
+  r.StageName = "Stage_1313_3";
+  r.won = true;
+  r.attempts = 2;
+  r.simSeconds = 31.25;
+  r.swipes = 17;
+  const std::string line = r.ToJsonLine();
+  EXPECT_EQ(line, R"({"ID":12,"StageName":"Stage_1313_3","won":true,"attempts":2,"sim_seconds":31.25,"swipes":17})");
+  const auto back = Huebox::LevelResult::FromJsonLine(line);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ToJsonLine(), line);
+  for (const char* bad : {"", "[Log] something", "{\"ID\":1}", "{\"ID\":\"1\",\"StageName\":\"x\",\"won\":true,"
+                                                                "\"attempts\":1,\"sim_seconds\":1,\"swipes\":1}"}) {
+    EXPECT_FALSE(Huebox::LevelResult::FromJsonLine(bad)) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The level bot's planner on small boards: patrol prediction, the capture
+// rule, trails that close regions until the board is won, and trails that
+// keep clear of enemies, whether they stand or patrol.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/bot/Board.h"
+#include "game/bot/EnemyWatcher.h"
+#include "game/bot/PatrolPath.h"
+#include "game/bot/TrailPlanner.h"
+
+using namespace Huebox;
+
+namespace {
+
+PatrolPath Patrol(glm::ivec2 start, MoveDirections axis, int first, int second, float speed) {
+  PatrolPath p;
+  p.start = start;
+  p.axis = axis;
+  p.firstOffset = first;
+  p.secondOffset = second;
+  p.speed = speed;
+  return p;
+}
+
+// The board after a plan's trail closes, as the game leaves it.
+void Apply(Board& board, const Plan& plan) {
+  std::vector<int> trail;
+  for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) trail.push_back(board.Index(plan.route[std::size_t(i)]));
+  CaptureModel model;
+  for (int c : model.Close(board, trail).claimed) board.SetIndex(c, BoardCell::Claimed);
+}
+
+// Every property a route must have for the cube to drive it.
+void ExpectDrivable(const Board& board, const Plan& plan, const std::string& where) {
+  ASSERT_GE(plan.trailBegin, 1) << where;
+  ASSERT_GE(plan.trailEnd, plan.trailBegin) << where;
+  for (std::size_t i = 0; i < plan.route.size(); ++i) {
+    if (i > 0) {
+      const glm::ivec2 d = plan.route[i] - plan.route[i - 1];
+      EXPECT_EQ(std::abs(d.x) + std::abs(d.y), 1) << where << ": cell " << i << " is not beside the one before";
+    }
+    const bool trail = int(i) >= plan.trailBegin && int(i) <= plan.trailEnd;
+    EXPECT_EQ(board.At(plan.route[i]), trail ? BoardCell::Open : BoardCell::Claimed) << where << ": cell " << i;
+    if (trail) {
+      EXPECT_FALSE(board.Blocked(board.Index(plan.route[i]))) << where << ": cell " << i;
+    }
+  }
+  // The trail never crosses itself and closes on claimed ground or against a wall.
+  for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) {
+    for (int j = i + 1; j <= plan.trailEnd; ++j) EXPECT_NE(plan.route[std::size_t(i)], plan.route[std::size_t(j)]);
+  }
+  const glm::ivec2 beyond = plan.route[std::size_t(plan.trailEnd)] + Step(plan.DirectionAt(std::size_t(plan.trailEnd)));
+  EXPECT_NE(board.At(beyond), BoardCell::Open) << where;
+  // The cube comes to rest against a wall, unless the move wins the level.
+  if (!plan.wins) {
+    EXPECT_EQ(board.At(plan.route.back() + Step(plan.finalDirection)), BoardCell::Wall) << where;
+  }
+}
+
+TEST(PatrolPath, FollowsItsFourLegsAndRepeats) {
+  // Start column 5, legs +3 and -2 at 2 cells per second: 5 -> 8 in 1.5 s, back, -> 3 in 1 s, back.
+  const PatrolPath p = Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, -2, 2.0f);
+  EXPECT_FLOAT_EQ(p.Period(), 5.0f);
+  const struct {
+    float t;
+    float x;
+  } cases[] = {{0.0f, 5.0f}, {0.75f, 6.5f}, {1.5f, 8.0f}, {3.0f, 5.0f}, {3.5f, 4.0f},
+               {4.0f, 3.0f}, {5.0f, 5.0f}, {6.5f, 8.0f}, {-1.0f, 3.0f}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(p.Coordinate(c.t), c.x, 1e-4f) << "t = " << c.t;
+    EXPECT_EQ(p.Position(c.t).y, 4.0f);
+  }
+  EXPECT_FLOAT_EQ(p.Low(), 3.0f);
+  EXPECT_FLOAT_EQ(p.High(), 8.0f);
+  // Column 6.5 is passed twice a round, once each way.
+  const auto any = p.PhasesAt(6.5f, 0);
+  ASSERT_EQ(any.size(), 2u);
+  EXPECT_NEAR(any[0], 0.75f, 1e-4f);
+  EXPECT_NEAR(any[1], 2.25f, 1e-4f);
+  const auto back = p.PhasesAt(6.5f, -1);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0], 2.25f, 1e-4f);
+  EXPECT_FALSE(Patrol({5, 4}, MoveDirections::NONE, 3, -2, 2.0f).Moves());
+  EXPECT_FALSE(Patrol({5, 4}, MoveDirections::UP_DOWN, 0, 0, 2.0f).Moves());
+}
+
+TEST(PatrolPath, TimesNearAgreeWithSampling) {
+  const PatrolPath paths[] = {Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, -2, 2.0f),
+                              Patrol({3, 6}, MoveDirections::UP_DOWN, -1, 4, 1.7f),
+                              Patrol({7, 2}, MoveDirections::UP_DOWN, 2, 1, 3.1f)};
+  for (const PatrolPath& p : paths) {
+    for (float phase : {0.0f, 0.4f, 2.9f}) {
+      for (float c = p.Low() - 1.0f; c <= p.High() + 1.0f; c += 1.0f) {
+        std::vector<TimeSpan> spans;
+        p.TimesNear(phase, c, 0.95f, 0.0f, 12.0f, spans);
+        for (float t = 0.0f; t <= 12.0f; t += 0.01f) {
+          const bool near = std::abs(p.Coordinate(phase + t) - c) < 0.95f;
+          bool inSpan = false;
+          for (const TimeSpan& s : spans) inSpan = inSpan || (t >= s.from - 1e-3f && t <= s.to + 1e-3f);
+          // Sampling never finds the enemy near outside the spans.
+          if (near) {
+            ASSERT_TRUE(inSpan) << "coordinate " << c << " phase " << phase << " t " << t;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(EnemyWatcher, SettlesOnTheOnePhaseThatFitsWhatItSees) {
+  const PatrolPath p = Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, 2, 2.0f);  // both legs go right first
+  const float truePhase = 0.3f;
+  EnemyWatcher watcher;
+  const int id = 7;
+  const float dt = 1.0f / 60.0f;
+  for (int frame = 0; frame < 200; ++frame) {
+    const float phase = truePhase + float(frame) * dt;
+    watcher.Observe({{&id, p, p.Position(phase)}}, frame == 0 ? 0.0f : dt);
+  }
+  const auto& phases = watcher.Phases(&id);
+  ASSERT_EQ(phases.size(), 1u);
+  EXPECT_NEAR(std::fmod(phases[0], p.Period()), std::fmod(truePhase + 199.0f * dt, p.Period()), 1e-3f);
+  watcher.Observe({}, dt);
+  EXPECT_TRUE(watcher.Phases(&id).empty());
+}
+
+TEST(CaptureModel, ClaimsWhatTheGameClaims) {
+  const struct {
+    const char* name;
+    int width, height;
+    std::vector<glm::ivec2> claimed, trail;
+    int expectClaimed;  // trail included
+    int openLeft;
+    bool tie;
+  } cases[] = {
+      // 9 x 5 interior: a column at x = 3 leaves 10 cells on the left and 30 on the right.
+      {"smaller wall region", 11, 7, {{5, 1}}, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}, 15, 29, false},
+      // Column 5 splits 4 + 4 columns: either half may stay open, so neither counts.
+      {"equal halves", 11, 7, {}, {{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}, 5, 20, true},
+      // A ring in a 7 x 7 interior seals the 3 x 3 middle off the walls: it is claimed.
+      {"sealed middle",
+       9,
+       9,
+       {},
+       {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {3, 6}, {2, 6},
+        {2, 5}, {2, 4}, {2, 3}},
+       25, 24, false},
+  };
+  for (const auto& c : cases) {
+    Board board(c.width, c.height);
+    for (auto p : c.claimed) board.Set(p.x, p.y, BoardCell::Claimed);
+    std::vector<int> trail;
+    for (auto p : c.trail) trail.push_back(board.Index(p));
+    CaptureModel model;
+    const CaptureResult r = model.Close(board, trail);
+    EXPECT_EQ(int(r.claimed.size()), c.expectClaimed) << c.name;
+    EXPECT_EQ(r.openLeft, c.openLeft) << c.name;
+    EXPECT_EQ(r.tie, c.tie) << c.name;
+  }
+}
+
+TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
+  const struct {
+    int width, height;
+    std::vector<glm::ivec2> obstacles;
+  } boards[] = {{11, 11, {}}, {13, 13, {{4, 6}, {5, 6}, {9, 3}}}, {17, 25, {{3, 10}, {3, 11}, {12, 20}}}};
+  for (const auto& b : boards) {
+    Board board(b.width, b.height);
+    for (auto p : b.obstacles) board.Set(p.x, p.y, BoardCell::Wall);
+    glm::ivec2 cube{(b.width - 1) / 2, 1};
+    board.Set(cube.x, cube.y, BoardCell::Claimed);
+    TrailPlanner planner;
+    int moves = 0;
+    bool won = false;
+    while (!won && moves < 40) {
+      const auto plan = planner.Next(board, cube);
+      ASSERT_TRUE(plan) << b.width << "x" << b.height << " move " << moves;
+      const std::string where = std::to_string(b.width) + "x" + std::to_string(b.height) + " move " +
+                                std::to_string(moves);
+      ExpectDrivable(board, *plan, where);
+      EXPECT_EQ(plan->route.front(), cube) << where;
+      EXPECT_FLOAT_EQ(plan->delay, 0.0f) << where;  // nothing to wait for
+      const int openBefore = board.OpenCount();
+      Apply(board, *plan);
+      EXPECT_GE(openBefore - board.OpenCount(), plan->gain) << where;
+      won = board.OpenCount() == 0;
+      EXPECT_EQ(plan->wins, won) << where;
+      cube = plan->route.back();
+      ++moves;
+    }
+    EXPECT_TRUE(won) << b.width << "x" << b.height << " after " << moves << " moves";
+  }
+}
+
+// For every trail cell, over the time it is open, the predicted enemy keeps
+// its distance (checked by sampling, apart from the planner's own arithmetic).
+void ExpectClearOf(const TrailPlanner& planner, const Plan& plan, const std::vector<BoardEnemy>& enemies,
+                   const std::string& where) {
+  const RouteTimes times = planner.Times(plan);
+  for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) {
+    const glm::vec2 cell(plan.route[std::size_t(i)]);
+    for (float t = times.enter[std::size_t(i)]; t <= times.trailClose; t += 0.005f) {
+      for (const BoardEnemy& e : enemies) {
+        for (float phase : e.phases) {
+          const glm::vec2 at = e.path.Position(phase + plan.delay + t);
+          const bool touches = std::abs(at.x - cell.x) < 0.95f && std::abs(at.y - cell.y) < 0.95f;
+          ASSERT_FALSE(touches) << where << ": trail cell " << cell.x << "," << cell.y << " at " << t;
+        }
+      }
+    }
+  }
+}
+
+TEST(TrailPlanner, NeverPlansATrailThroughAPredictedEnemy) {
+  // An 11 x 11 board whose lower half is claimed; enemies patrol the open upper half.
+  const struct {
+    const char* name;
+    PatrolPath path;
+    float phase;
+  } cases[] = {
+      {"across the row above the claimed ground", Patrol({5, 6}, MoveDirections::LEFT_RIGHT, 3, -4, 2.5f), 0.0f},
+      {"up and down a middle column", Patrol({5, 7}, MoveDirections::UP_DOWN, 2, -1, 2.0f), 1.1f},
+      {"fast along the top row", Patrol({2, 9}, MoveDirections::LEFT_RIGHT, 7, 0, 3.2f), 0.5f},
+      {"short column patrol near the wall", Patrol({1, 7}, MoveDirections::UP_DOWN, 2, 0, 1.4f), 0.0f},
+  };
+  for (const auto& c : cases) {
+    Board board(11, 11);
+    for (int y = 1; y <= 5; ++y) {
+      for (int x = 1; x <= 9; ++x) board.Set(x, y, BoardCell::Claimed);
+    }
+    BoardEnemy enemy;
+    enemy.path = c.path;
+    enemy.position = c.path.Position(c.phase);
+    enemy.phases = {c.phase};
+    board.Enemies.push_back(enemy);
+    board.MarkStandingEnemies(0);
+    TrailPlanner planner;
+    const auto plan = planner.Next(board, {5, 1});
+    ASSERT_TRUE(plan) << c.name;
+    ExpectDrivable(board, *plan, c.name);
+    ExpectClearOf(planner, *plan, board.Enemies, c.name);
+    // Any delay the planner calls safe is: check a later start on the same route too.
+    Plan later = *plan;
+    later.delay = 0.0f;
+    if (const auto delay = planner.SafeDelay(board, later)) {
+      later.delay = *delay;
+      ExpectClearOf(planner, later, board.Enemies, c.name);
+    }
+  }
+}
+
+TEST(TrailPlanner, WaitsForAPatrolToPassWhenItBlocksEveryTrail) {
+  // A corridor of three cells, the only open ones, patrolled end to end: the
+  // enemy is near every cell now, so any trail must wait until it has moved on.
+  Board board(5, 5);
+  for (int x = 1; x <= 3; ++x) {
+    board.Set(x, 1, BoardCell::Claimed);
+    board.Set(x, 3, BoardCell::Claimed);
+  }
+  BoardEnemy enemy;
+  enemy.path = Patrol({1, 2}, MoveDirections::LEFT_RIGHT, 2, 0, 1.5f);
+  enemy.phases = {1.0f / 3.0f};  // at x = 1.5, heading right
+  enemy.position = enemy.path.Position(enemy.phases[0]);
+  board.Enemies.push_back(enemy);
+  board.MarkStandingEnemies(0);
+  TrailPlanner planner;
+  const auto plan = planner.Next(board, {2, 1});
+  ASSERT_TRUE(plan);
+  ExpectDrivable(board, *plan, "corridor");
+  EXPECT_GT(plan->delay, 0.0f);
+  ExpectClearOf(planner, *plan, board.Enemies, "corridor");
+}
+
+TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
+  // A 9 x 9 board with enemies standing still: no trail enters their cells,
+  // and playing on to the end claims every cell but theirs.
+  const std::vector<glm::ivec2> standing = {{2, 6}, {4, 4}, {7, 7}, {6, 2}};
+  Board board(11, 11);
+  glm::ivec2 cube{5, 1};
+  board.Set(cube.x, cube.y, BoardCell::Claimed);
+  for (auto p : standing) {
+    BoardEnemy e;
+    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+    e.position = glm::vec2(p);
+    board.Enemies.push_back(e);
+  }
+  TrailPlanner planner;
+  bool won = false;
+  for (int move = 0; move < 40 && !won; ++move) {
+    board.MarkStandingEnemies(0);
+    const auto plan = planner.Next(board, cube);
+    ASSERT_TRUE(plan) << "move " << move;
+    ExpectDrivable(board, *plan, "move " + std::to_string(move));
+    Apply(board, *plan);
+    // An enemy on claimed ground is gone.
+    std::erase_if(board.Enemies, [&](const BoardEnemy& e) {
+      return board.At(glm::ivec2(e.position)) == BoardCell::Claimed;
+    });
+    won = board.OpenCount() <= int(board.Enemies.size());
+    cube = plan->route.back();
+  }
+  EXPECT_TRUE(won);
+}
+
+TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
+  // Two open cells left, each boxed in by two standing enemies: (3, 4) can
+  // only be entered from the left and closed by turning up into the obstacle
+  // above it; (4, 3) only from the right or below, closed by a turn onto
+  // claimed ground. Either one seals the rest off the walls and wins.
+  Board board(11, 11);
+  for (int y = 1; y <= 9; ++y) {
+    for (int x = 1; x <= 9; ++x) board.Set(x, y, BoardCell::Claimed);
+  }
+  board.Set(2, 5, BoardCell::Wall);
+  board.Set(3, 5, BoardCell::Wall);
+  for (glm::ivec2 open : {glm::ivec2(3, 4), glm::ivec2(4, 3), glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
+    board.Set(open.x, open.y, BoardCell::Open);
+  }
+  for (glm::ivec2 p : {glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
+    BoardEnemy e;
+    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+    e.position = glm::vec2(p);
+    board.Enemies.push_back(e);
+  }
+  board.MarkStandingEnemies(0);
+  TrailPlanner planner;
+  glm::ivec2 cube{5, 1};
+  for (int move = 0; move < 2 && board.OpenCount() > 2; ++move) {
+    const auto plan = planner.Next(board, cube);
+    ASSERT_TRUE(plan) << "move " << move << " from " << cube.x << "," << cube.y;
+    ExpectDrivable(board, *plan, "move " + std::to_string(move));
+    ASSERT_EQ(plan->trailEnd, plan->trailBegin) << "move " << move;  // one cell
+    const Direction in = plan->DirectionAt(std::size_t(plan->trailBegin - 1));
+    EXPECT_NE(plan->DirectionAt(std::size_t(plan->trailEnd)), in) << "move " << move;  // closed by a turn
+    Apply(board, *plan);
+    cube = plan->route.back();
+  }
+  EXPECT_EQ(board.OpenCount(), 0);
+}
+
+TEST(TrailPlanner, EscapeFindsTheShortestWayOffAnOpenTrail) {
+  // The cube drew up from (5, 1) to (5, 4) and heads on up; the way off is
+  // the nearest wall or claimed cell without turning back onto the trail.
+  Board board(11, 11);
+  board.Set(5, 1, BoardCell::Claimed);
+  for (int x = 6; x <= 9; ++x) board.Set(x, 5, BoardCell::Claimed);
+  TrailPlanner planner;
+  const auto plan = planner.Escape(board, {{5, 2}, {5, 3}, {5, 4}}, {5, 5}, Direction::Top);
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->route.front(), glm::ivec2(5, 5));
+  // Claimed (6, 5) is right beside the next centre: one turn to the right closes the trail.
+  EXPECT_EQ(plan->finalDirection, Direction::Right);
+  EXPECT_EQ(plan->route.back(), glm::ivec2(6, 5));
+  EXPECT_FALSE(planner.Escape(board, {{5, 2}}, {5, 3}, Direction::Top)->route.empty());
+}
+
+}  // namespace
