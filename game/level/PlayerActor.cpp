@@ -28,12 +28,6 @@ engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
   return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
 }
 
-bool TouchIsOnUI() {
-  auto* world = engine::World::CurrentOrNull();
-  if (!world) return false;
-  auto* ui = world->FindObjectOfType<TamberGameFramework::UIManager>();
-  return ui && ui->IsTouchOnUI();
-}
 
 }  // namespace
 
@@ -121,6 +115,17 @@ void PlayerActor::ProcessInput() {
     IsMoving = true;
     if (IsInputDisabled) return;
   }
+}
+
+bool PlayerActor::TouchIsOnUI() {
+  // Looked up once: a search of the whole scene every touched frame is the
+  // costliest part of a headless frame.
+  if (!ui) {
+    auto* world = engine::World::CurrentOrNull();
+    if (world) ui = engine::WeakRef<TamberGameFramework::UIManager>(world->FindObjectOfType<TamberGameFramework::UIManager>());
+  }
+  TamberGameFramework::UIManager* manager = ui.Get();
+  return manager && manager->IsTouchOnUI();
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {

@@ -15,7 +15,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/WeakRef.h"
 #include "engine/physics/Collision.h"
+#include "framework/ui/UIManager.h"
 #include "game/level/CellActor.h"
 
 namespace Huebox {
@@ -71,11 +73,13 @@ class PlayerActor : public CellActor {
 
  private:
   void Evaluate(glm::vec2 point);
+  bool TouchIsOnUI();
   float BodySpeed() const;
 
   float defaultSpeed = 7.0f;
   glm::vec2 lastMoveClickPos{0.0f};
   std::optional<Huebox::GridPosition> startPt;
+  engine::WeakRef<TamberGameFramework::UIManager> ui;
 };
 
 }  // namespace Huebox
