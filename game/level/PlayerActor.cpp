@@ -10,12 +10,14 @@
 #include "engine/platform/Screen.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIManager.h"
+#include "framework/ui/UIView.h"
 #include "game/app/GameScene.h"
 #include "game/app/SkinConfig.h"
 #include "game/app/events/GameEvents.h"
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/level/CellArea.h"
 #include "game/level/LevelController.h"
+#include "game/ui/LeaderboardPresenter.h"
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
@@ -27,7 +29,6 @@ engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
   if (!controller) return nullptr;
   return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
 }
-
 
 }  // namespace
 
@@ -109,6 +110,7 @@ void PlayerActor::ProcessInput() {
       {engine::KeyCode::LeftArrow, Direction::Left},   {engine::KeyCode::A, Direction::Left},
       {engine::KeyCode::RightArrow, Direction::Right}, {engine::KeyCode::D, Direction::Right},
   };
+  if (UICoversGame()) return;  // the keys belong to the popup or card on top
   for (const KeyDirection& k : kKeys) {
     if (!input.GetKeyDown(k.key)) continue;
     TakeAction(k.direction);
@@ -117,15 +119,30 @@ void PlayerActor::ProcessInput() {
   }
 }
 
-bool PlayerActor::TouchIsOnUI() {
-  // Looked up once: a search of the whole scene every touched frame is the
-  // costliest part of a headless frame.
+TamberGameFramework::UIManager* PlayerActor::Ui() {
+  // Looked up once: a search of the whole scene every frame is the costliest
+  // part of a headless frame.
   if (!ui) {
     auto* world = engine::World::CurrentOrNull();
-    if (world) ui = engine::WeakRef<TamberGameFramework::UIManager>(world->FindObjectOfType<TamberGameFramework::UIManager>());
+    if (world)
+      ui = engine::WeakRef<TamberGameFramework::UIManager>(world->FindObjectOfType<TamberGameFramework::UIManager>());
   }
-  TamberGameFramework::UIManager* manager = ui.Get();
+  return ui.Get();
+}
+
+bool PlayerActor::TouchIsOnUI() {
+  TamberGameFramework::UIManager* manager = Ui();
   return manager && manager->IsTouchOnUI();
+}
+
+bool PlayerActor::UICoversGame() {
+  if (auto* world = engine::World::CurrentOrNull()) {
+    if (auto* board = world->GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
+  }
+  TamberGameFramework::UIManager* manager = Ui();
+  if (!manager) return false;
+  const auto views = manager->OpenedViews();
+  return std::any_of(views.begin(), views.end(), [](const TamberGameFramework::UIView* v) { return v->IsPopup(); });
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {

@@ -73,7 +73,10 @@ class PlayerActor : public CellActor {
 
  private:
   void Evaluate(glm::vec2 point);
+  TamberGameFramework::UIManager* Ui();
   bool TouchIsOnUI();
+  // A popup or the leaderboard card is open over the play area.
+  bool UICoversGame();
   float BodySpeed() const;
 
   float defaultSpeed = 7.0f;

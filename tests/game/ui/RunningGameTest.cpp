@@ -54,6 +54,22 @@ TEST_F(RunningGame, TheBackKeyClosesAnOpenPopupFirstThenShowsAnInterstitialAndQu
   EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
 
+TEST_F(RunningGame, TheArrowKeysLeaveTheCubeAloneWhileAPopupIsOpen) {
+  auto* ui = GameUi();
+  ASSERT_TRUE(ui);
+  ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3));
+  Tap(ui->m_SettingsButton);
+  ASSERT_EQ(Views()->OpenedViews().size(), 2u);
+  Key(engine::KeyCode::UpArrow, 30);
+  EXPECT_TRUE(Resting()) << "the key went to the cube under the settings";
+  EXPECT_EQ(Controller()->State(), GameStates::TITLE);
+  BackKey();
+  ASSERT_EQ(Views()->OpenedViews().size(), 1u);
+  Key(engine::KeyCode::UpArrow, 10);
+  EXPECT_FALSE(Resting()) << "with the popup gone the key steers again";
+  EXPECT_EQ(Controller()->State(), GameStates::GAME);
+}
+
 TEST_F(RunningGame, ARestartReplacesTheLevelInTheAskedStateWithAnInterstitialOnlyWhenAsked) {
   auto* ui = GameUi();
   ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
