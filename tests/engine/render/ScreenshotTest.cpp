@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -29,28 +30,12 @@ class GlScene : public ::testing::Test {
   static constexpr int kHeight = 320;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Window::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.fitToScreen = false;
-    options.vsync = false;
-    std::string error;
-    window = engine::Window::Create(options, &error);
-    if (!window) GTEST_SKIP() << "no GL context: " << error;
-    engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
-    renderer = &tw.world().GetOrAddSystem<engine::RenderSystem>();
-    engine::Window* raw = window.get();
-    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false}))
-      GTEST_SKIP() << "the renderer could not start";
+    if (const std::string why = gl.Open(tw.world(), kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
+    renderer = gl.Renderer();
     renderer->SetAmbientLight({0.3f, 0.3f, 0.3f, 1.0f});
   }
 
-  void TearDown() override {
-    if (renderer) renderer->DetachGl();
-    engine::Screen::ClearDisplay();
-    window.reset();
-  }
+  void TearDown() override { gl.Close(); }
 
   engine::Camera* MakeCamera(glm::vec3 position, Color background) {
     auto* object = SceneObject::Create("Main Camera");
@@ -96,7 +81,7 @@ class GlScene : public ::testing::Test {
   static int Brightness(glm::u8vec4 p) { return int(p.r) + int(p.g) + int(p.b); }
 
   testing_support::TestWorld tw;
-  std::unique_ptr<engine::Window> window;
+  testing_support::OffscreenGl gl;
   engine::RenderSystem* renderer = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "game/level/PlayTestController.h"
 #include "game/level/TexturedController.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/support/OffscreenGl.h"
 
 using namespace Huebox;
 
@@ -36,20 +37,8 @@ class LevelRenderTest : public ::testing::Test {
   static constexpr int kHeight = 960;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Window::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.fitToScreen = false;
-    options.vsync = false;
-    std::string error;
-    window = engine::Window::Create(options, &error);
-    if (!window) GTEST_SKIP() << "no GL context: " << error;
-    engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
-    renderer = &tw.world().GetOrAddSystem<engine::RenderSystem>();
-    engine::Window* raw = window.get();
-    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, false}))
-      GTEST_SKIP() << "the renderer could not start";
+    if (const std::string why = gl.Open(tw.world(), kWidth, kHeight); !why.empty()) GTEST_SKIP() << why;
+    renderer = gl.Renderer();
     renderer->SetAmbientLight({0.45f, 0.45f, 0.48f, 1.0f});
     RegisterGameComponents();
     SkinConfig::Get()->Init();
@@ -62,9 +51,7 @@ class LevelRenderTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (renderer) renderer->DetachGl();
-    engine::Screen::ClearDisplay();
-    window.reset();
+    gl.Close();
     if (auto* s = SkinConfig::Existing()) s->Dispose();
     if (auto* l = LevelConfig::Existing()) l->Dispose();
     if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
@@ -97,7 +84,7 @@ class LevelRenderTest : public ::testing::Test {
   }
 
   testing_support::TestWorld tw;
-  std::unique_ptr<engine::Window> window;
+  testing_support::OffscreenGl gl;
   engine::RenderSystem* renderer = nullptr;
   GameScene* scene = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "services/device/ObjectOcclusionEffect.h"
+#include "tests/support/OffscreenGl.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -27,29 +28,11 @@ using engine::SceneObject;
 class OcclusionPicture : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Window::Options options;
-    options.width = 120;
-    options.height = 160;
-    options.fitToScreen = false;
-    options.vsync = false;
-    std::string error;
-    window = engine::Window::Create(options, &error);
-    if (!window) GTEST_SKIP() << "no GL context: " << error;
-    engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
-    renderer = &t.world().GetOrAddSystem<engine::RenderSystem>();
-    engine::Window* raw = window.get();
-    if (!renderer->AttachGl({[raw] { return raw->DrawableSize(); }, window->IsGles()})) {
-      renderer = nullptr;
-      GTEST_SKIP() << "the renderer could not start";
-    }
+    if (const std::string why = gl.Open(t.world(), 120, 160); !why.empty()) GTEST_SKIP() << why;
+    renderer = gl.Renderer();
   }
 
-  void TearDown() override {
-    if (renderer) renderer->DetachGl();
-    engine::Screen::ClearDisplay();
-    window.reset();
-  }
+  void TearDown() override { gl.Close(); }
 
   static SceneObject* Cube(const char* name, glm::vec3 position, glm::vec3 scale, engine::MaterialPtr material) {
     SceneObject* object = SceneObject::Create(name);
@@ -68,7 +51,7 @@ class OcclusionPicture : public testing::Test {
   }
 
   testing_support::TestWorld t;
-  std::unique_ptr<engine::Window> window;
+  testing_support::OffscreenGl gl;
   engine::RenderSystem* renderer = nullptr;
 };
 
