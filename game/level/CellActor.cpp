@@ -1,6 +1,7 @@
 #include "game/level/CellActor.h"
 
 #include "game/app/GameScene.h"
+#include "game/app/SkinConfig.h"
 #include "game/app/events/GameEvents.h"
 #include "game/level/LevelController.h"
 
@@ -63,6 +64,11 @@ void CellActor::DrawCell(bool isComplete) {
 }
 
 void CellActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {}
+
+engine::MaterialPtr CellActor::PlayerMaterial(float scale) const {
+  LevelController* c = controller.Get();
+  return c ? c->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true) : nullptr;
+}
 
 void CellActor::SetBodyMaterial(const engine::MaterialPtr& material) {
   if (BodyRenderer && material) BodyRenderer->SetSharedMaterial(material);

@@ -53,6 +53,8 @@ class CellActor : public TamberGameFramework::MonoExtension {
   void OnAwake() override;
   void OnBecameDisable() override;
   void SetBodyMaterial(const engine::MaterialPtr& material);
+  // The player's skin colour at the given shade; null without a controller.
+  engine::MaterialPtr PlayerMaterial(float scale) const;
   void ShowBody(bool visible);
 
   engine::Rigidbody* physicsBody = nullptr;

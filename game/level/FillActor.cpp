@@ -10,15 +10,6 @@
 
 namespace Huebox {
 
-namespace {
-
-engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
-  if (!controller) return nullptr;
-  return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
-}
-
-}  // namespace
-
 void FillActor::OnReuse() {
   CellActor::OnReuse();
   if (controller) SetBodyMaterial(controller->MaterialFromColor(kOpenColor, true));
@@ -31,7 +22,7 @@ void FillActor::OnReuse() {
 
 void FillActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
   if (!IsDrawing && !IsDrawn) return;
-  SetBodyMaterial(PlayerMaterial(controller.Get(), IsDrawing ? 0.6f : 1.0f));
+  SetBodyMaterial(PlayerMaterial(IsDrawing ? 0.6f : 1.0f));
 }
 
 void FillActor::DrawCell(bool isComplete) {
@@ -44,8 +35,7 @@ void FillActor::DrawCell(bool isComplete) {
     if (controller) SetBodyMaterial(controller->MaterialFromColor(engine::Color::White(), true));
     engine::Tweens::DelayedCall(kClaimTime, [self] {
       // A cell reset meanwhile (a revive) stays as it was reset.
-      if (FillActor* cell = self.Get(); cell && cell->IsDrawn)
-        cell->SetBodyMaterial(PlayerMaterial(cell->controller.Get(), 1.0f));
+      if (FillActor* cell = self.Get(); cell && cell->IsDrawn) cell->SetBodyMaterial(cell->PlayerMaterial(1.0f));
     }).SetLink(&GetSceneObject());
     return;
   }
@@ -60,7 +50,7 @@ void FillActor::DrawCell(bool isComplete) {
   const float delay = speed > 0.01f ? 0.6f / speed : 0.0f;
   engine::Tweens::DelayedCall(delay, [self] {
     if (FillActor* cell = self.Get(); cell && !cell->IsDrawn && cell->IsDrawing)
-      cell->SetBodyMaterial(PlayerMaterial(cell->controller.Get(), 0.6f));
+      cell->SetBodyMaterial(cell->PlayerMaterial(0.6f));
   }).SetLink(&GetSceneObject());
   IsDrawing = true;
 }

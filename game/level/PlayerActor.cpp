@@ -23,15 +23,6 @@
 
 namespace Huebox {
 
-namespace {
-
-engine::MaterialPtr PlayerMaterial(LevelController* controller, float scale) {
-  if (!controller) return nullptr;
-  return controller->MaterialFromColor(SkinConfig::Get()->GetSkinColor(eSkinCategories::PLAYER, scale), true);
-}
-
-}  // namespace
-
 void PlayerActor::OnAwake() {
   CellActor::OnAwake();
   physicsBody = GetSceneObject().GetComponent<engine::Rigidbody>();
@@ -48,7 +39,7 @@ void PlayerActor::OnReuse() {
   IsInputDisabled = false;
   TimeSpentOutside = 0.0f;
   ShowBody(true);
-  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
+  SetBodyMaterial(PlayerMaterial(0.6f));
 }
 
 void PlayerActor::CheckLight() {
@@ -62,10 +53,10 @@ void PlayerActor::CheckLight() {
 }
 
 void PlayerActor::HandleSkinChangedEvent(TamberGameFramework::BaseEvent& /*evt*/) {
-  SetBodyMaterial(PlayerMaterial(controller.Get(), 0.6f));
+  SetBodyMaterial(PlayerMaterial(0.6f));
 }
 
-engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(controller.Get(), 1.0f); }
+engine::MaterialPtr PlayerActor::GetBombMaterial() { return PlayerMaterial(1.0f); }
 
 void PlayerActor::Place(int x, int y) {
   CellActor::Place(x, y);
@@ -110,9 +101,9 @@ void PlayerActor::ProcessInput() {
       {engine::KeyCode::LeftArrow, Direction::Left},   {engine::KeyCode::A, Direction::Left},
       {engine::KeyCode::RightArrow, Direction::Right}, {engine::KeyCode::D, Direction::Right},
   };
-  if (UICoversGame()) return;  // the keys belong to the popup or card on top
   for (const KeyDirection& k : kKeys) {
     if (!input.GetKeyDown(k.key)) continue;
+    if (UICoversGame()) return;  // the keys belong to the popup or card on top
     TakeAction(k.direction);
     IsMoving = true;
     if (IsInputDisabled) return;

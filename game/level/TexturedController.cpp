@@ -47,9 +47,7 @@ void TexturedController::OnInit() {
   LevelController::OnInit();
   GameScene* scene = ParentScene();
   if (!scene) return;
-  const int w = configItem.Width;
-  const int h = configItem.Height;
-  scene->ConfigCamera({float(w - 1) * 0.5f, -22.0f, -100.0f}, {float((w - 1) / 2), float((h - 2) / 2 + 1), 0.0f});
+  scene->FrameGrid(configItem.Width, configItem.Height);
 }
 
 void TexturedController::LoadExtra(const std::string& id) {

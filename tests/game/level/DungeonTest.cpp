@@ -31,21 +31,15 @@ class DungeonTest : public level_testing::LevelTest {
     LevelTest::SetUp();
     LevelConfig::Get()->Init();
     engine::PlayerPrefs::DeleteKey("level_id");
-    auto* camera = engine::SceneObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    auto* overlay = engine::SceneObject::Create("LightingLayer");
-    overlay->AddComponent<engine::SpriteRenderer>();
-    overlay->AddComponent<TamberGameFramework::LightingLayer>();
-    scene->FindLevelServices();
+    AddCameraAndLighting();
   }
   void TearDown() override {
     engine::PlayerPrefs::DeleteKey("level_id");
     if (auto* levels = LevelConfig::Existing()) levels->Dispose();
     LevelTest::TearDown();
   }
-  RecordingDungeon* Play(std::optional<int> stored,
-                         TamberGameFramework::eDeviceQualityLevels quality = TamberGameFramework::eDeviceQualityLevels::HIGH) {
+  RecordingDungeon* Play(std::optional<int> stored, TamberGameFramework::eDeviceQualityLevels quality =
+                                                        TamberGameFramework::eDeviceQualityLevels::HIGH) {
     if (stored) engine::PlayerPrefs::SetInt("level_id", *stored);
     auto* dungeon = engine::SceneObject::Create("Level")->AddComponent<RecordingDungeon>();
     dungeon->quality = quality;
@@ -62,10 +56,8 @@ TEST_F(DungeonTest, PlaysTheStoredLevelAndAWinStoresTheNextAndPostsTheWonOne) {
     int storedAfterWin;
     std::vector<std::int32_t> posted;
   } cases[] = {
-      {std::nullopt, 1, 2, {1}},
-      {0, 1, 2, {1}},
-      {37, 37, 38, {37}},
-      {606, 606, 606, {}},  // the final level: stays, posts nothing
+      {std::nullopt, 1, 2, {1}}, {0, 1, 2, {1}},
+      {37, 37, 38, {37}},        {606, 606, 606, {}},  // the final level: stays, posts nothing
       {900, 606, 900, {}},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/EventReceiver.h"
 #include "framework/utils/EngineUtils.h"
@@ -17,6 +19,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/SkinConfig.h"
 #include "game/app/events/GameEvents.h"
+#include "game/app/lighting/LightingLayer.h"
 #include "game/level/FillActor.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
@@ -104,6 +107,17 @@ class LevelTest : public ::testing::Test {
     level->SetParentScene(scene);
     tw.Step();  // the controller sets the level up on its start
     return level;
+  }
+
+  // A main camera and a darkness overlay, found by the scene as in the game.
+  void AddCameraAndLighting() {
+    auto* camera = engine::SceneObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    auto* overlay = engine::SceneObject::Create("LightingLayer");
+    overlay->AddComponent<engine::SpriteRenderer>();
+    overlay->AddComponent<TamberGameFramework::LightingLayer>();
+    scene->FindLevelServices();
   }
 
   CountingPlayer* Player() const { return static_cast<CountingPlayer*>(level->ControlPlayer); }

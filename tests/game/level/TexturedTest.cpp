@@ -52,13 +52,7 @@ class TexturedTest : public level_testing::LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     engine::PlayerPrefs::DeleteKey("image_level_id");
-    auto* camera = engine::SceneObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    auto* overlay = engine::SceneObject::Create("LightingLayer");
-    overlay->AddComponent<engine::SpriteRenderer>();
-    overlay->AddComponent<TamberGameFramework::LightingLayer>();
-    scene->FindLevelServices();
+    AddCameraAndLighting();
   }
   void TearDown() override {
     engine::PlayerPrefs::DeleteKey("image_level_id");

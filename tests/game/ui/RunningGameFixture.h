@@ -45,6 +45,7 @@
 #include "game/ui/GameViews.h"
 #include "game/ui/HouseAdsPresenter.h"
 #include "services/ads/AdsManager.h"
+#include "tests/game/ui/UiTaps.h"
 #include "tests/support/TestWorld.h"
 
 namespace running_game {
@@ -189,18 +190,10 @@ class RunningGame : public testing::Test {
   Huebox::HouseAdsPresenter& Ads() { return t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>(); }
 
   glm::vec2 EnginePoint(const engine::ui::UIElement& e) {
-    auto* stage = engine::ui::UIStage::Current();
-    const glm::vec2 screen = e.LocalToGlobal(e.Size() * 0.5f) * stage->ContentScale();
-    return {screen.x, float(stage->ScreenHeight()) - screen.y};
+    return ui_testing::EnginePoint(*engine::ui::UIStage::Current(), e);
   }
   void Tap(const engine::ui::UIElement* e, int framesAfter = 40) {
-    ASSERT_TRUE(e);
-    auto& input = engine::Input::Current();
-    const glm::vec2 p = EnginePoint(*e);
-    input.TouchDown(0, p);
-    t.Step();
-    input.TouchUp(0, p);
-    t.Step(framesAfter);
+    ui_testing::Tap(t, *engine::ui::UIStage::Current(), e, framesAfter);
   }
   // A finger drawn across the play area, in engine pixels (y up).
   void Swipe(glm::vec2 from, glm::vec2 to, int framesAfter = 10) {

@@ -42,6 +42,7 @@
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
+#include "tests/game/ui/UiTaps.h"
 #include "tests/support/TestWorld.h"
 
 namespace screens_test {
@@ -154,20 +155,9 @@ class Screens : public testing::Test {
   }
 
   // The element's centre in the engine's screen pixels (y up), as a finger sees it.
-  glm::vec2 EnginePoint(const engine::ui::UIElement& e) {
-    const glm::vec2 screen = e.LocalToGlobal(e.Size() * 0.5f) * stage->ContentScale();
-    return {screen.x, float(stage->ScreenHeight()) - screen.y};
-  }
+  glm::vec2 EnginePoint(const engine::ui::UIElement& e) { return ui_testing::EnginePoint(*stage, e); }
   // A tap through the engine's input, then frames until the tap animation is over.
-  void Tap(const engine::ui::UIElement* e, int framesAfter = 40) {
-    ASSERT_TRUE(e);
-    auto& input = engine::Input::Current();
-    const glm::vec2 p = EnginePoint(*e);
-    input.TouchDown(0, p);
-    t.Step();
-    input.TouchUp(0, p);
-    t.Step(framesAfter);
-  }
+  void Tap(const engine::ui::UIElement* e, int framesAfter = 40) { ui_testing::Tap(t, *stage, e, framesAfter); }
   void BackKey() {
     auto& input = engine::Input::Current();
     input.KeyDown(engine::KeyCode::Escape);
