@@ -265,7 +265,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   const Board board = CurrentBoard(now);
   const glm::ivec2 at = Cell(cube.GridPosition);
   std::optional<Plan> plan;
-  if (board.At(at) == BoardCell::Claimed) {
+  if (board.At(at) == CellState::Claimed) {
     plan = planner.Next(board, at);
   } else {
     engine::Debug::LogWarning("#AutoPlayer::PlanFromRest, the cube rests off claimed ground");
@@ -277,11 +277,11 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
         std::string rows;
         for (int y = board.Height() - 1; y >= 0; --y) {
           for (int x = 0; x < board.Width(); ++x) {
-            const BoardCell c = board.At(x, y);
+            const CellState c = board.At(x, y);
             rows += glm::ivec2(x, y) == at                ? 'C'
                     : board.Blocked(board.Index(x, y))    ? 'E'
-                    : c == BoardCell::Wall                ? '#'
-                    : c == BoardCell::Claimed             ? '.'
+                    : c == CellState::Wall                ? '#'
+                    : c == CellState::Claimed             ? '.'
                                                           : 'o';
           }
           rows += '\n';
@@ -321,11 +321,11 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   if (cube.IsDrawing) {
     std::vector<glm::ivec2> trail;
     for (const CellActor* c : cube.DrawnCells) trail.push_back(Cell(c->GridPosition));
-    if (board.At(next) == BoardCell::Wall) return;  // it closes against the wall by itself
-    if (board.At(next) == BoardCell::Claimed) return;  // it closes on claimed ground by itself
+    if (board.At(next) == CellState::Wall) return;  // it closes against the wall by itself
+    if (board.At(next) == CellState::Claimed) return;  // it closes on claimed ground by itself
     plan = planner.Escape(board, trail, next, heading);
   } else {
-    if (board.At(next) != BoardCell::Claimed) return;  // it stops at a wall or opens a trail: look again then
+    if (board.At(next) != CellState::Claimed) return;  // it stops at a wall or opens a trail: look again then
     plan = planner.Park(board, next, heading);
   }
   if (!plan) return;

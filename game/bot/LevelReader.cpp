@@ -27,13 +27,7 @@ std::vector<EnemySighting> SightEnemies(const LevelController& level) {
 
 Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
                 const EnemyWatcher& watcher, int standingClearance) {
-  Board board(level.Dimensions.x, level.Dimensions.y);
-  for (int y = 0; y < board.Height(); ++y) {
-    for (int x = 0; x < board.Width(); ++x) {
-      const CellActor* cell = level.CellAt(x, y);
-      board.Set(x, y, !cell ? BoardCell::Wall : cell->IsDrawn ? BoardCell::Claimed : BoardCell::Open);
-    }
-  }
+  Board board(level.Grid());
   for (const EnemySighting& s : enemies) {
     BoardEnemy enemy;
     enemy.path = s.path;

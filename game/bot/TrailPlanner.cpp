@@ -33,7 +33,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 std::uint64_t BoardKey(const Board& board) {
   std::uint64_t h = Mix(std::uint64_t(board.Width()), std::uint64_t(board.Height()));
-  for (std::size_t i = 0; i < board.CellCount(); ++i) {
+  for (std::size_t i = 0; i < board.PositionCount(); ++i) {
     h = Mix(h, std::uint64_t(board.AtIndex(int(i))) * 3 + (board.Blocked(int(i)) ? 1 : 0));
   }
   for (const BoardEnemy& e : board.Enemies) {
@@ -107,13 +107,14 @@ RouteTimes TrailPlanner::Times(const Plan& plan) const {
 
 // ---- routes over claimed ground ----
 
-std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const std::vector<std::uint8_t>& walkable,
-                                              glm::ivec2 start, std::optional<Direction> heading,
-                                              bool mayReverse) const {
-  if (!board.Inside(start.x, start.y) || !walkable[std::size_t(board.Index(start))]) return std::nullopt;
-  const int states = int(board.CellCount()) * 4;
-  std::vector<int> cost(std::size_t(states), -1);
-  std::vector<int> parent(std::size_t(states), -1);
+std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const Walkable& walkable, glm::ivec2 start,
+                                              std::optional<Direction> heading, bool mayReverse) const {
+  if (!board.Inside(start.x, start.y) || !walkable(board.Index(start))) return std::nullopt;
+  const int states = int(board.PositionCount()) * 4;
+  std::vector<int>& cost = routeCost;
+  std::vector<int>& parent = routeParent;
+  cost.assign(std::size_t(states), -1);
+  parent.assign(std::size_t(states), -1);
   using Item = std::tuple<int, int>;  // cost, state
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   const int startCell = board.Index(start);
@@ -136,7 +137,7 @@ std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const std::vec
     const glm::ivec2 p = board.CellOf(cell);
     // Resting here: straight on into a wall, or one turn into one.
     for (Direction d : kDirections) {
-      if (board.At(p + Step(d)) != BoardCell::Wall) continue;
+      if (board.At(p + Step(d)) != CellState::Wall) continue;
       if (cell == startCell && heading && !mayReverse && d == Opposite(*heading)) continue;
       const int total = c + (d == h ? 0 : kTurnCost);
       if (bestGoal < 0 || total < bestGoalCost) {
@@ -148,7 +149,7 @@ std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const std::vec
     for (Direction d : kDirections) {
       if (cell == startCell && heading && !mayReverse && d == Opposite(*heading)) continue;
       const glm::ivec2 q = p + Step(d);
-      if (!board.Inside(q.x, q.y) || !walkable[std::size_t(board.Index(q))]) continue;
+      if (!board.Inside(q.x, q.y) || !walkable(board.Index(q))) continue;
       const int next = board.Index(q) * 4 + DirIndex(d);
       const int nc = c + kStepCost + (d == h ? 0 : kTurnCost);
       if (cost[std::size_t(next)] < 0 || nc < cost[std::size_t(next)]) {
@@ -168,18 +169,17 @@ std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const std::vec
 }
 
 std::optional<Plan> TrailPlanner::Park(const Board& board, glm::ivec2 cell, std::optional<Direction> heading) const {
-  std::vector<std::uint8_t> walkable(board.CellCount(), 0);
-  for (std::size_t i = 0; i < board.CellCount(); ++i) walkable[i] = board.AtIndex(int(i)) == BoardCell::Claimed;
-  return RouteToWall(board, walkable, cell, heading, true);
+  const auto claimed = [&board](int index) { return board.AtIndex(index) == CellState::Claimed; };
+  return RouteToWall(board, claimed, cell, heading, true);
 }
 
 std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<glm::ivec2>& trail, glm::ivec2 cell,
                                          Direction heading) const {
-  std::vector<std::uint8_t> inTrail(board.CellCount(), 0);
+  std::vector<std::uint8_t> inTrail(board.PositionCount(), 0);
   for (glm::ivec2 p : trail) {
     if (board.Inside(p.x, p.y)) inTrail[std::size_t(board.Index(p))] = 1;
   }
-  const int states = int(board.CellCount()) * 4;
+  const int states = int(board.PositionCount()) * 4;
   std::vector<int> parent(std::size_t(states), -2);
   std::vector<int> queue;
   const int startState = board.Index(cell) * 4 + DirIndex(heading);
@@ -192,16 +192,16 @@ std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<g
     for (Direction d : kDirections) {
       if (d == Opposite(h)) continue;  // a drawing cube cannot turn back onto its trail
       const glm::ivec2 q = p + Step(d);
-      const BoardCell at = board.At(q);
-      if (at == BoardCell::Claimed || at == BoardCell::Wall) {
+      const CellState at = board.At(q);
+      if (at == CellState::Claimed || at == CellState::Wall) {
         Plan plan;
         for (int t = s; t >= 0; t = parent[std::size_t(t)]) plan.route.push_back(board.CellOf(t / 4));
         std::reverse(plan.route.begin(), plan.route.end());
         plan.trailBegin = 0;
         plan.trailEnd = int(plan.route.size()) - 1;
-        plan.trailEndsAtWall = at == BoardCell::Wall;
+        plan.trailEndsAtWall = at == CellState::Wall;
         plan.finalDirection = d;
-        if (at == BoardCell::Claimed) plan.route.push_back(q);
+        if (at == CellState::Claimed) plan.route.push_back(q);
         plan.duration = Times(plan).end;
         return plan;
       }
@@ -219,14 +219,14 @@ std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<g
 // ---- trails ----
 
 void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube) {
-  const int cells = int(board.CellCount());
+  const int cells = int(board.PositionCount());
   walkCost.assign(std::size_t(cells), -1);
   walkBest.assign(std::size_t(cells), -1);
   walkParent.assign(std::size_t(cells) * 4, -1);
   std::vector<int> cost(std::size_t(cells) * 4, -1);
   using Item = std::tuple<int, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  if (!board.Inside(cube.x, cube.y) || board.At(cube) != BoardCell::Claimed) return;
+  if (!board.Inside(cube.x, cube.y) || board.At(cube) != CellState::Claimed) return;
   for (Direction d : kDirections) {
     const int s = board.Index(cube) * 4 + DirIndex(d);
     cost[std::size_t(s)] = 0;
@@ -245,7 +245,7 @@ void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube) {
     const glm::ivec2 p = board.CellOf(cell);
     for (Direction d : kDirections) {
       const glm::ivec2 q = p + Step(d);
-      if (board.At(q) != BoardCell::Claimed) continue;
+      if (board.At(q) != CellState::Claimed) continue;
       const int next = board.Index(q) * 4 + DirIndex(d);
       const int nc = c + kStepCost + (d == h ? 0 : kTurnCost);
       if (cost[std::size_t(next)] < 0 || nc < cost[std::size_t(next)]) {
@@ -264,13 +264,11 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
   for (int c : trail) shape.trail.push_back(board.CellOf(c));
   const glm::ivec2 last = shape.trail.back();
   const glm::ivec2 beyond = last + Step(endDirection);
-  shape.endsAtWall = board.At(beyond) == BoardCell::Wall;
+  shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
-  const CaptureResult result = capture.Close(board, trail);
-  shape.gain = int(result.claimed.size());
-  std::vector<std::uint8_t> claimedAfter(board.CellCount(), 0);
-  for (std::size_t i = 0; i < board.CellCount(); ++i) claimedAfter[i] = board.AtIndex(int(i)) == BoardCell::Claimed;
-  for (int c : result.claimed) claimedAfter[std::size_t(c)] = 1;
+  const CapturePredictor::Outcome& result = capture.Predict(trail);
+  shape.gain = result.gain;
+  const auto claimedAfter = [this](int index) { return capture.ClaimedAfter(index); };
 
   int alive = 0;
   for (const BoardEnemy& enemy : board.Enemies) {
@@ -282,12 +280,12 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
       for (int a = int(enemy.path.Low()); a <= int(enemy.path.High()) && !dies; ++a) {
         const int x = alongRow ? a : across;
         const int y = alongRow ? across : a;
-        if (board.Inside(x, y) && claimedAfter[std::size_t(board.Index(x, y))]) dies = true;
+        if (board.Inside(x, y) && claimedAfter(board.Index(x, y))) dies = true;
       }
       if (dies) ++shape.kills;
     } else {
       const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
-      dies = board.Inside(at.x, at.y) && claimedAfter[std::size_t(board.Index(at))];
+      dies = board.Inside(at.x, at.y) && claimedAfter(board.Index(at));
     }
     if (!dies) ++alive;
   }
@@ -299,11 +297,11 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
     // Straight on over claimed ground to a wall needs no turn; else the shortest way.
     glm::ivec2 p = beyond;
     std::vector<glm::ivec2> straight;
-    while (board.Inside(p.x, p.y) && claimedAfter[std::size_t(board.Index(p))]) {
+    while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
       straight.push_back(p);
       p += Step(endDirection);
     }
-    if (board.At(p) == BoardCell::Wall) {
+    if (board.At(p) == CellState::Wall) {
       shape.post = std::move(straight);
       shape.rest = endDirection;
     } else {
@@ -333,10 +331,11 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
 
 void TrailPlanner::EnumerateShapes(const Board& board) {
   shapes.clear();
-  std::vector<std::uint8_t> inTrail(board.CellCount(), 0);
+  capture.Prepare(board);
+  std::vector<std::uint8_t> inTrail(board.PositionCount(), 0);
   std::vector<int> trail;
   auto free = [&](glm::ivec2 p) {
-    if (board.At(p) != BoardCell::Open) return false;
+    if (board.At(p) != CellState::Open) return false;
     const int i = board.Index(p);
     return !board.Blocked(i) && !inTrail[std::size_t(i)];
   };
@@ -351,22 +350,22 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
       inTrail[std::size_t(board.Index(q))] = 1;
       ++length;
       const glm::ivec2 next = q + Step(dir);
-      const BoardCell ahead = board.At(next);
-      if (ahead == BoardCell::Claimed || ahead == BoardCell::Wall) {
+      const CellState ahead = board.At(next);
+      if (ahead == CellState::Claimed || ahead == CellState::Wall) {
         AddShape(board, launch, trail, dir);
         break;
       }
       const float turnSpeed = SpeedAfter(TrailDistanceTime(float(trail.size()) - 0.5f));
       // Heading straight at an enemy that stands still, the cube may pass the
       // centre a little before it turns and touch the enemy when it is fast.
-      const bool facesEnemy = ahead == BoardCell::Open && board.Blocked(board.Index(next));
+      const bool facesEnemy = ahead == CellState::Open && board.Blocked(board.Index(next));
       const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
       if (turnSpeed <= turnLimit) {
         for (Direction d : kDirections) {
           if (SameAxis(d, dir)) continue;
           const glm::ivec2 side = q + Step(d);
-          const BoardCell beside = board.At(side);
-          if (beside == BoardCell::Claimed || beside == BoardCell::Wall) {
+          const CellState beside = board.At(side);
+          if (beside == CellState::Claimed || beside == CellState::Wall) {
             // A turn into claimed ground or a wall closes the trail right here.
             AddShape(board, launch, trail, d);
           } else if (turnsLeft > 0 && length <= settings.maxTurnRun && free(side) &&
@@ -383,7 +382,7 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
   };
   for (int y = 0; y < board.Height(); ++y) {
     for (int x = 0; x < board.Width(); ++x) {
-      if (board.At(x, y) != BoardCell::Claimed) continue;
+      if (board.At(x, y) != CellState::Claimed) continue;
       for (Direction d : kDirections) {
         const glm::ivec2 first = glm::ivec2(x, y) + Step(d);
         if (free(first)) run(run, {x, y}, first, d, 2);
@@ -418,9 +417,9 @@ const std::vector<TimeSpan>& TrailPlanner::DangerAt(const Board& board, int cell
 }
 
 std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& plan) {
-  if (danger.size() != board.CellCount()) {
-    danger.assign(board.CellCount(), {});
-    dangerKnown.assign(board.CellCount(), 0);
+  if (danger.size() != board.PositionCount()) {
+    danger.assign(board.PositionCount(), {});
+    dangerKnown.assign(board.PositionCount(), 0);
   }
   if (plan.trailBegin < 0) return 0.0f;
   const RouteTimes times = Times(plan);
@@ -439,7 +438,7 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
     const Direction before = plan.DirectionAt(std::size_t(i - 1));
     if (plan.DirectionAt(std::size_t(i)) == before) continue;
     const glm::ivec2 ahead = plan.route[std::size_t(i)] + Step(before);
-    if (board.At(ahead) != BoardCell::Open) continue;
+    if (board.At(ahead) != CellState::Open) continue;
     const float a = times.enter[std::size_t(i)];
     const float b = i + 1 < int(plan.route.size()) ? times.enter[std::size_t(i + 1)] : times.trailClose;
     for (const TimeSpan& s : DangerAt(board, board.Index(ahead))) forbidden.push_back({s.from - b, s.to - a});
@@ -461,8 +460,8 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     shapesKey = key;
     haveShapes = true;
   }
-  danger.assign(board.CellCount(), {});
-  dangerKnown.assign(board.CellCount(), 0);
+  danger.assign(board.PositionCount(), {});
+  dangerKnown.assign(board.PositionCount(), 0);
   WalkFrom(board, cube);
 
   struct Candidate {

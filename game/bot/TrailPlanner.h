@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "game/bot/Board.h"
+#include "game/level/grid/Capture.h"
 
 namespace Huebox {
 
@@ -118,14 +120,19 @@ class TrailPlanner {
   void WalkFrom(const Board& board, glm::ivec2 cube);
   // A route over the cells `walkable` says from `start` (heading, when under
   // way) to a cell beside a wall, ending with the direction into the wall.
-  std::optional<Plan> RouteToWall(const Board& board, const std::vector<std::uint8_t>& walkable, glm::ivec2 start,
+  using Walkable = std::function<bool(int index)>;
+  std::optional<Plan> RouteToWall(const Board& board, const Walkable& walkable, glm::ivec2 start,
                                   std::optional<Direction> heading, bool mayReverse) const;
   const std::vector<TimeSpan>& DangerAt(const Board& board, int cell);
   float TrailDistanceTime(float distance) const;
   float SpeedAfter(float seconds) const;
 
   PlannerSettings settings;
-  CaptureModel capture;
+  // What each tried trail claims, from the board's regions learnt once per board.
+  CapturePredictor capture;
+  // The route search's buffers, kept from call to call.
+  mutable std::vector<int> routeCost;
+  mutable std::vector<int> routeParent;
   std::vector<Shape> shapes;
   std::uint64_t shapesKey = 0;
   bool haveShapes = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
@@ -12,6 +13,7 @@
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
+#include "game/level/grid/Capture.h"
 
 namespace Huebox {
 
@@ -38,6 +40,7 @@ void LevelController::OnInit() {
   CellMap.assign(std::size_t(std::max(0, Dimensions.x)),
                  std::vector<CellActor*>(std::size_t(std::max(0, Dimensions.y)), nullptr));
   LoadExtra(ExtraId());
+  BuildGrid();
 
   if (auto background = LoadTemplate("Objects/Background")) {
     quad = PoolManager::Get()->Spawn(background, &GetTransform());
@@ -54,6 +57,21 @@ void LevelController::OnInit() {
   CreateBorderWalls();
   CreateCells();
   CreatePlayer();
+}
+
+void LevelController::BuildGrid() {
+  StageConfig stage = extraConfig ? *extraConfig : StageConfig{};
+  for (const Huebox::GridPosition& p : obstacles) {
+    if (!std::any_of(stage.ObstacleConfigs.begin(), stage.ObstacleConfigs.end(),
+                     [&](const ObstacleConfig& o) { return o.X == p.x && o.Y == p.y; }))
+      stage.ObstacleConfigs.push_back({p.x, p.y, false});
+  }
+  grid = GridModel(Dimensions.x, Dimensions.y, std::move(stage));
+}
+
+std::vector<int> LevelController::CaptureRegions() {
+  return Huebox::CaptureRegions(
+      grid, [](int count) { return engine::Random::Range(0, count); }, regionSearch);
 }
 
 engine::SceneObject* LevelController::CreateWall(const engine::PrefabPtr& wall, float x, float y, float xScale,
@@ -223,33 +241,20 @@ CellActor* LevelController::CellAt(int x, int y) const {
 }
 
 CellActor* LevelController::GetCellNeighbour(const CellActor* cell, Direction direction) const {
-  if (!cell) return nullptr;
-  const int x = cell->GridPosition.x;
-  const int y = cell->GridPosition.y;
-  switch (direction) {
-    case Direction::Left: return x - 1 < 0 ? nullptr : CellAt(x - 1, y);
-    case Direction::Bottom: return y - 1 < 0 ? nullptr : CellAt(x, y - 1);
-    case Direction::Top: return y + 1 >= Dimensions.y ? nullptr : CellAt(x, y + 1);
-    default: return x + 1 >= Dimensions.x ? nullptr : CellAt(x + 1, y);
-  }
+  if (!cell || !grid.Inside(cell->GridPosition.x, cell->GridPosition.y)) return nullptr;
+  const bool known = direction == Direction::Top || direction == Direction::Bottom || direction == Direction::Left;
+  const int n = grid.Neighbour(grid.Index(cell->GridPosition.x, cell->GridPosition.y),
+                               known ? direction : Direction::Right);
+  if (n < 0) return nullptr;
+  const glm::ivec2 p = grid.CellOf(n);
+  return CellAt(p.x, p.y);
 }
 
-bool LevelController::HasWall(int x, int y) const {
-  return std::find(obstacles.begin(), obstacles.end(), Huebox::GridPosition{x, y}) != obstacles.end();
-}
+bool LevelController::HasWall(int x, int y) const { return grid.HasObstacle(x, y); }
 
-float LevelController::GetDrawnPercentage() const {
-  if (CellActors.empty()) return 0.0f;
-  const auto drawn = std::count_if(CellActors.begin(), CellActors.end(), [](CellActor* c) { return c->IsDrawn; });
-  return float(drawn + std::ptrdiff_t(EnemyActors.size())) / float(CellActors.size());
-}
+float LevelController::GetDrawnPercentage() const { return grid.DrawnShare(EnemyActors.size()); }
 
-float LevelController::GetMovingPercentage() const {
-  if (CellActors.empty()) return 0.0f;
-  const auto drawn =
-      std::count_if(CellActors.begin(), CellActors.end(), [](CellActor* c) { return c->IsDrawn || c->IsDrawing; });
-  return float(drawn + std::ptrdiff_t(EnemyActors.size())) / float(CellActors.size());
-}
+float LevelController::GetMovingPercentage() const { return grid.MovingShare(EnemyActors.size()); }
 
 engine::MaterialPtr LevelController::MaterialFromColor(const engine::Color& c, bool withLight) {
   GameScene* scene = ParentScene();

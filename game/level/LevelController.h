@@ -21,6 +21,8 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/SharedTypes.h"
 #include "game/level/StageConfig.h"
+#include "game/level/grid/GridModel.h"
+#include "game/level/grid/RegionSearch.h"
 
 namespace Huebox {
 
@@ -82,6 +84,13 @@ class LevelController : public TamberGameFramework::MonoExtension {
   bool HasWall(int x, int y) const;
   float GetDrawnPercentage() const;
   float GetMovingPercentage() const;
+  // The level's rules: cells, trail, shares and stage data. The actors show it.
+  GridModel& Grid() { return grid; }
+  const GridModel& Grid() const { return grid; }
+  // The capture rule after a trail closed, with seeds from the engine's
+  // random generator: claims the regions cut off and returns their cells in
+  // claim order.
+  std::vector<int> CaptureRegions();
   const LevelConfigItem& ConfigItem() const { return configItem; }
   void SetConfigItem(const LevelConfigItem& item) { configItem = item; }
   bool IsGameEnded() const { return isGameEnded; }
@@ -120,8 +129,10 @@ class LevelController : public TamberGameFramework::MonoExtension {
   // A failure is under way: a second report (two trail cells touched in one
   // step) is ignored until the revive.
   bool isGameOver = false;
+  GridModel grid;
 
  private:
+  void BuildGrid();
   void CreateBorderWalls();
   void CreateCells();
   void CreatePlayer();
@@ -132,6 +143,7 @@ class LevelController : public TamberGameFramework::MonoExtension {
   void StopCube();
 
   engine::WeakRef<GameScene> parentScene;
+  RegionSearch regionSearch;
 };
 
 }  // namespace Huebox

@@ -22,9 +22,7 @@ constexpr int kContinueSeconds = 10;
 }  // namespace
 
 void LevelController::StopCube() {
-  if (!ControlPlayer) return;
-  ControlPlayer->IsInputDisabled = true;
-  ControlPlayer->IsMoving = false;
+  if (ControlPlayer) ControlPlayer->Halt();
 }
 
 bool LevelController::GameWin() {
@@ -75,7 +73,8 @@ engine::Routine LevelController::SuccessCoroutine() {
   co_await engine::WaitForSeconds{0.3f};
   for (EnemyActor* enemy : EnemyActors) enemy->IsExploded = true;
   for (CellActor* cell : CellActors) {
-    if (!cell->IsDrawn) cell->DrawCell(true);
+    const Huebox::GridPosition p = cell->GridPosition;
+    if (grid.Inside(p.x, p.y) && grid.Claim(grid.Index(p.x, p.y))) cell->DrawCell(true);
   }
   StartExplosion();
   co_await engine::WaitForSeconds{1.2f};

@@ -15,7 +15,6 @@
 #include "game/app/SkinConfig.h"
 #include "game/app/events/GameEvents.h"
 #include "game/app/lighting/LightEffectBreath.h"
-#include "game/level/CellArea.h"
 #include "game/level/LevelController.h"
 #include "game/ui/LeaderboardPresenter.h"
 #include "services/audio/AudioManager.h"
@@ -213,9 +212,7 @@ void PlayerActor::OnCollisionEnter(const engine::Collision& collision) {
 void PlayerActor::GridChanged(Huebox::GridPosition grid) {
   if (!startPt) startPt = GridPosition;
   GridPosition = grid;
-  const bool claimed =
-      std::any_of(PlayerCells.begin(), PlayerCells.end(), [&](CellActor* c) { return c->GridPosition == grid; });
-  if (claimed) {
+  if (controller && controller->Grid().At(grid.x, grid.y) == CellState::Claimed) {
     if (IsDrawing) EndDrawing();
     return;
   }
@@ -227,25 +224,25 @@ void PlayerActor::GridChanged(Huebox::GridPosition grid) {
 
 void PlayerActor::DrawCell(Huebox::GridPosition position) {
   if (!controller) return;
-  CellActor* cell = nullptr;
-  for (CellActor* c : controller->CellActors) {
-    if (c->GridPosition == position) {
-      cell = c;
-      break;
-    }
-  }
-  if (!cell) {
+  const GridEntry entry = controller->Grid().Enter({position.x, position.y});
+  CellActor* cell = controller->CellAt(position.x, position.y);
+  if (entry == GridEntry::NoCell || !cell) {
     controller->GameOver();
     return;
   }
   DrawnCells.push_back(cell);
-  cell->DrawCell(false);
+  if (entry == GridEntry::Crossed) {
+    controller->GameOver();  // the cube ran into its own trail
+  } else if (entry == GridEntry::Extended) {
+    cell->DrawCell(false);
+  }
   if (controller->GetMovingPercentage() >= 1.0f) controller->GameWin();
 }
 
 void PlayerActor::EndDrawing() {
   startPt.reset();
   IsDrawing = false;
+  if (controller) controller->Grid().CloseTrail();
   for (CellActor* cell : DrawnCells) {
     cell->DrawCell(true);
     PlayerCells.push_back(cell);
@@ -288,6 +285,7 @@ void PlayerActor::Revive() {
   GridPosition = p;
   for (CellActor* cell : DrawnCells) cell->OnReuse();
   DrawnCells.clear();
+  if (controller) controller->Grid().DiscardTrail();
   EndDrawing();
 }
 
@@ -301,66 +299,21 @@ void PlayerActor::PlaySfx(const std::string& soundName) {
 
 void PlayerActor::AddCellToPlayer(CellActor* cell) {
   if (!cell) return;
-  if (controller) controller->CellIsDrawn(cell);
+  if (controller) {
+    controller->CellIsDrawn(cell);
+    const GridModel& grid = controller->Grid();
+    if (grid.Inside(cell->GridPosition.x, cell->GridPosition.y))
+      controller->Grid().Claim(grid.Index(cell->GridPosition.x, cell->GridPosition.y));
+  }
   PlayerCells.push_back(cell);
   cell->DrawCell(true);
 }
 
 void PlayerActor::CalculateAreas() {
   if (!controller) return;
-  std::vector<CellActor*> open;
-  for (CellActor* c : controller->CellActors) {
-    if (!c->IsDrawn) open.push_back(c);
-  }
-  std::vector<CellArea> areas;
-  auto removeFromOpen = [&](CellActor* c) {
-    if (auto it = std::find(open.begin(), open.end(), c); it != open.end()) open.erase(it);
-  };
-  static constexpr Direction kOrder[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
-  while (!open.empty()) {
-    CellActor* seed = open[std::size_t(engine::Random::Range(0, int(open.size())))];
-    CellArea area;
-    area.Cells.push_back(seed);
-    seed->IsVisited = true;
-    removeFromOpen(seed);
-    std::vector<CellActor*> frontier{seed};
-    while (!frontier.empty()) {
-      const std::vector<CellActor*> copy = frontier;
-      for (CellActor* c : copy) {
-        for (Direction d : kOrder) {
-          CellActor* n = controller->GetCellNeighbour(c, d);
-          if (!n) {
-            area.HasWall = true;
-            continue;
-          }
-          if (n->IsVisited || n->IsDrawn) continue;
-          area.Cells.push_back(n);
-          n->IsVisited = true;
-          frontier.push_back(n);
-          removeFromOpen(n);
-        }
-        frontier.erase(std::find(frontier.begin(), frontier.end(), c));
-      }
-    }
-    areas.push_back(std::move(area));
-  }
-  if (areas.size() >= 2) {
-    std::stable_sort(areas.begin(), areas.end(), [](const CellArea& l, const CellArea& r) {
-      if (l.HasWall != r.HasWall) return !l.HasWall;
-      return l.Cells.size() < r.Cells.size();
-    });
-    for (std::size_t i = 0; i + 1 < areas.size(); ++i) {
-      for (CellActor* c : areas[i].Cells) AddCellToPlayer(c);
-    }
-    areas.erase(areas.begin(), areas.end() - 1);
-  }
-  if (!areas.empty()) {
-    CellArea& last = areas.back();
-    if (!last.HasWall) {
-      for (CellActor* c : last.Cells) AddCellToPlayer(c);
-    } else {
-      for (CellActor* c : last.Cells) c->IsVisited = false;
-    }
+  for (int index : controller->CaptureRegions()) {
+    const glm::ivec2 p = controller->Grid().CellOf(index);
+    AddCellToPlayer(controller->CellAt(p.x, p.y));
   }
   controller->StartExplosion();
 }

@@ -43,6 +43,11 @@ class PlayerActor : public CellActor {
   void Explode(float delay) override;
   // Back at the restore point with the open trail wiped, waiting for a swipe.
   void Revive();
+  // The level ended either way: swipes are ignored and the cube comes to rest.
+  void Halt() {
+    IsInputDisabled = true;
+    IsMoving = false;
+  }
 
   void AddCellToPlayer(CellActor* cell);
   void StartDrawing() { IsDrawing = true; }

@@ -1,14 +1,9 @@
 #include "game/level/SharedTypes.h"
 
+#include "game/level/grid/GridSteps.h"
+
 namespace Huebox::Extensions {
 
-glm::vec2 GetNormal(Direction direction) {
-  switch (direction) {
-    case Direction::Top: return {0.0f, 1.0f};
-    case Direction::Bottom: return {0.0f, -1.0f};
-    case Direction::Right: return {1.0f, 0.0f};
-    default: return {-1.0f, 0.0f};
-  }
-}
+glm::vec2 GetNormal(Direction direction) { return glm::vec2(Step(direction)); }
 
 }  // namespace Huebox::Extensions

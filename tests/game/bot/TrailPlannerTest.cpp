@@ -1,6 +1,6 @@
-// The level bot's planner on small boards: patrol prediction, the capture
-// rule, trails that close regions until the board is won, and trails that
-// keep clear of enemies, whether they stand or patrol.
+// The level bot's planner on small boards: patrol prediction, trails that
+// close regions until the board is won, and trails that keep clear of
+// enemies, whether they stand or patrol.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "game/bot/EnemyWatcher.h"
 #include "game/bot/PatrolPath.h"
 #include "game/bot/TrailPlanner.h"
+#include "game/level/grid/Capture.h"
 
 using namespace Huebox;
 
@@ -30,8 +31,10 @@ PatrolPath Patrol(glm::ivec2 start, MoveDirections axis, int first, int second, 
 void Apply(Board& board, const Plan& plan) {
   std::vector<int> trail;
   for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) trail.push_back(board.Index(plan.route[std::size_t(i)]));
-  CaptureModel model;
-  for (int c : model.Close(board, trail).claimed) board.SetIndex(c, BoardCell::Claimed);
+  for (int c : trail) board.SetIndex(c, CellState::Trail);
+  board.CloseTrail();
+  RegionSearch search;
+  CaptureRegions(board, [](int) { return 0; }, search);
 }
 
 // Every property a route must have for the cube to drive it.
@@ -44,7 +47,7 @@ void ExpectDrivable(const Board& board, const Plan& plan, const std::string& whe
       EXPECT_EQ(std::abs(d.x) + std::abs(d.y), 1) << where << ": cell " << i << " is not beside the one before";
     }
     const bool trail = int(i) >= plan.trailBegin && int(i) <= plan.trailEnd;
-    EXPECT_EQ(board.At(plan.route[i]), trail ? BoardCell::Open : BoardCell::Claimed) << where << ": cell " << i;
+    EXPECT_EQ(board.At(plan.route[i]), trail ? CellState::Open : CellState::Claimed) << where << ": cell " << i;
     if (trail) {
       EXPECT_FALSE(board.Blocked(board.Index(plan.route[i]))) << where << ": cell " << i;
     }
@@ -54,10 +57,10 @@ void ExpectDrivable(const Board& board, const Plan& plan, const std::string& whe
     for (int j = i + 1; j <= plan.trailEnd; ++j) EXPECT_NE(plan.route[std::size_t(i)], plan.route[std::size_t(j)]);
   }
   const glm::ivec2 beyond = plan.route[std::size_t(plan.trailEnd)] + Step(plan.DirectionAt(std::size_t(plan.trailEnd)));
-  EXPECT_NE(board.At(beyond), BoardCell::Open) << where;
+  EXPECT_NE(board.At(beyond), CellState::Open) << where;
   // The cube comes to rest against a wall, unless the move wins the level.
   if (!plan.wins) {
-    EXPECT_EQ(board.At(plan.route.back() + Step(plan.finalDirection)), BoardCell::Wall) << where;
+    EXPECT_EQ(board.At(plan.route.back() + Step(plan.finalDirection)), CellState::Wall) << where;
   }
 }
 
@@ -128,41 +131,6 @@ TEST(EnemyWatcher, SettlesOnTheOnePhaseThatFitsWhatItSees) {
   EXPECT_TRUE(watcher.Phases(&id).empty());
 }
 
-TEST(CaptureModel, ClaimsWhatTheGameClaims) {
-  const struct {
-    const char* name;
-    int width, height;
-    std::vector<glm::ivec2> claimed, trail;
-    int expectClaimed;  // trail included
-    int openLeft;
-    bool tie;
-  } cases[] = {
-      // 9 x 5 interior: a column at x = 3 leaves 10 cells on the left and 30 on the right.
-      {"smaller wall region", 11, 7, {{5, 1}}, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}, 15, 29, false},
-      // Column 5 splits 4 + 4 columns: either half may stay open, so neither counts.
-      {"equal halves", 11, 7, {}, {{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}, 5, 20, true},
-      // A ring in a 7 x 7 interior seals the 3 x 3 middle off the walls: it is claimed.
-      {"sealed middle",
-       9,
-       9,
-       {},
-       {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}, {5, 6}, {4, 6}, {3, 6}, {2, 6},
-        {2, 5}, {2, 4}, {2, 3}},
-       25, 24, false},
-  };
-  for (const auto& c : cases) {
-    Board board(c.width, c.height);
-    for (auto p : c.claimed) board.Set(p.x, p.y, BoardCell::Claimed);
-    std::vector<int> trail;
-    for (auto p : c.trail) trail.push_back(board.Index(p));
-    CaptureModel model;
-    const CaptureResult r = model.Close(board, trail);
-    EXPECT_EQ(int(r.claimed.size()), c.expectClaimed) << c.name;
-    EXPECT_EQ(r.openLeft, c.openLeft) << c.name;
-    EXPECT_EQ(r.tie, c.tie) << c.name;
-  }
-}
-
 TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
   const struct {
     int width, height;
@@ -170,9 +138,9 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
   } boards[] = {{11, 11, {}}, {13, 13, {{4, 6}, {5, 6}, {9, 3}}}, {17, 25, {{3, 10}, {3, 11}, {12, 20}}}};
   for (const auto& b : boards) {
     Board board(b.width, b.height);
-    for (auto p : b.obstacles) board.Set(p.x, p.y, BoardCell::Wall);
+    for (auto p : b.obstacles) board.Set(p.x, p.y, CellState::Wall);
     glm::ivec2 cube{(b.width - 1) / 2, 1};
-    board.Set(cube.x, cube.y, BoardCell::Claimed);
+    board.Set(cube.x, cube.y, CellState::Claimed);
     TrailPlanner planner;
     int moves = 0;
     bool won = false;
@@ -184,10 +152,10 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
       ExpectDrivable(board, *plan, where);
       EXPECT_EQ(plan->route.front(), cube) << where;
       EXPECT_FLOAT_EQ(plan->delay, 0.0f) << where;  // nothing to wait for
-      const int openBefore = board.OpenCount();
+      const int openBefore = board.Count(CellState::Open);
       Apply(board, *plan);
-      EXPECT_GE(openBefore - board.OpenCount(), plan->gain) << where;
-      won = board.OpenCount() == 0;
+      EXPECT_GE(openBefore - board.Count(CellState::Open), plan->gain) << where;
+      won = board.Count(CellState::Open) == 0;
       EXPECT_EQ(plan->wins, won) << where;
       cube = plan->route.back();
       ++moves;
@@ -230,7 +198,7 @@ TEST(TrailPlanner, NeverPlansATrailThroughAPredictedEnemy) {
   for (const auto& c : cases) {
     Board board(11, 11);
     for (int y = 1; y <= 5; ++y) {
-      for (int x = 1; x <= 9; ++x) board.Set(x, y, BoardCell::Claimed);
+      for (int x = 1; x <= 9; ++x) board.Set(x, y, CellState::Claimed);
     }
     BoardEnemy enemy;
     enemy.path = c.path;
@@ -258,8 +226,8 @@ TEST(TrailPlanner, WaitsForAPatrolToPassWhenItBlocksEveryTrail) {
   // enemy is near every cell now, so any trail must wait until it has moved on.
   Board board(5, 5);
   for (int x = 1; x <= 3; ++x) {
-    board.Set(x, 1, BoardCell::Claimed);
-    board.Set(x, 3, BoardCell::Claimed);
+    board.Set(x, 1, CellState::Claimed);
+    board.Set(x, 3, CellState::Claimed);
   }
   BoardEnemy enemy;
   enemy.path = Patrol({1, 2}, MoveDirections::LEFT_RIGHT, 2, 0, 1.5f);
@@ -281,7 +249,7 @@ TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
   const std::vector<glm::ivec2> standing = {{2, 6}, {4, 4}, {7, 7}, {6, 2}};
   Board board(11, 11);
   glm::ivec2 cube{5, 1};
-  board.Set(cube.x, cube.y, BoardCell::Claimed);
+  board.Set(cube.x, cube.y, CellState::Claimed);
   for (auto p : standing) {
     BoardEnemy e;
     e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
@@ -298,9 +266,9 @@ TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
     Apply(board, *plan);
     // An enemy on claimed ground is gone.
     std::erase_if(board.Enemies, [&](const BoardEnemy& e) {
-      return board.At(glm::ivec2(e.position)) == BoardCell::Claimed;
+      return board.At(glm::ivec2(e.position)) == CellState::Claimed;
     });
-    won = board.OpenCount() <= int(board.Enemies.size());
+    won = board.Count(CellState::Open) <= int(board.Enemies.size());
     cube = plan->route.back();
   }
   EXPECT_TRUE(won);
@@ -313,12 +281,12 @@ TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
   // claimed ground. Either one seals the rest off the walls and wins.
   Board board(11, 11);
   for (int y = 1; y <= 9; ++y) {
-    for (int x = 1; x <= 9; ++x) board.Set(x, y, BoardCell::Claimed);
+    for (int x = 1; x <= 9; ++x) board.Set(x, y, CellState::Claimed);
   }
-  board.Set(2, 5, BoardCell::Wall);
-  board.Set(3, 5, BoardCell::Wall);
+  board.Set(2, 5, CellState::Wall);
+  board.Set(3, 5, CellState::Wall);
   for (glm::ivec2 open : {glm::ivec2(3, 4), glm::ivec2(4, 3), glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
-    board.Set(open.x, open.y, BoardCell::Open);
+    board.Set(open.x, open.y, CellState::Open);
   }
   for (glm::ivec2 p : {glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
     BoardEnemy e;
@@ -329,7 +297,7 @@ TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
   board.MarkStandingEnemies(0);
   TrailPlanner planner;
   glm::ivec2 cube{5, 1};
-  for (int move = 0; move < 2 && board.OpenCount() > 2; ++move) {
+  for (int move = 0; move < 2 && board.Count(CellState::Open) > 2; ++move) {
     const auto plan = planner.Next(board, cube);
     ASSERT_TRUE(plan) << "move " << move << " from " << cube.x << "," << cube.y;
     ExpectDrivable(board, *plan, "move " + std::to_string(move));
@@ -339,15 +307,15 @@ TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
     Apply(board, *plan);
     cube = plan->route.back();
   }
-  EXPECT_EQ(board.OpenCount(), 0);
+  EXPECT_EQ(board.Count(CellState::Open), 0);
 }
 
 TEST(TrailPlanner, EscapeFindsTheShortestWayOffAnOpenTrail) {
   // The cube drew up from (5, 1) to (5, 4) and heads on up; the way off is
   // the nearest wall or claimed cell without turning back onto the trail.
   Board board(11, 11);
-  board.Set(5, 1, BoardCell::Claimed);
-  for (int x = 6; x <= 9; ++x) board.Set(x, 5, BoardCell::Claimed);
+  board.Set(5, 1, CellState::Claimed);
+  for (int x = 6; x <= 9; ++x) board.Set(x, 5, CellState::Claimed);
   TrailPlanner planner;
   const auto plan = planner.Escape(board, {{5, 2}, {5, 3}, {5, 4}}, {5, 5}, Direction::Top);
   ASSERT_TRUE(plan);
