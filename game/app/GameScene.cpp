@@ -14,9 +14,12 @@
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/UIView.h"
 #include "game/app/HueboxApp.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/level/DungeonController.h"
+#include "game/ui/LeaderboardPresenter.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 
@@ -196,6 +199,17 @@ void GameScene::HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt) 
 }
 
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }
+
+bool GameScene::IsGameCovered() const {
+  engine::World& world = GetSceneObject().GetWorld();
+  if (auto* board = world.GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
+  // Looked up once: a search of the whole scene every frame is the costliest part of a headless frame.
+  if (!ui) ui = engine::WeakRef<TamberGameFramework::UIManager>(world.FindObjectOfType<TamberGameFramework::UIManager>());
+  const TamberGameFramework::UIManager* manager = ui.Get();
+  if (!manager) return false;
+  const auto views = manager->OpenedViews();
+  return std::any_of(views.begin(), views.end(), [](const TamberGameFramework::UIView* v) { return v->IsPopup(); });
+}
 
 TamberGameFramework::eDeviceQualityLevels GameScene::DeviceQuality() const {
   using TamberGameFramework::AppManager;

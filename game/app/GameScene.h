@@ -24,18 +24,23 @@
 #include "framework/scenes/Scene.h"
 #include "framework/utils/DeviceQuality.h"
 #include "game/app/CameraAdjuster.h"
-#include "game/app/lighting/LightingLayer.h"
+#include "game/level/LevelServices.h"
+#include "game/shared/lighting/LightingLayer.h"
+
+namespace TamberGameFramework {
+class UIManager;
+}
 
 namespace Huebox {
 
 class LevelController;
 
-class GameScene : public TamberGameFramework::Scene {
+class GameScene : public TamberGameFramework::Scene, public LevelServices {
  public:
   static constexpr const char* kCellShader = "Custom/CellShader";
   static constexpr const char* kFxBundle = "xx.assetbundle";
 
-  TamberGameFramework::LightingLayer* LightLayer() const { return lightLayer.Get(); }
+  TamberGameFramework::LightingLayer* LightLayer() const override { return lightLayer.Get(); }
   void SetLightLayer(TamberGameFramework::LightingLayer* layer);
   CameraAdjuster* GetCameraAdjuster() const { return cameraAdjuster.Get(); }
   void SetCameraAdjuster(CameraAdjuster* adjuster);
@@ -44,16 +49,16 @@ class GameScene : public TamberGameFramework::Scene {
   // it when missing); the scene start calls it.
   void FindLevelServices();
 
-  TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3& pt);
-  TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3& pt);
+  TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3& pt) override;
+  TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3& pt) override;
   void ConfigCamera(const glm::vec3& pt, const glm::vec3& target);
   // Looks from below the grid and far in front of it at its centre cell.
-  void FrameGrid(int width, int height);
+  void FrameGrid(int width, int height) override;
   // One shared material per exact colour; withLight does not change the result.
-  engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight);
+  engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight) override;
   // A new material showing tile (xOffset, yOffset) of a sizeX x sizeY picture.
   engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX, std::int32_t sizeY,
-                                          std::int32_t xOffset, std::int32_t yOffset);
+                                          std::int32_t xOffset, std::int32_t yOffset) override;
   std::size_t CachedMaterialCount() const { return colorMaterialMap.size(); }
 
   // The shadow-map size for a screen: the larger side x 1.9, up to a power of
@@ -64,12 +69,14 @@ class GameScene : public TamberGameFramework::Scene {
   // closing shows it again; on LOW devices the overlay is left alone.
   void HandlePopupEvent(TamberGameFramework::BaseEvent& evt) override;
   LevelController* Controller() const;
+  // The device's class as the application decided it; LOW without one.
+  TamberGameFramework::eDeviceQualityLevels DeviceQuality() const override;
+  // A popup or the leaderboard card is open over the play area.
+  bool IsGameCovered() const override;
 
  protected:
   void OnAwake() override;
   void OnRelease() override;
-  // The device's class as the application decided it; LOW without one.
-  virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;
 
  private:
   struct ColorHash {
@@ -94,6 +101,7 @@ class GameScene : public TamberGameFramework::Scene {
   engine::PrefabPtr monsterFx;
   engine::PrefabPtr playerFx;
   engine::WeakRef<TamberGameFramework::LightingLayer> lightLayer;
+  mutable engine::WeakRef<TamberGameFramework::UIManager> ui;
 };
 
 }  // namespace Huebox

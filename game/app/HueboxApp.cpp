@@ -10,7 +10,7 @@
 #include "framework/ui/UIViewMediator.h"
 #include "framework/ui/UIWidgetUtils.h"
 #include "framework/utils/EngineUtils.h"
-#include "game/app/lighting/LightingLayer.h"
+#include "game/shared/lighting/LightingLayer.h"
 #include "game/app/states/GameStates.h"
 #include "game/level/LevelConfig.h"
 #include "game/ui/CustomizeMediator.h"
@@ -32,9 +32,9 @@ HueboxApp* HueboxApp::GetThis() {
   return app;
 }
 
-bool HueboxApp::ShadowEnabled() { return engine::PlayerPrefs::GetInt(kShadowKey, 1) > 0; }
+bool HueboxApp::ShadowEnabled() { return ShadowSetting::Enabled(); }
 
-void HueboxApp::SetShadowEnabled(bool value) { engine::PlayerPrefs::SetInt(kShadowKey, value ? 1 : 0); }
+void HueboxApp::SetShadowEnabled(bool value) { ShadowSetting::SetEnabled(value); }
 
 void HueboxApp::BeforeStart() {
   TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_X = 720;

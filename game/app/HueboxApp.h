@@ -5,6 +5,7 @@
 
 #include "framework/core/AppManager.h"
 #include "framework/utils/DeviceQuality.h"
+#include "game/shared/ShadowSetting.h"
 
 namespace Huebox {
 
@@ -12,7 +13,7 @@ using TamberGameFramework::eDeviceQualityLevels;
 
 class HueboxApp : public TamberGameFramework::AppManager {
  public:
-  static constexpr const char* kShadowKey = "shadow_enabled2";
+  static constexpr const char* kShadowKey = ShadowSetting::kKey;
 
   // The global application manager as the game's; null without one.
   static HueboxApp* GetThis();

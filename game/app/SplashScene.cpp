@@ -5,8 +5,8 @@
 #include "framework/assets/WidgetPackageRequest.h"
 #include "framework/core/AppManager.h"
 #include "framework/core/NameHash.h"
-#include "game/app/LocalizationConfig.h"
-#include "game/app/SkinConfig.h"
+#include "game/shared/LocalizationConfig.h"
+#include "game/shared/SkinConfig.h"
 #include "game/level/LevelConfig.h"
 #include "game/ui/AllInOneBinder.h"
 

@@ -1,8 +1,7 @@
 #include "game/level/CellActor.h"
 
-#include "game/app/GameScene.h"
-#include "game/app/SkinConfig.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/SkinConfig.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/level/LevelController.h"
 
 namespace Huebox {

@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/BaseEvent.h"
 #include "framework/core/MonoExtension.h"
-#include "game/app/lighting/LightSource.h"
+#include "game/shared/lighting/LightSource.h"
 #include "game/level/SharedTypes.h"
 
 namespace Huebox {

@@ -1,17 +1,17 @@
 #include "game/level/DungeonController.h"
 
 #include "engine/storage/PlayerPrefs.h"
-#include "game/app/GameScene.h"
-#include "game/app/HueboxApp.h"
 #include "game/level/PlayerActor.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
 
+using TamberGameFramework::eDeviceQualityLevels;
+
 void DungeonController::OnInit() {
   SetConfigItem(LevelConfig::Get()->GetLevel(engine::PlayerPrefs::GetInt(LevelIdKey(), 1)));
   LevelController::OnInit();
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   if (!scene) return;
   scene->FrameGrid(configItem.Width, configItem.Height);
   if (auto* layer = scene->LightLayer()) layer->ResetLight();
@@ -23,7 +23,7 @@ void DungeonController::OnInit() {
 
 void DungeonController::LoadExtra(const std::string& id) {
   LevelController::LoadExtra(id);
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   auto* layer = scene ? scene->LightLayer() : nullptr;
   if (!layer) return;
   layer->GetSceneObject().SetActive(configItem.DarkEnabled && DeviceQuality() != eDeviceQualityLevels::LOW);
@@ -35,7 +35,7 @@ bool DungeonController::GameWin() {
     engine::PlayerPrefs::SetInt(LevelIdKey(), configItem.ID + 1);
     PostScore(configItem.ID);
   }
-  if (GameScene* scene = ParentScene()) {
+  if (LevelServices* scene = ParentScene()) {
     if (auto* layer = scene->LightLayer()) layer->Switch(false, 0.8f);
   }
   return true;
@@ -46,8 +46,8 @@ void DungeonController::PostScore(std::int32_t score) {
 }
 
 eDeviceQualityLevels DungeonController::DeviceQuality() const {
-  const HueboxApp* app = HueboxApp::GetThis();
-  return app ? app->DeviceQualityLevels() : eDeviceQualityLevels::HIGH;
+  const LevelServices* scene = ParentScene();
+  return scene ? scene->DeviceQuality() : eDeviceQualityLevels::HIGH;
 }
 
 }  // namespace Huebox

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "framework/utils/DeviceQuality.h"
-#include "game/app/lighting/LightSource.h"
+#include "game/shared/lighting/LightSource.h"
 #include "game/level/LevelController.h"
 
 namespace Huebox {

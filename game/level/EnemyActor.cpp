@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PoolManager.h"
-#include "game/app/GameScene.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
 #include "services/audio/AudioManager.h"
@@ -140,7 +139,7 @@ engine::Routine EnemyActor::DestroyCoroutine(float delay) {
   IsExploded = true;
   if (controller) {
     controller->RemoveEnemy(this);
-    if (GameScene* scene = controller->ParentScene()) {
+    if (LevelServices* scene = controller->ParentScene()) {
       const glm::vec3 p = GetTransform().Position();
       if (auto* fx = scene->CreateMonsterFx({p.x, p.y, p.z - 1.0f}))
         fx->ChangeRenderMaterial(BodyRenderer ? BodyRenderer->SharedMaterial() : nullptr);

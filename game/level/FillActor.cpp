@@ -4,7 +4,7 @@
 
 #include "engine/core/WeakRef.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/SkinConfig.h"
+#include "game/shared/SkinConfig.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
 

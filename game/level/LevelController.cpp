@@ -6,9 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
-#include "game/app/GameScene.h"
-#include "game/app/SkinConfig.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/SkinConfig.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/level/CellActor.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
@@ -19,7 +18,10 @@ namespace Huebox {
 
 using TamberGameFramework::PoolManager;
 
-void LevelController::SetParentScene(GameScene* scene) { parentScene = engine::WeakRef<GameScene>(scene); }
+void LevelController::SetParentScene(LevelServices* scene) {
+  parentScene = scene;
+  parentSceneLife = engine::WeakRef<engine::Object>(dynamic_cast<engine::Object*>(scene));
+}
 
 void LevelController::OnStart() {
   MonoExtension::OnStart();
@@ -257,7 +259,7 @@ float LevelController::GetDrawnPercentage() const { return grid.DrawnShare(Enemy
 float LevelController::GetMovingPercentage() const { return grid.MovingShare(EnemyActors.size()); }
 
 engine::MaterialPtr LevelController::MaterialFromColor(const engine::Color& c, bool withLight) {
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   return scene ? scene->MaterialFromColor(c, withLight) : nullptr;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "framework/core/MonoExtension.h"
-#include "game/app/GameScene.h"
+#include "game/level/LevelServices.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/SharedTypes.h"
 #include "game/level/StageConfig.h"
@@ -29,7 +29,6 @@ namespace Huebox {
 class CellActor;
 class EnemyActor;
 class PlayerActor;
-class GameScene;
 
 class LevelController : public TamberGameFramework::MonoExtension {
  public:
@@ -45,8 +44,9 @@ class LevelController : public TamberGameFramework::MonoExtension {
   float PlayerSpeed = 7.0f;
   glm::ivec2 Dimensions{0, 0};
 
-  GameScene* ParentScene() const { return parentScene.Get(); }
-  void SetParentScene(GameScene* scene);
+  // The hosting scene's services; null once the scene is gone.
+  LevelServices* ParentScene() const { return parentSceneLife ? parentScene : nullptr; }
+  void SetParentScene(LevelServices* scene);
 
   virtual std::string ExtraId() const { return configItem.StageName; }
   virtual bool AllowMove() const { return true; }
@@ -142,7 +142,8 @@ class LevelController : public TamberGameFramework::MonoExtension {
   engine::Routine SuccessCoroutine();
   void StopCube();
 
-  engine::WeakRef<GameScene> parentScene;
+  LevelServices* parentScene = nullptr;
+  engine::WeakRef<engine::Object> parentSceneLife;  // the scene object behind parentScene
   RegionSearch regionSearch;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PoolManager.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"

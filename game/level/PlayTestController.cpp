@@ -7,7 +7,7 @@ namespace Huebox {
 void PlayTestController::OnInit() {
   SetConfigItem(LevelConfig::Get()->GetLevel(levelId));
   LevelController::OnInit();
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   if (!scene) return;
   scene->FrameGrid(configItem.Width, configItem.Height);
   if (auto* layer = scene->LightLayer()) {

@@ -11,12 +11,10 @@
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIView.h"
-#include "game/app/GameScene.h"
-#include "game/app/SkinConfig.h"
-#include "game/app/events/GameEvents.h"
-#include "game/app/lighting/LightEffectBreath.h"
+#include "game/shared/SkinConfig.h"
+#include "game/shared/events/GameEvents.h"
+#include "game/shared/lighting/LightEffectBreath.h"
 #include "game/level/LevelController.h"
-#include "game/ui/LeaderboardPresenter.h"
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
@@ -126,13 +124,8 @@ bool PlayerActor::TouchIsOnUI() {
 }
 
 bool PlayerActor::UICoversGame() {
-  if (auto* world = engine::World::CurrentOrNull()) {
-    if (auto* board = world->GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
-  }
-  TamberGameFramework::UIManager* manager = Ui();
-  if (!manager) return false;
-  const auto views = manager->OpenedViews();
-  return std::any_of(views.begin(), views.end(), [](const TamberGameFramework::UIView* v) { return v->IsPopup(); });
+  const LevelServices* scene = controller ? controller->ParentScene() : nullptr;
+  return scene && scene->IsGameCovered();
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {
@@ -261,7 +254,7 @@ void PlayerActor::EndDrawing() {
 void PlayerActor::Explode(float delay) {
   CellActor::Explode(delay);
   if (controller) {
-    if (GameScene* scene = controller->ParentScene()) {
+    if (LevelServices* scene = controller->ParentScene()) {
       const glm::vec3 p = GetTransform().Position();
       if (auto* fx = scene->CreatePlayerFx({p.x, p.y, p.z - 1.0f})) fx->ChangeRenderMaterial(GetBombMaterial());
     }

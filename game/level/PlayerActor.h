@@ -80,7 +80,7 @@ class PlayerActor : public CellActor {
   void Evaluate(glm::vec2 point);
   TamberGameFramework::UIManager* Ui();
   bool TouchIsOnUI();
-  // A popup or the leaderboard card is open over the play area.
+  // The scene reports something over the play area (a popup, a card, an ad).
   bool UICoversGame();
   float BodySpeed() const;
 

@@ -5,7 +5,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextureAsset.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/app/GameScene.h"
 #include "game/level/EnemyActor.h"
 
 namespace Huebox {
@@ -45,20 +44,20 @@ void TexturedController::OnInit() {
     engine::Debug::LogWarning("#TexturedController::OnInit, missing picture " + ImagePath(configItem.ID));
   }
   LevelController::OnInit();
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   if (!scene) return;
   scene->FrameGrid(configItem.Width, configItem.Height);
 }
 
 void TexturedController::LoadExtra(const std::string& id) {
   LevelController::LoadExtra(id);
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   if (auto* layer = scene ? scene->LightLayer() : nullptr) layer->GetSceneObject().SetActive(false);
 }
 
 void TexturedController::TouchMonsterTexture(EnemyActor* monster) {
   if (!monster) return;
-  GameScene* scene = ParentScene();
+  LevelServices* scene = ParentScene();
   // Without a spread (an enemy made outside the stage) there is no block to cut.
   if (!scene || xRange.x > xRange.y || yRange.x > yRange.y) {
     LevelController::TouchMonsterTexture(monster);

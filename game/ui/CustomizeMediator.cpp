@@ -5,11 +5,11 @@
 #include "framework/ui/UIEvents.h"
 #include "framework/ui/UIViewFactory.h"
 #include "framework/ui/UIWidgetUtils.h"
-#include "game/app/LocalizationConfig.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/LocalizationConfig.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/ui/GameViews.h"
-#if __has_include("game/app/SkinConfig.h")
-#include "game/app/SkinConfig.h"
+#if __has_include("game/shared/SkinConfig.h")
+#include "game/shared/SkinConfig.h"
 #define HUEBOX_HAS_SKIN_CONFIG 1
 #endif
 

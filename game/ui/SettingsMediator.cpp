@@ -10,10 +10,10 @@
 #include "framework/ui/UIEvents.h"
 #include "framework/ui/UIViewFactory.h"
 #include "framework/ui/UIWidgetUtils.h"
-#include "game/app/HueboxApp.h"
-#include "game/app/LocalizationConfig.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/LocalizationConfig.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/ui/GameViews.h"
+#include "game/shared/ShadowSetting.h"
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
@@ -88,7 +88,7 @@ void SettingsMediator::Localize() {
   Title(inner->m_SoundToggle, audio && audio->EnableSFX());
   Platform* platform = Platform::Get();
   Title(inner->m_VibrateToggle, platform && platform->VibrateEnabled());
-  Title(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
+  Title(inner->m_ShadowToggle, ShadowSetting::Enabled());
 }
 
 void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
@@ -100,7 +100,7 @@ void SettingsMediator::OnShowView(TamberGameFramework::UIView* view) {
   Select(inner->m_SoundToggle, audio && audio->EnableSFX());
   Platform* platform = Platform::Get();
   Select(inner->m_VibrateToggle, platform && platform->VibrateEnabled());
-  Select(inner->m_ShadowToggle, HueboxApp::ShadowEnabled());
+  Select(inner->m_ShadowToggle, ShadowSetting::Enabled());
 }
 
 void SettingsMediator::OnPrivacyButtonClicked() {
@@ -142,7 +142,7 @@ void SettingsMediator::OnShadowToggleStateChanged() {
   AllInOne::UI_SettingsViewInner* inner = Inner();
   if (!inner) return;
   const bool on = IsOn(inner->m_ShadowToggle);
-  HueboxApp::SetShadowEnabled(on);
+  ShadowSetting::SetEnabled(on);
   Title(inner->m_ShadowToggle, on);
   SendEvent(PoolManager::SpawnOrCreate<GameShadowEvent>());
 }

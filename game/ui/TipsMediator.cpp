@@ -5,7 +5,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
 #include "framework/ui/UIViewFactory.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 
 namespace Huebox {

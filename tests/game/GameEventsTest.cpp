@@ -4,7 +4,7 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/EventReceiver.h"
 #include "framework/core/PoolManager.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Huebox;

@@ -11,8 +11,8 @@
 #include "game/app/CameraAdjuster.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameScene.h"
-#include "game/app/lighting/LightEffectBreath.h"
-#include "game/app/lighting/LightingLayer.h"
+#include "game/shared/lighting/LightEffectBreath.h"
+#include "game/shared/lighting/LightingLayer.h"
 #include "tests/support/TestWorld.h"
 
 using TamberGameFramework::LightingLayer;

@@ -1,7 +1,7 @@
 // The text table: languages chosen from the system language, fallbacks.
 #include <gtest/gtest.h>
 
-#include "game/app/LocalizationConfig.h"
+#include "game/shared/LocalizationConfig.h"
 
 using engine::SystemLanguage;
 using Huebox::LocalizationConfig;

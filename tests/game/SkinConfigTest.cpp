@@ -5,8 +5,8 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/EventReceiver.h"
 #include "framework/utils/EngineUtils.h"
-#include "game/app/SkinConfig.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/SkinConfig.h"
+#include "game/shared/events/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Huebox;

@@ -19,7 +19,7 @@
 #include "framework/core/AppManager.h"
 #include "framework/core/EventReceiver.h"
 #include "game/app/GameComponents.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/CellActor.h"
 #include "game/level/LevelConfig.h"

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/app/lighting/LightingLayer.h"
+#include "game/shared/lighting/LightingLayer.h"
 #include "game/level/DungeonController.h"
 #include "tests/game/level/LevelFixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/lighting/LightEffectBreath.h"
+#include "game/shared/lighting/LightEffectBreath.h"
 
 using namespace Huebox;
 using namespace level_testing;

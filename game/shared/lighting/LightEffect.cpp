@@ -1,4 +1,4 @@
-#include "game/app/lighting/LightEffect.h"
+#include "game/shared/lighting/LightEffect.h"
 
 #include "engine/tween/Tweens.h"
 

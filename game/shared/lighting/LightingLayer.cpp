@@ -1,4 +1,4 @@
-#include "game/app/lighting/LightingLayer.h"
+#include "game/shared/lighting/LightingLayer.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "game/app/lighting/LightEffectBreath.h"
+#include "game/shared/lighting/LightEffectBreath.h"
 
 namespace TamberGameFramework {
 

@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "framework/core/MonoExtension.h"
-#include "game/app/lighting/LightSource.h"
+#include "game/shared/lighting/LightSource.h"
 
 namespace TamberGameFramework {
 

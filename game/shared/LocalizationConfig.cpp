@@ -1,4 +1,4 @@
-#include "game/app/LocalizationConfig.h"
+#include "game/shared/LocalizationConfig.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/app/SkinConfig.h"
+#include "game/shared/SkinConfig.h"
 
 #include <algorithm>
 #include <numeric>
@@ -8,7 +8,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/utils/EngineUtils.h"
 #include "framework/utils/GeneralExtensions.h"
-#include "game/app/events/GameEvents.h"
+#include "game/shared/events/GameEvents.h"
 
 namespace Huebox {
 

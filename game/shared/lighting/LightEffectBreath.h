@@ -1,4 +1,4 @@
 // The breathing light lives beside its base, LightEffect.
 #pragma once
 
-#include "game/app/lighting/LightEffect.h"
+#include "game/shared/lighting/LightEffect.h"

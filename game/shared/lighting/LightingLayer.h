@@ -19,7 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/core/MonoExtension.h"
-#include "game/app/lighting/LightSource.h"
+#include "game/shared/lighting/LightSource.h"
 
 namespace TamberGameFramework {
 
