@@ -49,7 +49,7 @@ void SwipeScript::AfterFrame(engine::World& world) {
   if (Done()) return;
   auto* scene = world.FindObjectOfType<Huebox::GameScene>();
   Huebox::LevelController* level = scene ? scene->Controller() : nullptr;
-  Huebox::PlayerActor* cube = level ? level->ControlPlayer : nullptr;
+  Huebox::PlayerActor* cube = level ? level->ControlPlayer.Get() : nullptr;
   const engine::Rigidbody* body = cube ? cube->PhysicsBody() : nullptr;
   const bool resting = body && !cube->IsInputDisabled && glm::length(body->Velocity()) < 0.01f;
   restingFrames = resting ? restingFrames + 1 : 0;

@@ -44,6 +44,7 @@ void Logger::WriteLog(const std::string& logString, const std::string& stackTrac
 
 bool Logger::Write(const std::string& content) {
   if (content.empty()) return true;
+  std::lock_guard guard(writeLock);
   const std::filesystem::path target(fullPath);
   std::error_code error;
   if (target.has_parent_path() && !std::filesystem::exists(target.parent_path(), error)) {

@@ -2,7 +2,9 @@
 // header, WriteLog appends one record per engine log message. Every write
 // opens, appends, flushes and closes the file, so each record is on disk when
 // the call returns. The application manager decides which messages go to
-// which writer.
+// which writer. Engine messages arrive on the thread that logged them (an
+// ads callback thread, say), so a write holds the writer's lock: records
+// from two threads never mix in the file.
 //
 // File format, each write followed by "\n":
 //   header:  "\n" + 51 "-", then "## Start  " + time, then 51 "-" + "\n"
@@ -10,6 +12,7 @@
 // with times as local "yyyy-MM-dd HH:mm:ss".
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -40,7 +43,8 @@ class Logger : public MonoExtension {
   std::string rootPath;
   std::string fileName;
   std::string fullPath;
-  bool failureReported = false;
+  std::mutex writeLock;
+  bool failureReported = false;  // under writeLock
 };
 
 }  // namespace TamberGameFramework

@@ -2,22 +2,21 @@
 
 namespace TamberGameFramework {
 
-void MainThreadDispatcher::QueueAction(std::function<void()> action) {
+void MainThreadQueue::Push(std::function<void()> action) {
   std::lock_guard guard(lock);
-  actionQueues.push_back(std::move(action));
+  actions.push_back(std::move(action));
+}
+
+std::function<void()> MainThreadQueue::Pop() {
+  std::lock_guard guard(lock);
+  if (actions.empty()) return {};
+  std::function<void()> action = std::move(actions.front());
+  actions.pop_front();
+  return action;
 }
 
 void MainThreadDispatcher::Update() {
-  while (true) {
-    std::function<void()> action;
-    {
-      std::lock_guard guard(lock);
-      if (actionQueues.empty()) return;
-      action = std::move(actionQueues.front());
-      actionQueues.pop_front();
-    }
-    if (action) action();
-  }
+  while (std::function<void()> action = queue->Pop()) action();
 }
 
 }  // namespace TamberGameFramework

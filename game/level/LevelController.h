@@ -34,7 +34,8 @@ class LevelController : public TamberGameFramework::MonoExtension {
  public:
   static constexpr const char* kObjectsBundle = "xx.assetbundle";
 
-  PlayerActor* ControlPlayer = nullptr;
+  // Weak: the cube is pooled and may be returned while something still looks at the level.
+  engine::WeakRef<PlayerActor> ControlPlayer;
   // [x][y]; null at border and obstacle positions.
   std::vector<std::vector<CellActor*>> CellMap;
   std::vector<CellActor*> CellActors;

@@ -19,6 +19,11 @@ class CustomizeMediator : public TamberGameFramework::UIWidgetMediator {
   void Localize() override;
 
   AllInOne::UI_CustomizeView* NativeView() const { return nativeView; }
+  // The closed view's widgets go with it: forget them before the base forgets the view.
+  void UnbindView(TamberGameFramework::UIView* view) override {
+    nativeView = nullptr;
+    UIWidgetMediator::UnbindView(view);
+  }
   std::int32_t TabIndex() const { return tabIndex; }
   const std::array<std::int32_t, 2>& SelectedIndices() const { return selectedIndices; }
 

@@ -17,6 +17,11 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   void Localize() override;
 
   AllInOne::UI_GameView* NativeView() const { return nativeView; }
+  // The closed view's widgets go with it: forget them before the base forgets the view.
+  void UnbindView(TamberGameFramework::UIView* view) override {
+    nativeView = nullptr;
+    UIWidgetMediator::UnbindView(view);
+  }
 
  private:
   void HandleShowGameViewEvent(TamberGameFramework::BaseEvent& evt);

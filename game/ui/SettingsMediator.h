@@ -19,6 +19,11 @@ class SettingsMediator : public TamberGameFramework::UIWidgetMediator {
   void Localize() override;
 
   AllInOne::UI_SettingsView* NativeView() const { return nativeView; }
+  // The closed view's widgets go with it: forget them before the base forgets the view.
+  void UnbindView(TamberGameFramework::UIView* view) override {
+    nativeView = nullptr;
+    UIWidgetMediator::UnbindView(view);
+  }
 
  private:
   void HandleShowSettingsViewEvent(TamberGameFramework::BaseEvent& evt);

@@ -13,6 +13,11 @@ class TipsMediator : public TamberGameFramework::UIWidgetMediator {
   void BindView(TamberGameFramework::UIView* view) override;
 
   AllInOne::UI_TipsView* NativeView() const { return nativeView; }
+  // The closed view's widgets go with it: forget them before the base forgets the view.
+  void UnbindView(TamberGameFramework::UIView* view) override {
+    nativeView = nullptr;
+    UIWidgetMediator::UnbindView(view);
+  }
 
  private:
   void HandleShowTipsViewEvent(TamberGameFramework::BaseEvent& evt);

@@ -2,6 +2,7 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakRef.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/core/PoolManager.h"
 #include "services/ads/AdsRewardedEvent.h"
@@ -12,40 +13,51 @@ namespace Huebox {
 using TamberGameFramework::AudioManager;
 using TamberGameFramework::MainThreadDispatcher;
 
+// The way from the SDK's threads to the manager on the main thread. It holds
+// weak references only: the dispatcher's queue and the manager may both go
+// away while an SDK thread still has the gate.
 class AdsManager::MainThreadGate {
  public:
-  MainThreadGate(AdsManager* owner, MainThreadDispatcher* dispatcher) : owner(owner), dispatcher(dispatcher) {}
+  MainThreadGate(AdsManager* owner, std::weak_ptr<TamberGameFramework::MainThreadQueue> queue)
+      : owner(owner), queue(std::move(queue)) {}
   // Any thread: runs work(owner) on the main thread at its next frame.
   void Post(std::function<void(AdsManager&)> work) {
-    std::lock_guard guard(lock);
-    if (!owner || !dispatcher) return;
-    dispatcher->QueueAction([self = selfRef, work = std::move(work)] {
+    std::shared_ptr<TamberGameFramework::MainThreadQueue> target;
+    {
+      std::lock_guard guard(lock);
+      if (closed) return;
+      target = queue.lock();
+    }
+    if (!target) return;
+    target->Push([self = selfRef, work = std::move(work)] {
       if (auto gate = self.lock()) {
-        if (AdsManager* target = gate->Owner()) work(*target);
+        if (AdsManager* manager = gate->Owner()) work(*manager);
       }
     });
   }
   void Close() {
     std::lock_guard guard(lock);
-    owner = nullptr;
-    dispatcher = nullptr;
-  }
-  AdsManager* Owner() {
-    std::lock_guard guard(lock);
-    return owner;
+    closed = true;
   }
   std::weak_ptr<MainThreadGate> selfRef;
 
  private:
+  // Main thread only (the queued actions run there).
+  AdsManager* Owner() {
+    std::lock_guard guard(lock);
+    return closed ? nullptr : owner.Get();
+  }
+
   std::mutex lock;
-  AdsManager* owner;
-  MainThreadDispatcher* dispatcher;
+  bool closed = false;
+  engine::WeakRef<AdsManager> owner;
+  std::weak_ptr<TamberGameFramework::MainThreadQueue> queue;
 };
 
 std::shared_ptr<AdsManager::MainThreadGate> AdsManager::Gate() {
   if (!gate) {
     // Made on the main thread, before any ad exists that could call back.
-    gate = std::make_shared<MainThreadGate>(this, MainThreadDispatcher::Get());
+    gate = std::make_shared<MainThreadGate>(this, MainThreadDispatcher::Get()->Queue());
     gate->selfRef = gate;
   }
   return gate;

@@ -139,6 +139,17 @@ TEST(TSingleton, AbstractOrFailingClassesAnswerNullAndLog) {
   EXPECT_EQ(capture.Count(engine::LogType::Exception), 2);
 }
 
+TEST(MainThreadDispatcher, AQueueHandleKeptByAnotherThreadGoesEmptyWithTheDispatcher) {
+  std::weak_ptr<TamberGameFramework::MainThreadQueue> queue;
+  {
+    TestWorld t;
+    queue = MainThreadDispatcher::Get()->Queue();
+    EXPECT_FALSE(queue.expired());
+    t.Step(1);
+  }
+  EXPECT_TRUE(queue.expired()) << "a thread that outlives the world reaches nothing";
+}
+
 TEST(MainThreadDispatcher, RunsQueuedActionsOnTheMainThreadInOrder) {
   TestWorld t;
   MainThreadDispatcher* dispatcher = MainThreadDispatcher::Get();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,26 @@ TEST_F(LoggerTest, HookedToTheEngineLog) {
   EXPECT_LT(warning, error);
   EXPECT_NE(text.find("Message: careful\nTrace: "), std::string::npos);
   EXPECT_NE(text.find("Message: bad\nTrace: "), std::string::npos);
+}
+
+TEST_F(LoggerTest, RecordsFromTwoThreadsStayWhole) {
+  logger->Init(folder.string() + "/", "threads.txt");
+  constexpr int kEach = 200;
+  const std::string line(300, 'x');
+  auto writeMany = [&](char mark) {
+    for (int i = 0; i < kEach; ++i) logger->Write(std::string(1, mark) + line);
+  };
+  std::thread other(writeMany, 'b');
+  writeMany('a');
+  other.join();
+  std::istringstream in(Bytes((folder / "threads.txt").string()));
+  int a = 0, b = 0;
+  for (std::string l; std::getline(in, l);) {
+    if (l == "a" + line) ++a;
+    if (l == "b" + line) ++b;
+  }
+  EXPECT_EQ(a, kEach);
+  EXPECT_EQ(b, kEach);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ class LevelTest : public ::testing::Test {
     scene->FindLevelServices();
   }
 
-  CountingPlayer* Player() const { return static_cast<CountingPlayer*>(level->ControlPlayer); }
+  CountingPlayer* Player() const { return static_cast<CountingPlayer*>(level->ControlPlayer.Get()); }
   Huebox::CellActor* Cell(int x, int y) const { return level->CellAt(x, y); }
   int Claimed() const {
     int n = 0;

@@ -211,7 +211,7 @@ class RunningGame : public testing::Test {
   // The cube stands still and takes input.
   bool Resting() {
     auto* level = Controller();
-    auto* cube = level ? level->ControlPlayer : nullptr;
+    auto* cube = level ? level->ControlPlayer.Get() : nullptr;
     const engine::Rigidbody* body = cube ? cube->PhysicsBody() : nullptr;
     return body && !cube->IsInputDisabled && glm::length(body->Velocity()) < 0.01f;
   }

@@ -233,6 +233,7 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   Tap(inner->m_CloseButton);
   t.Step(30);
   EXPECT_EQ(CountOpen<Huebox::SettingsView>(), 0);
+  EXPECT_EQ(settings->NativeView(), nullptr) << "the mediator keeps nothing of the closed view";
   Send(std::make_unique<Huebox::UICommonOpenSettingsViewEvent>());
   t.Step(30);
   inner = settings->NativeView()->m_inner;
