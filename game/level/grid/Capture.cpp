@@ -121,27 +121,35 @@ int CapturePredictor::Root(int area) {
 // Stops when no more than one group of areas is still growing, or, with
 // `toTheEnd`, when none is. True when one group is still growing.
 bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
-  std::vector<std::uint8_t> growing;
-  while (true) {
-    for (int a = 0; a < search.AreaCount(); ++a) {
+  active.clear();
+  for (int a = 0; a < search.AreaCount(); ++a) {
+    if (!search.AreaAt(a).Done()) active.push_back(a);
+  }
+  seenRound.assign(std::size_t(search.AreaCount()), 0);
+  std::uint32_t round = 0;
+  while (!active.empty()) {
+    for (int a : active) {
       met.clear();
-      if (!search.Grow(a, &met)) continue;
+      search.Grow(a, &met);
       for (int other : met) {
         const int ra = Root(a);
         const int rb = Root(other);
         if (ra != rb) parent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
       }
     }
-    growing.assign(std::size_t(search.AreaCount()), 0);
+    std::erase_if(active, [this](int a) { return search.AreaAt(a).Done(); });
+    ++round;
     int groups = 0;
-    for (int a = 0; a < search.AreaCount(); ++a) {
-      if (search.AreaAt(a).Done()) continue;
-      const int r = Root(a);
-      if (!growing[std::size_t(r)]) ++groups;
-      growing[std::size_t(r)] = 1;
+    for (int a : active) {
+      std::uint32_t& seen = seenRound[std::size_t(Root(a))];
+      if (seen != round) {
+        seen = round;
+        if (++groups > 1) break;
+      }
     }
-    if (groups == 0 || (groups == 1 && !toTheEnd)) return groups == 1;
+    if (groups == 1 && !toTheEnd) return true;
   }
+  return false;
 }
 
 const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int>& trail) {
@@ -149,7 +157,7 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   cutRegion = -1;
   search.Begin(*grid);
   int trailWallCells = 0;
-  std::vector<std::uint8_t> touched(baseSize.size(), 0);
+  touched.assign(baseSize.size(), 0);
   int touchedCount = 0;
   for (int c : trail) {
     search.Exclude(c);
@@ -182,20 +190,14 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   bool oneLeft = search.AreaCount() > 0 && GrowOpenGroups(!oneRegion);
 
   // Every region after the trail closes: the untouched ones as they were, and the groups.
-  struct Region {
-    int size;
-    bool wall;
-    int root;  // the group's root area, or -1 for an untouched region
-    int base;  // the untouched region's number
-  };
-  std::vector<Region> regions;
+  regions.clear();
   for (std::size_t r = 0; r < baseSize.size(); ++r) {
     if (!touched[r]) regions.push_back({baseSize[r], baseWallCells[r] > 0, -1, int(r)});
   }
   int unfinishedRoot = -1;
   int doneSize = 0;
   int doneWalls = 0;
-  std::vector<Group> groups(std::size_t(search.AreaCount()));
+  groups.assign(std::size_t(search.AreaCount()), Group{});
   for (int a = 0; a < search.AreaCount(); ++a) {
     Group& g = groups[std::size_t(Root(a))];
     g.size += search.AreaAt(a).Size();

@@ -6,6 +6,7 @@
 // game draws the seeds and the level bot counts a tie as "either stays open".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,7 +54,13 @@ class CapturePredictor {
   struct Group {
     int size = 0;
     int wallCells = 0;
-    bool done = false;
+  };
+  // A region after the trail closes: an untouched one as it was, or a group of areas.
+  struct Region {
+    int size;
+    bool wall;
+    int root;  // the group's root area, or -1 for an untouched region
+    int base;  // the untouched region's number
   };
   int Root(int area);
   bool GrowOpenGroups(bool toTheEnd);
@@ -70,6 +77,11 @@ class CapturePredictor {
   std::vector<std::uint8_t> areaClaimed;  // per root area after the prediction
   std::vector<std::uint8_t> baseClaimed;  // per base region after the prediction
   std::vector<int> met;
+  std::vector<std::uint8_t> touched;  // per base region: the trail cuts it
+  std::vector<Region> regions;
+  std::vector<Group> groups;
+  std::vector<int> active;                // areas still growing
+  std::vector<std::uint32_t> seenRound;   // per root: the last round it was counted in
   int cutRegion = -1;
   bool cutRegionClaimedWhole = false;
   Outcome outcome;

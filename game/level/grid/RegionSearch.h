@@ -33,7 +33,8 @@ class RegionSearch {
   // Treats an open cell as taken (a trail that is only planned).
   void Exclude(int index) { SetLabel(index, kExcluded); }
   int LabelOf(int index) const {
-    return generation[std::size_t(index)] == current ? label[std::size_t(index)] : kNone;
+    const std::uint64_t entry = labels[std::size_t(index)];
+    return std::uint32_t(entry >> 32) == current ? int(std::uint32_t(entry)) - 2 : kNone;
   }
   // A new area from an open, unlabelled seed; returns its number.
   int Start(int seed);
@@ -46,19 +47,20 @@ class RegionSearch {
   }
   CellArea& AreaAt(int area) { return areas[std::size_t(area)]; }
   const CellArea& AreaAt(int area) const { return areas[std::size_t(area)]; }
-  int AreaCount() const { return int(areas.size()); }
+  int AreaCount() const { return areaCount; }
 
  private:
   void SetLabel(int index, int value) {
-    generation[std::size_t(index)] = current;
-    label[std::size_t(index)] = value;
+    labels[std::size_t(index)] = (std::uint64_t(current) << 32) | std::uint32_t(value + 2);
   }
 
   const GridModel* grid = nullptr;
-  std::vector<int> label;
-  std::vector<std::uint32_t> generation;
+  // Per position: the generation that labelled it (high half) and its label + 2.
+  std::vector<std::uint64_t> labels;
   std::uint32_t current = 0;
+  // Areas are kept from search to search with their buffers; the first areaCount are this search's.
   std::vector<CellArea> areas;
+  int areaCount = 0;
 };
 
 }  // namespace Huebox
