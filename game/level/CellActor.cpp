@@ -28,18 +28,18 @@ void CellActor::OnReuse() {
   IsVisited = false;
   LightSource = false;
   ShowBody(true);
-  ls = nullptr;
+  ls = {};
 }
 
 void CellActor::CheckLight() {
   if (!controller || !controller->ParentScene() || !LightSource) return;
-  if (auto* layer = controller->ParentScene()->LightLayer()) ls = layer->AddLightOn(&GetTransform(), 1.2f, 0, 0.4f);
+  if (auto* layer = controller->ParentScene()->LightLayer()) ls = {layer, layer->AddLightOn(&GetTransform(), 1.2f, 0, 0.4f)};
 }
 
 void CellActor::OnBecameDisable() {
   if (controller && controller->ParentScene()) {
-    if (auto* layer = controller->ParentScene()->LightLayer()) layer->RemoveLight(ls);
-    ls = nullptr;
+    if (auto* layer = ls.Layer()) layer->RemoveLight(ls.Get());
+    ls = {};
   }
   MonoExtension::OnBecameDisable();
 }

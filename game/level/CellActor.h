@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/BaseEvent.h"
 #include "framework/core/MonoExtension.h"
-#include "game/shared/lighting/LightSource.h"
+#include "game/shared/lighting/LightHandle.h"
 #include "game/level/SharedTypes.h"
 
 namespace Huebox {
@@ -47,7 +47,7 @@ class CellActor : public TamberGameFramework::MonoExtension {
 
   void SetController(LevelController* c);
   LevelController* Controller() const;
-  TamberGameFramework::LightSource* Light() const { return ls; }
+  TamberGameFramework::LightSource* Light() const { return ls.Get(); }
 
  protected:
   void OnAwake() override;
@@ -60,7 +60,7 @@ class CellActor : public TamberGameFramework::MonoExtension {
   engine::Rigidbody* physicsBody = nullptr;
   // Weak: a pooled actor outlives the controller that last used it.
   engine::WeakRef<LevelController> controller;
-  TamberGameFramework::LightSource* ls = nullptr;
+  TamberGameFramework::LightHandle ls;
 };
 
 // A solid block of the stage; nothing of its own.

@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "framework/utils/DeviceQuality.h"
-#include "game/shared/lighting/LightSource.h"
+#include "game/shared/lighting/LightHandle.h"
 #include "game/level/LevelController.h"
 
 namespace Huebox {
 
 class DungeonController : public LevelController {
  public:
-  TamberGameFramework::LightSource* mainLight = nullptr;
+  TamberGameFramework::LightHandle mainLight;
 
   void OnInit() override;
   void LoadExtra(const std::string& id) override;

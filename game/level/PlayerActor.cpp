@@ -43,9 +43,9 @@ void PlayerActor::CheckLight() {
   if (!controller || !controller->ParentScene() || !LightSource) return;
   auto* layer = controller->ParentScene()->LightLayer();
   if (!layer) return;
-  ls = layer->AddLightOn(&GetTransform(), 2.0f, 0, 1.0f);
+  ls = {layer, layer->AddLightOn(&GetTransform(), 2.0f, 0, 1.0f)};
   auto* breath = GetSceneObject().AddComponent<TamberGameFramework::LightEffectBreath>();
-  breath->SetLightSource(ls);
+  breath->SetLightSource(ls.Get());
   breath->Set(0.8f, 3.0f, 3.0f);
 }
 

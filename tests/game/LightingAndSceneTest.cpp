@@ -12,11 +12,13 @@
 #include "game/app/GameComponents.h"
 #include "game/app/GameScene.h"
 #include "game/shared/lighting/LightEffectBreath.h"
+#include "game/shared/lighting/LightHandle.h"
 #include "game/shared/lighting/LightingLayer.h"
 #include "tests/support/TestWorld.h"
 
 using TamberGameFramework::LightingLayer;
 using TamberGameFramework::LightSource;
+using TamberGameFramework::LightHandle;
 
 namespace {
 
@@ -59,6 +61,19 @@ TEST_F(LightingTest, TheLimitRefusesLightsUntilOneIsRemovedAndRecordsAreRecycled
   EXPECT_EQ(ninth->Parent, layer);
   layer->SetMaxLights(100);
   EXPECT_EQ(layer->MaxLights(), 64);
+}
+
+TEST_F(LightingTest, AKeptHandleGoesEmptyWhenItsRecordIsRemovedReusedOrItsLayerIsGone) {
+  LightHandle first(layer, layer->AddLightOn(Node({1, 1, 0}), 1.2f, 0, 0.4f));
+  ASSERT_TRUE(first);
+  LightSource* record = first.Get();
+  layer->RemoveLight(record);
+  LightHandle second(layer, layer->AddLightOn(Node({2, 2, 0}), 2.0f, 0, 1.0f));
+  ASSERT_EQ(second.Get(), record) << "the record is handed out again";
+  EXPECT_FALSE(first) << "the old holder no longer reaches the light the new one got";
+  EXPECT_EQ(first.Layer(), nullptr);
+  engine::SceneObject::DestroyImmediate(&layer->GetSceneObject());
+  EXPECT_FALSE(second);
 }
 
 TEST_F(LightingTest, TheTableHoldsLightsInSpriteWidthsFromTheLowerLeftCorner) {

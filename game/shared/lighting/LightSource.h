@@ -19,6 +19,8 @@ class LightSource {
   engine::Transform* Node = nullptr;
   LightingLayer* Parent = nullptr;
   std::int32_t Flag = 0;
+  // Counts the removals of this record, which the layer hands out again.
+  std::uint32_t Generation = 0;
 };
 
 }  // namespace TamberGameFramework

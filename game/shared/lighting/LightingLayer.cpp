@@ -114,6 +114,7 @@ void LightingLayer::RemoveLight(LightSource* light) {
   if (std::find(cachedLightSources.begin(), cachedLightSources.end(), light) == cachedLightSources.end())
     cachedLightSources.push_back(light);
   light->Node = nullptr;
+  ++light->Generation;
   lightCountDirty = true;
 }
 
