@@ -7,7 +7,6 @@
 #   cmake -DSOURCE_DIR=<checkout> -P tests/CheckIncludes.cmake
 #
 # A rule is a unit (a folder, or a single file) and the units it may include.
-# A few units also forbid a folder that their rule would allow.
 # A file belongs to the longest unit that is a prefix of its path; folders
 # not named here belong to their layer (or, under game/, to the game's
 # feature rule below), so a new folder needs no edit until it is shared.
@@ -31,20 +30,14 @@ set(rule_game/shared game/shared ${_level_data} ${_below_game})
 # The level's rules: plain data and functions over the level data, maths only.
 set(rule_game/level/grid game/level/grid ${_level_data})
 set(rule_game/level game/level game/level/grid game/shared ${_below_game})
-# The level bot plays the assembled game: it reads the scene, the level and the UI.
-set(rule_game/bot game/bot game/app game/level game/level/grid game/shared ${_below_game})
 set(rule_game/ui game/ui game/level game/level/grid game/shared ${_below_game})
-# The composition root: it puts everything together, but never the bot that plays it.
-set(rule_game/app game ${_below_game})
-set(forbid_game/app game/bot)
-# Any other game folder (a feature) builds on the level and the shared types.
-set(rule_game game/level game/shared ${_below_game})
+# The composition root: the application, its scenes and states.
+set(rule_game/app game/app game/ui game/level game/level/grid game/shared ${_below_game})
+# Any other game folder (a feature: the bot, the editor) builds on the assembled game.
+set(rule_game game/app game/ui game/level game/level/grid game/shared ${_below_game})
 set(rule_apps apps game ${_below_game})
-set(_units game/level/SharedTypes.h game/level/StageConfig.h game/level/grid game/level game/bot game/ui
-           game/shared game/app game engine framework services apps)
-# Units whose own files are the whole unit: another game feature folder is
-# its own unit, so game/x may include game/x but not game/y.
-set(_feature_unit_parent game)
+set(_units game/level/SharedTypes.h game/level/StageConfig.h game/level/grid game/level game/ui game/shared game/app
+           game engine framework services apps)
 # Units that allow no angle-bracket header with a folder except these (the
 # standard library has no folder in its names).
 set(angle_game/level/grid glm)
@@ -118,12 +111,6 @@ foreach(f IN LISTS _files)
       if(inc STREQUAL a OR at EQUAL 0)
         set(ok TRUE)
         break()
-      endif()
-    endforeach()
-    foreach(a IN LISTS forbid_${unit})
-      string(FIND "${inc}" "${a}/" at)
-      if(at EQUAL 0)
-        set(ok FALSE)
       endif()
     endforeach()
     if(NOT ok)
