@@ -10,7 +10,6 @@
 #include "engine/platform/Screen.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIManager.h"
-#include "framework/ui/UIView.h"
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
 #include "game/shared/lighting/LightEffectBreath.h"
