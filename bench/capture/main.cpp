@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         }
       }
     });
-    std::printf("%dx%d: %zu trails, prediction %.0f ns, whole-grid search %.0f ns\n", size[0], size[1],
-                trails.size(), predict, full);
+    std::printf("%dx%d: %zu trails, prediction %.0f ns, whole-grid search %.0f ns\n", size[0], size[1], trails.size(),
+                predict, full);
     speedups.push_back(full / predict);
   }
   std::sort(speedups.begin(), speedups.end());

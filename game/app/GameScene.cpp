@@ -204,7 +204,8 @@ bool GameScene::IsGameCovered() const {
   engine::World& world = GetSceneObject().GetWorld();
   if (auto* board = world.GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
   // Looked up once: a search of the whole scene every frame is the costliest part of a headless frame.
-  if (!ui) ui = engine::WeakRef<TamberGameFramework::UIManager>(world.FindObjectOfType<TamberGameFramework::UIManager>());
+  if (!ui)
+    ui = engine::WeakRef<TamberGameFramework::UIManager>(world.FindObjectOfType<TamberGameFramework::UIManager>());
   const TamberGameFramework::UIManager* manager = ui.Get();
   if (!manager) return false;
   const auto views = manager->OpenedViews();

@@ -1,8 +1,8 @@
 #include "game/level/CellActor.h"
 
+#include "game/level/LevelController.h"
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
-#include "game/level/LevelController.h"
 
 namespace Huebox {
 
@@ -33,7 +33,8 @@ void CellActor::OnReuse() {
 
 void CellActor::CheckLight() {
   if (!controller || !controller->ParentScene() || !LightSource) return;
-  if (auto* layer = controller->ParentScene()->LightLayer()) ls = {layer, layer->AddLightOn(&GetTransform(), 1.2f, 0, 0.4f)};
+  if (auto* layer = controller->ParentScene()->LightLayer())
+    ls = {layer, layer->AddLightOn(&GetTransform(), 1.2f, 0, 0.4f)};
 }
 
 void CellActor::OnBecameDisable() {

@@ -11,8 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/BaseEvent.h"
 #include "framework/core/MonoExtension.h"
-#include "game/shared/lighting/LightHandle.h"
 #include "game/level/SharedTypes.h"
+#include "game/shared/lighting/LightHandle.h"
 
 namespace Huebox {
 

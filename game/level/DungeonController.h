@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "framework/utils/DeviceQuality.h"
-#include "game/shared/lighting/LightHandle.h"
 #include "game/level/LevelController.h"
+#include "game/shared/lighting/LightHandle.h"
 
 namespace Huebox {
 

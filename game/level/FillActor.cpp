@@ -4,9 +4,9 @@
 
 #include "engine/core/WeakRef.h"
 #include "engine/tween/Tweens.h"
-#include "game/shared/SkinConfig.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
+#include "game/shared/SkinConfig.h"
 
 namespace Huebox {
 

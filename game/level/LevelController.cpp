@@ -6,13 +6,13 @@
 #include "engine/render/Renderer.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
-#include "game/shared/SkinConfig.h"
-#include "game/shared/events/GameEvents.h"
 #include "game/level/CellActor.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
 #include "game/level/PlayerActor.h"
 #include "game/level/grid/Capture.h"
+#include "game/shared/SkinConfig.h"
+#include "game/shared/events/GameEvents.h"
 
 namespace Huebox {
 
@@ -160,7 +160,9 @@ void LevelController::Cleanup() {
   quad = nullptr;
 }
 
-void LevelController::LoadExtra(const std::string& id) { ApplyStage(StageConfig::Load(id, Dimensions.x, Dimensions.y)); }
+void LevelController::LoadExtra(const std::string& id) {
+  ApplyStage(StageConfig::Load(id, Dimensions.x, Dimensions.y));
+}
 
 void LevelController::ApplyStage(std::shared_ptr<const StageConfig> stage) {
   if (!stage) return;
@@ -245,8 +247,8 @@ CellActor* LevelController::CellAt(int x, int y) const {
 CellActor* LevelController::GetCellNeighbour(const CellActor* cell, Direction direction) const {
   if (!cell || !grid.Inside(cell->GridPosition.x, cell->GridPosition.y)) return nullptr;
   const bool known = direction == Direction::Top || direction == Direction::Bottom || direction == Direction::Left;
-  const int n = grid.Neighbour(grid.Index(cell->GridPosition.x, cell->GridPosition.y),
-                               known ? direction : Direction::Right);
+  const int n =
+      grid.Neighbour(grid.Index(cell->GridPosition.x, cell->GridPosition.y), known ? direction : Direction::Right);
   if (n < 0) return nullptr;
   const glm::ivec2 p = grid.CellOf(n);
   return CellAt(p.x, p.y);

@@ -7,10 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "framework/core/PoolManager.h"
-#include "game/shared/events/GameEvents.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
+#include "game/shared/events/GameEvents.h"
 
 namespace Huebox {
 

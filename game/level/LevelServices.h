@@ -25,8 +25,8 @@ class LevelServices {
   // One shared material per exact colour.
   virtual engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight) = 0;
   // A new material showing tile (xOffset, yOffset) of a sizeX x sizeY picture.
-  virtual engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX,
-                                                  std::int32_t sizeY, std::int32_t xOffset, std::int32_t yOffset) = 0;
+  virtual engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX, std::int32_t sizeY,
+                                                  std::int32_t xOffset, std::int32_t yOffset) = 0;
   virtual TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3& pt) = 0;
   virtual TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3& pt) = 0;
   // Frames a width x height grid with the camera.

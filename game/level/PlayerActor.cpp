@@ -10,10 +10,10 @@
 #include "engine/platform/Screen.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIManager.h"
+#include "game/level/LevelController.h"
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
 #include "game/shared/lighting/LightEffectBreath.h"
-#include "game/level/LevelController.h"
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 

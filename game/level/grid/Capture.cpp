@@ -181,9 +181,8 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
     }
   }
   // A trail within one region splits only that region; any other trail is searched to the end.
-  const bool oneRegion = touchedCount == 1 && std::all_of(trail.begin(), trail.end(), [&](int c) {
-    return grid->AtIndex(c) == CellState::Open;
-  });
+  const bool oneRegion = touchedCount == 1 && std::all_of(trail.begin(), trail.end(),
+                                                          [&](int c) { return grid->AtIndex(c) == CellState::Open; });
   if (!oneRegion) cutRegion = -1;
   parent.resize(std::size_t(search.AreaCount()));
   std::iota(parent.begin(), parent.end(), 0);

@@ -73,15 +73,15 @@ class CapturePredictor {
   std::vector<int> baseWallCells;
   std::vector<std::uint8_t> wallAdjacent;
   // The trail's own search.
-  std::vector<int> parent;        // per area: the area it merged into
+  std::vector<int> parent;                // per area: the area it merged into
   std::vector<std::uint8_t> areaClaimed;  // per root area after the prediction
   std::vector<std::uint8_t> baseClaimed;  // per base region after the prediction
   std::vector<int> met;
   std::vector<std::uint8_t> touched;  // per base region: the trail cuts it
   std::vector<Region> regions;
   std::vector<Group> groups;
-  std::vector<int> active;                // areas still growing
-  std::vector<std::uint32_t> seenRound;   // per root: the last round it was counted in
+  std::vector<int> active;               // areas still growing
+  std::vector<std::uint32_t> seenRound;  // per root: the last round it was counted in
   int cutRegion = -1;
   bool cutRegionClaimedWhole = false;
   Outcome outcome;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace Huebox {
 
 void RegionSearch::Begin(const GridModel& g) {

@@ -19,11 +19,11 @@
 #include "framework/core/AppManager.h"
 #include "framework/core/EventReceiver.h"
 #include "game/app/GameComponents.h"
-#include "game/shared/events/GameEvents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/CellActor.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
+#include "game/shared/events/GameEvents.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ constexpr int kPerSize = 3;
 
 std::filesystem::path TempFolder(const char* name) {
   const char* dir = std::getenv("HUEBOX_TEST_TMP");
-  std::filesystem::path folder = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().c_str()) / name;
+  std::filesystem::path folder =
+      std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().c_str()) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -94,10 +95,9 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
     engine::PlayerPrefs::SetInt("level_id", levels[i]);
     engine::World world;
     TamberGameFramework::EventReceiver receiver;
-    receiver.SubscribeToEvent(Huebox::UIGameRefreshProgressEvent::EVENT_NAME,
-                              [&](TamberGameFramework::BaseEvent& e) {
-                                CheckLevel(agreement, static_cast<Huebox::UIGameRefreshProgressEvent&>(e).Progress);
-                              });
+    receiver.SubscribeToEvent(Huebox::UIGameRefreshProgressEvent::EVENT_NAME, [&](TamberGameFramework::BaseEvent& e) {
+      CheckLevel(agreement, static_cast<Huebox::UIGameRefreshProgressEvent&>(e).Progress);
+    });
     engine::RunOptions run;
     run.headless = true;
     run.frames = 60LL * 60 * 10;
@@ -109,8 +109,7 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
       options.lastLevel = levels[i + kPerSize - 1];
       options.maxAttempts = 3;
       hand->AddComponent<Huebox::AutoPlayer>()->Configure(
-          options, [&](const Huebox::LevelResult& r) { won += r.won ? 1 : 0; },
-          [] { engine::Application::Quit(); });
+          options, [&](const Huebox::LevelResult& r) { won += r.won ? 1 : 0; }, [] { engine::Application::Quit(); });
     };
     engine::Runner runner(run);
     EXPECT_EQ(runner.Run(world), 0);

@@ -66,6 +66,8 @@ struct Case {
   bool tie;
 };
 
+// The grids read as pictures.
+// clang-format off
 const Case kCases[] = {
     {"the smaller of two wall regions is claimed",
      {"#######",
@@ -153,6 +155,7 @@ const Case kCases[] = {
      {},
      4, true},
 };
+// clang-format on
 
 TEST(CaptureRule, GameAndPredictionAgreeOnEveryGrid) {
   for (const Case& c : kCases) {
@@ -182,6 +185,7 @@ TEST(CaptureRule, GameAndPredictionAgreeOnEveryGrid) {
   }
 }
 
+// clang-format off
 TEST(CaptureRule, OnATieTheRegionFoundLastStaysOpen) {
   std::vector<int> trail;
   const GridModel grid = Parse({"#######",
@@ -195,7 +199,9 @@ TEST(CaptureRule, OnATieTheRegionFoundLastStaysOpen) {
   EXPECT_EQ(CloseInGame(grid, trail, [](int) { return 0; }), leftFirst);
   EXPECT_EQ(CloseInGame(grid, trail, [](int count) { return count - 1; }), rightFirst);
 }
+// clang-format on
 
+// clang-format off
 TEST(CaptureRule, RegionsAreClaimedWithoutWallFirstThenSmallestInTheOrderFound) {
   // Seeds drawn first each time: regions are found column by column from the left.
   GridModel grid = Parse({"#########",
@@ -212,6 +218,7 @@ TEST(CaptureRule, RegionsAreClaimedWithoutWallFirstThenSmallestInTheOrderFound) 
   EXPECT_EQ(order, expected);
   EXPECT_EQ(grid.Count(CellState::Open), 3);
 }
+// clang-format on
 
 TEST(GridModel, TrailSharesAndEntries) {
   GridModel grid(11, 11);  // 81 cells
