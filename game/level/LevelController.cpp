@@ -20,7 +20,9 @@ using TamberGameFramework::PoolManager;
 
 void LevelController::SetParentScene(LevelServices* scene) {
   parentScene = scene;
-  parentSceneLife = engine::WeakRef<engine::Object>(dynamic_cast<engine::Object*>(scene));
+  auto* object = dynamic_cast<engine::Object*>(scene);
+  parentSceneLife = engine::WeakRef<engine::Object>(object);
+  parentSceneIsObject = object != nullptr;
 }
 
 void LevelController::OnStart() {

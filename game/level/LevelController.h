@@ -46,7 +46,7 @@ class LevelController : public TamberGameFramework::MonoExtension {
   glm::ivec2 Dimensions{0, 0};
 
   // The hosting scene's services; null once the scene is gone.
-  LevelServices* ParentScene() const { return parentSceneLife ? parentScene : nullptr; }
+  LevelServices* ParentScene() const { return parentSceneIsObject && !parentSceneLife ? nullptr : parentScene; }
   void SetParentScene(LevelServices* scene);
 
   virtual std::string ExtraId() const { return configItem.StageName; }
@@ -144,7 +144,9 @@ class LevelController : public TamberGameFramework::MonoExtension {
   void StopCube();
 
   LevelServices* parentScene = nullptr;
-  engine::WeakRef<engine::Object> parentSceneLife;  // the scene object behind parentScene
+  // A scene (an engine object) is held weakly; other services must outlive the level.
+  engine::WeakRef<engine::Object> parentSceneLife;
+  bool parentSceneIsObject = false;
   RegionSearch regionSearch;
 };
 

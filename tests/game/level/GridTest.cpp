@@ -187,4 +187,38 @@ TEST_F(LevelTest, ACubeThatCarriesALightGivesItBackWhenItIsReturnedToThePool) {
   EXPECT_EQ(cube->GetComponent<TamberGameFramework::LightEffectBreath>(), nullptr);
 }
 
+// Services that are not a scene: a tool or a server that runs levels without one.
+class PlainServices : public LevelServices {
+ public:
+  int materials = 0;
+  engine::MaterialPtr MaterialFromColor(const engine::Color&, bool) override {
+    ++materials;
+    return nullptr;
+  }
+  engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr&, std::int32_t, std::int32_t, std::int32_t,
+                                          std::int32_t) override {
+    return nullptr;
+  }
+  TamberGameFramework::PoolableParticleEffect* CreateMonsterFx(const glm::vec3&) override { return nullptr; }
+  TamberGameFramework::PoolableParticleEffect* CreatePlayerFx(const glm::vec3&) override { return nullptr; }
+  void FrameGrid(int, int) override {}
+  TamberGameFramework::LightingLayer* LightLayer() const override { return nullptr; }
+  TamberGameFramework::eDeviceQualityLevels DeviceQuality() const override {
+    return TamberGameFramework::eDeviceQualityLevels::HIGH;
+  }
+  bool IsGameCovered() const override { return false; }
+};
+
+TEST_F(LevelTest, TheLevelAsksItsServicesAndForgetsASceneThatIsGone) {
+  Start(11, 11);
+  EXPECT_EQ(level->ParentScene(), scene);
+  engine::SceneObject::DestroyImmediate(&scene->GetSceneObject());
+  EXPECT_EQ(level->ParentScene(), nullptr) << "the scene is held weakly";
+  PlainServices plain;
+  level->SetParentScene(&plain);
+  level->MaterialFromColor(engine::Color::White(), true);
+  EXPECT_EQ(plain.materials, 1) << "services that are not a scene are asked as well";
+  level->SetParentScene(nullptr);
+}
+
 }  // namespace
