@@ -320,7 +320,9 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   std::optional<Plan> plan;
   if (cube.IsDrawing) {
     std::vector<glm::ivec2> trail;
-    for (const CellActor* c : cube.DrawnCells) trail.push_back(Cell(c->GridPosition));
+    for (const engine::WeakRef<CellActor>& c : cube.DrawnCells) {
+      if (c) trail.push_back(Cell(c->GridPosition));
+    }
     if (board.At(next) == CellState::Wall) return;  // it closes against the wall by itself
     if (board.At(next) == CellState::Claimed) return;  // it closes on claimed ground by itself
     plan = planner.Escape(board, trail, next, heading);

@@ -235,7 +235,8 @@ void PlayerActor::EndDrawing() {
   startPt.reset();
   IsDrawing = false;
   if (controller) controller->Grid().CloseTrail();
-  for (CellActor* cell : DrawnCells) {
+  for (const engine::WeakRef<CellActor>& cell : DrawnCells) {
+    if (!cell) continue;
     cell->DrawCell(true);
     PlayerCells.push_back(cell);
   }
@@ -275,7 +276,9 @@ void PlayerActor::Revive() {
     GetTransform().SetPosition({float(p.x), float(p.y), at.z});
   }
   GridPosition = p;
-  for (CellActor* cell : DrawnCells) cell->OnReuse();
+  for (const engine::WeakRef<CellActor>& cell : DrawnCells) {
+    if (cell) cell->OnReuse();
+  }
   DrawnCells.clear();
   if (controller) controller->Grid().DiscardTrail();
   EndDrawing();

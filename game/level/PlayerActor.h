@@ -24,8 +24,9 @@ namespace Huebox {
 
 class PlayerActor : public CellActor {
  public:
-  std::vector<CellActor*> PlayerCells;
-  std::vector<CellActor*> DrawnCells;
+  // The cells are the controller's, pooled: the cube holds them weakly.
+  std::vector<engine::WeakRef<CellActor>> PlayerCells;
+  std::vector<engine::WeakRef<CellActor>> DrawnCells;
   bool IsMoving = false;
   float TimeSpentOutside = 0.0f;
   Direction MovingDirection = Direction::Top;
