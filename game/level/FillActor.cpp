@@ -5,7 +5,6 @@
 #include "engine/core/WeakRef.h"
 #include "engine/tween/Tweens.h"
 #include "game/level/LevelController.h"
-#include "game/level/PlayerActor.h"
 #include "game/shared/SkinConfig.h"
 
 namespace Huebox {
@@ -39,13 +38,8 @@ void FillActor::DrawCell(bool isComplete) {
     }).SetLink(&GetSceneObject());
     return;
   }
-  if (IsDrawing) {
-    if (controller) controller->GameOver();
-    return;
-  }
-  float speed = 0.0f;
-  if (controller && controller->ControlPlayer && controller->ControlPlayer->PhysicsBody())
-    speed = glm::length(controller->ControlPlayer->PhysicsBody()->Velocity());
+  if (IsDrawing) return;  // already shown as trail; running into it is the cube's rule
+  const float speed = controller ? controller->CubeSpeed() : 0.0f;
   // The time the cube needs for 0.6 of a cell; a stopped cube colours at once.
   const float delay = speed > 0.01f ? 0.6f / speed : 0.0f;
   engine::Tweens::DelayedCall(delay, [self] {

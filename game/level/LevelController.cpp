@@ -262,6 +262,12 @@ float LevelController::GetDrawnPercentage() const { return grid.DrawnShare(Enemy
 
 float LevelController::GetMovingPercentage() const { return grid.MovingShare(EnemyActors.size()); }
 
+float LevelController::CubeSpeed() const {
+  const PlayerActor* cube = ControlPlayer.Get();
+  const engine::Rigidbody* body = cube ? cube->PhysicsBody() : nullptr;
+  return body ? glm::length(body->Velocity()) : 0.0f;
+}
+
 engine::MaterialPtr LevelController::MaterialFromColor(const engine::Color& c, bool withLight) {
   LevelServices* scene = ParentScene();
   return scene ? scene->MaterialFromColor(c, withLight) : nullptr;

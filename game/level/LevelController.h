@@ -85,6 +85,8 @@ class LevelController : public TamberGameFramework::MonoExtension {
   bool HasWall(int x, int y) const;
   float GetDrawnPercentage() const;
   float GetMovingPercentage() const;
+  // How fast the cube moves now, in cells per second; 0 without a cube.
+  float CubeSpeed() const;
   // The level's rules: cells, trail, shares and stage data. The actors show it.
   GridModel& Grid() { return grid; }
   const GridModel& Grid() const { return grid; }
