@@ -173,6 +173,28 @@ TEST_F(AssetBundleTest, CorruptArchivesAreRefused) {
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "no-such-file"));
 }
 
+// Entry names that are not plain relative paths are skipped; a tree too deep to list is refused.
+TEST_F(AssetBundleTest, UnsafeEntryNamesAreSkippedAndDeepTreesRefused) {
+  const std::vector<std::uint8_t> text{'h', 'i'};
+  huebox::bundler::ZipWriter odd;
+  odd.Add(std::string("a/\0", 3), text);
+  odd.Add("a/../up.txt", text);
+  odd.Add("Texts/kept.txt", text);
+  testing_support::LogCapture log;
+  auto bundle = AssetBundle::LoadFromMemory(odd.Finish(), "odd");
+  ASSERT_TRUE(bundle);
+  EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("kept"));
+  EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>("up"));
+  EXPECT_TRUE(log.Contains("odd"));
+  bundle->Unload();
+
+  huebox::bundler::ZipWriter deep;
+  std::string path;
+  for (int i = 0; i < 80; ++i) path += "d/";
+  deep.Add(path + "x.txt", text);
+  EXPECT_FALSE(AssetBundle::LoadFromMemory(deep.Finish(), "deep"));
+}
+
 TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {
   struct Case {
     const char* label;
