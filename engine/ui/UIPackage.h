@@ -64,7 +64,7 @@ class UIPackage : public std::enable_shared_from_this<UIPackage> {
  public:
   // The most elements one CreateObject builds, packages it reaches included; a
   // tree that would grow past it is cut off with a warning.
-  static constexpr int kMaxElementsPerObject = 20000;
+  static constexpr int kMaxElementsPerObject = 4096;
 
   // Never null: a package that cannot be read is empty, with a warning.
   static std::shared_ptr<UIPackage> LoadFromJson(const std::string& name, const std::string& jsonText,
