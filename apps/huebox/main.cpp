@@ -54,8 +54,10 @@ engine::ads::AdFill AdFillOption(const std::string& name) {
   return engine::ads::AdFill::Always;
 }
 
-bool PrepareDataDir(const std::filesystem::path& dir) {
+bool PrepareDataDir(const std::filesystem::path& given) {
   std::error_code error;
+  // Resolved once: bundle addresses and relative paths are built from it later.
+  const std::filesystem::path dir = std::filesystem::absolute(given, error).lexically_normal();
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::fprintf(stderr, "huebox: cannot use the data folder '%s': %s\n", dir.c_str(), error.message().c_str());

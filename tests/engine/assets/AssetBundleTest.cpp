@@ -123,6 +123,32 @@ TEST_F(AssetBundleTest, DownloadReadsInsideTheBundleFolderOverFrames) {
   EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(), (std::vector<std::string>{"ui.sd", "ui.hd"}));
 }
 
+// A data folder whose names hold ".." reads its bundles; a failed download's
+// warning shows the home folder as "~".
+TEST_F(AssetBundleTest, DownloadChecksPathPartsAndKeepsTheHomeFolderOutOfTheLog) {
+  engine::AssetSystem::Ensure(world.world());
+  const auto data = dir / "a..b";
+  asset_test::DataPathScope scope(data);
+  ASSERT_TRUE(asset_test::PackFixture(data).ok);
+  const std::string root = "file:///" + data.string() + "/AssetBundles/";
+  auto download = engine::AssetBundleDownload::Create(root + "audios.assetbundle");
+  world.Step();
+  ASSERT_TRUE(download->IsDone());
+  EXPECT_TRUE(download->Error().empty()) << download->Error();
+
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", dir.c_str(), 1);
+  testing_support::LogCapture log;
+  auto missing = engine::AssetBundleDownload::Create(root + "missing.assetbundle");
+  world.Step();
+  ASSERT_TRUE(missing->IsDone());
+  ASSERT_GE(log.Records().size(), 1u);
+  for (const auto& record : log.Records()) EXPECT_EQ(record.message.find(dir.string()), std::string::npos);
+  EXPECT_TRUE(log.Contains("~/a..b"));
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(AssetBundleTest, DownloadRefusesAddressesOutsideTheBundleFolder) {
   engine::AssetSystem::Ensure(world.world());
   const auto data = engine::Application::PersistentDataPath();
