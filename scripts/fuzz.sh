@@ -40,14 +40,16 @@ for name in $targets; do
   mkdir -p "$work" "$artifacts"
   before=$(find "$artifacts" -type f | wc -l)
   log=build/fuzz/$name.log
-  build/fuzz/tests/fuzz/fuzz_"$name" "$work" tests/fuzz/corpus/"$name" tests/fuzz/regressions/"$name" \
-    -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 \
-    -jobs="$jobs" -workers="$jobs" -artifact_prefix="$artifacts/" >"$log" 2>&1 || true
-  runs=$(grep -h 'stat::number_of_executed_units' "$log" fuzz-*.log 2>/dev/null | awk '{ s += $2 } END { print s + 0 }')
+  parallel=()
+  [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
+  (cd build/fuzz && tests/fuzz/fuzz_"$name" "../../$work" ../../tests/fuzz/corpus/"$name" \
+    ../../tests/fuzz/regressions/"$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+    -malloc_limit_mb=1024 -timeout=10 "${parallel[@]}" -artifact_prefix="../../$artifacts/" >"../../$log" 2>&1) || true
+  runs=$(grep -h 'stat::number_of_executed_units' "$log" build/fuzz/fuzz-*.log 2>/dev/null | awk '{ s += $2 } END { print s + 0 }')
   crashes=$(( $(find "$artifacts" -type f | wc -l) - before ))
   printf '%-10s %12s %10s %8s\n' "$name" "$runs" "$(( runs / (seconds > 0 ? seconds : 1) ))" "$crashes" >>"$report"
   [ "$crashes" -eq 0 ] || failed=1
-  rm -f fuzz-*.log
+  rm -f build/fuzz/fuzz-*.log
 done
 cat "$report"
 exit $failed
