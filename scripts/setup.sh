@@ -8,7 +8,7 @@ PACKAGES=(
   libbullet-dev libtweeny-dev libphysfs-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libfmt-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei
+  libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei sqlite3
 )
 
 missing=()

@@ -54,8 +54,10 @@ engine::ads::AdFill AdFillOption(const std::string& name) {
   return engine::ads::AdFill::Always;
 }
 
-bool PrepareDataDir(const std::filesystem::path& dir) {
+bool PrepareDataDir(const std::filesystem::path& given) {
   std::error_code error;
+  // Resolved once: bundle addresses and relative paths are built from it later.
+  const std::filesystem::path dir = std::filesystem::absolute(given, error).lexically_normal();
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::fprintf(stderr, "huebox: cannot use the data folder '%s': %s\n", dir.c_str(), error.message().c_str());
@@ -90,7 +92,14 @@ int main(int argc, char** argv) {
     levels->Dispose();
     return 0;
   }
-  if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
+  if (options.assetsDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.assetsDir, error)) {
+      std::fprintf(stderr, "huebox: the content folder '%s' does not exist\n", options.assetsDir->c_str());
+      return 3;
+    }
+    engine::SetContentRoot(*options.assetsDir);
+  }
   if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
   if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
 
@@ -139,8 +148,13 @@ int main(int argc, char** argv) {
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
   bool everyLevelWon = true;
+  bool firstSceneMissing = false;
   run.onStart = [&](engine::World& w, engine::Window*) {
-    if (!w.LoadSceneNow(firstScene)) engine::Debug::LogError("The first scene '" + firstScene + "' is missing");
+    if (!w.LoadSceneNow(firstScene)) {
+      firstSceneMissing = true;
+      engine::Application::Quit();
+      return;
+    }
     if (!options.autoplay) return;
     // The bot lives beside the scenes, as a player's hand outside the game does.
     engine::SceneObject* hand = w.CreateObject("AutoPlayer");
@@ -176,6 +190,11 @@ int main(int argc, char** argv) {
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();
+  if (firstSceneMissing) {
+    std::fprintf(stderr, "huebox: the first scene '%s' is missing from the content folder '%s'\n", firstScene.c_str(),
+                 engine::ContentRoot().c_str());
+    return 3;
+  }
   if (code == 0 && screenshotFailed) return 1;
   if (code == 0 && !everyLevelWon) return 4;
   return code;

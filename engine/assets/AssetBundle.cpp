@@ -107,24 +107,48 @@ std::string Extension(const std::string& path) {
   return Lower(path.substr(stem.size()));
 }
 
-void Enumerate(const std::string& mount, const std::string& folder, std::vector<std::string>& out) {
+constexpr int kMaxFolderDepth = 32;
+
+// One component of a relative entry path: no empty, "." or ".." parts, no
+// separators or control characters of its own.
+bool IsSafeNamePart(const std::string& part) {
+  if (part.empty() || part == "." || part == "..") return false;
+  return std::none_of(part.begin(), part.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '\\' || c == '/'; });
+}
+
+// Lists the regular files under folder; false when the tree nests deeper than
+// the limit (such a bundle cannot be listed and is refused).
+bool Enumerate(const std::string& bundleName, const std::string& mount, const std::string& folder, int depth,
+               std::vector<std::string>& out) {
+  if (depth > kMaxFolderDepth) {
+    Debug::LogWarning(fmt::format("Asset bundle '{}' nests folders deeper than {} levels", bundleName,
+                                  kMaxFolderDepth));
+    return false;
+  }
   const std::string dir = folder.empty() ? mount : mount + "/" + folder;
   char** list = PHYSFS_enumerateFiles(dir.c_str());
-  if (!list) return;
+  if (!list) return true;
   std::vector<std::string> names;
   for (char** item = list; *item; ++item) names.emplace_back(*item);
   PHYSFS_freeList(list);
   std::sort(names.begin(), names.end());
   for (const auto& item : names) {
+    if (!IsSafeNamePart(item)) {
+      Debug::LogWarning(fmt::format("Asset bundle '{}' has an entry with an unsafe name in '{}'; it is skipped",
+                                    bundleName, folder));
+      continue;
+    }
     const std::string relative = folder.empty() ? item : folder + "/" + item;
     PHYSFS_Stat stat{};
     if (!PHYSFS_stat((mount + "/" + relative).c_str(), &stat)) continue;
     if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-      Enumerate(mount, relative, out);
+      if (!Enumerate(bundleName, mount, relative, depth + 1, out)) return false;
     } else if (stat.filetype == PHYSFS_FILETYPE_REGULAR) {
       out.push_back(relative);
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -178,7 +202,11 @@ bool AssetBundle::Mount() {
     return false;
   }
   mountPoint = point;
-  Enumerate(mountPoint, "", entries);
+  if (!Enumerate(name, mountPoint, "", 0, entries)) {
+    Unmount();
+    entries.clear();
+    return false;
+  }
   entries.erase(std::remove(entries.begin(), entries.end(), std::string(kHeaderEntry)), entries.end());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& path = entries[i];

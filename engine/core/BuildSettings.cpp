@@ -16,7 +16,17 @@ namespace {
 std::mutex lock;
 std::optional<nlohmann::json> cache;
 
+// Far above any real settings file; a larger one (or a device) is not read.
+constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
+
 nlohmann::json ReadObject(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error) &&
+      (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxSettingsBytes)) {
+    Debug::LogWarning(fmt::format("Settings file '{}' is not a regular file of at most {} bytes; it is ignored",
+                                  path.filename().string(), kMaxSettingsBytes));
+    return nlohmann::json::object();
+  }
   const auto text = ReadTextFile(path);
   if (!text) return nlohmann::json::object();
   auto data = nlohmann::json::parse(*text, nullptr, false);

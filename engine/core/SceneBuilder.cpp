@@ -84,7 +84,13 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     object = Build(prefab->Data(), parent, depth + 1, prefab->Name());
     if (!object) return nullptr;
   } else {
-    object = world.CreateObject(node.value("name", std::string("New Game Object")));
+    const auto name = node.find("name");
+    if (name != node.end() && !name->is_string()) {
+      Debug::LogWarning(fmt::format("{}: an object entry has a \"name\" that is not text ({}); it is skipped",
+                                    context, name->dump()));
+      return nullptr;
+    }
+    object = world.CreateObject(name != node.end() ? name->get<std::string>() : std::string("New Game Object"));
     if (parent) object->GetTransform().SetParent(parent, false);
   }
   try {
@@ -126,7 +132,13 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
 void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context) {
   if (!list.is_array()) return;
   for (const auto& entry : list) {
-    const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+    const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
+    if (entry.is_object() && typeField != entry.end() && !typeField->is_string()) {
+      Debug::LogWarning(fmt::format("{}: a component of '{}' has a \"type\" that is not text ({}); it is skipped",
+                                    context, object.Name(), typeField->dump()));
+      continue;
+    }
+    const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
     auto component = ComponentRegistry::Create(type);
     if (!component) {
       Debug::LogWarning(

@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/StopSignals.h"
 
 namespace engine {
 namespace {
@@ -44,12 +45,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
 }  // namespace
 
 bool Runner::Done(long long framesRun) const {
-  if (Application::IsQuitRequested()) return true;
+  if (Application::IsQuitRequested() || StopSignals::Received()) return true;
   return options.frames && framesRun >= *options.frames;
 }
 
 int Runner::Run(World& world) {
   world.MakeCurrent();
+  StopSignals::Install();
   return options.headless ? RunHeadless(world) : RunWindowed(world);
 }
 

@@ -57,17 +57,44 @@ bool LocalGameServices::OpenStore() {
     db = nullptr;
     return false;
   }
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenReadOnly(path);
   const char* schema =
       "PRAGMA journal_mode=WAL;"
       "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,"
       " reported_at TEXT NOT NULL, PRIMARY KEY (leaderboard, player));";
   if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (std::filesystem::exists(path) && sqlite3_extended_errcode(db) != SQLITE_CORRUPT &&
+        sqlite3_extended_errcode(db) != SQLITE_NOTADB) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+      return OpenReadOnly(path);
+    }
     Debug::LogError(fmt::format("The leaderboard store '{}' is unusable: {}", path.string(), sqlite3_errmsg(db)));
     sqlite3_close_v2(db);
     db = nullptr;
     return false;
   }
   return true;
+}
+
+// A store that cannot be written (a read-only data folder) still shows its
+// scores; reporting new ones fails.
+bool LocalGameServices::OpenReadOnly(const std::filesystem::path& path) {
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+  for (const char* options : {"mode=ro", "immutable=1"}) {
+    const std::string uri = "file:" + path.string() + "?" + options;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      Debug::LogWarning(fmt::format("The leaderboard store '{}' cannot be written; new scores are not kept",
+                                    path.filename().string()));
+      return true;
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  Debug::LogError(fmt::format("The leaderboard store '{}' cannot be opened", path.string()));
+  return false;
 }
 
 void LocalGameServices::Later(std::function<void()> answer) {

@@ -31,6 +31,14 @@ std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexc
 void GameScene::OnAwake() {
   Scene::OnAwake();
   cellShader = engine::Shader::Find(kCellShader);
+  // From bundles the templates arrive with the scene's bundle, before StartScene.
+  if (TamberGameFramework::AssetManager::CurrentSource() != TamberGameFramework::eAssetSource::FROM_ASSETBUNDLES) {
+    LoadFxTemplates();
+  }
+}
+
+void GameScene::LoadFxTemplates() {
+  if (monsterFx && playerFx) return;
   auto* assets = TamberGameFramework::AssetManager::Get();
   monsterFx = assets->LoadAsset<engine::Prefab>("Fx/MonsterFx", kFxBundle);
   playerFx = assets->LoadAsset<engine::Prefab>("Fx/PlayerFx", kFxBundle);
@@ -142,7 +150,16 @@ void GameScene::ApplyShadowSetting() {
   }
 }
 
+std::vector<TamberGameFramework::PreloadUnitPtr> GameScene::GetPreloadList() {
+  if (!SceneBundleName() ||
+      TamberGameFramework::AssetManager::CurrentSource() != TamberGameFramework::eAssetSource::FROM_ASSETBUNDLES) {
+    return {};
+  }
+  return {std::make_shared<TamberGameFramework::PreloadAssetBundleUnit>(*SceneBundleName())};
+}
+
 void GameScene::StartScene() {
+  LoadFxTemplates();
   Scene::StartScene();
   const int size = CalculateShadowMapSize(engine::Screen::Width(), engine::Screen::Height(),
                                           engine::QualitySettings::GetShadowResolution());

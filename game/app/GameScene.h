@@ -60,6 +60,8 @@ class GameScene : public TamberGameFramework::Scene {
   // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
   static int CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality);
   void StartScene() override;
+  // From bundles, the scene's own bundle (its dependencies come with it).
+  std::vector<TamberGameFramework::PreloadUnitPtr> GetPreloadList() override;
   // A popup opening hides the darkness overlay (its parent object) and its
   // closing shows it again; on LOW devices the overlay is left alone.
   void HandlePopupEvent(TamberGameFramework::BaseEvent& evt) override;
@@ -67,6 +69,7 @@ class GameScene : public TamberGameFramework::Scene {
 
  protected:
   void OnAwake() override;
+  void LoadFxTemplates();
   void OnRelease() override;
   // The device's class as the application decided it; LOW without one.
   virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;

@@ -196,9 +196,16 @@ void AutoPlayer::LateUpdate() {
   if (finished) return;
   LevelController* now = FindLevel();
   // The controller sets its level up on its first frame; until then it has no cube.
-  if (!now || !now->ControlPlayer || now->CellActors.empty()) return;
+  if (!now || !now->ControlPlayer) return;
   if (level.Get() != now) BeginAttempt(*now);
   if (attemptOver) return;
+  if (now->CellActors.empty()) {
+    // The cells exist before the cube; a level without any has no ground to claim.
+    Trace("no ground to claim: given up");
+    attemptOver = true;
+    Finish(false);
+    return;
+  }
   if (now->IsGameEnded()) {
     Trace("won");
     attemptOver = true;

@@ -1,15 +1,15 @@
 #include "game/level/DungeonController.h"
 
-#include "engine/storage/PlayerPrefs.h"
 #include "game/app/GameScene.h"
 #include "game/app/HueboxApp.h"
+#include "game/level/LevelProgress.h"
 #include "game/level/PlayerActor.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
 
 void DungeonController::OnInit() {
-  SetConfigItem(LevelConfig::Get()->GetLevel(engine::PlayerPrefs::GetInt(LevelIdKey(), 1)));
+  SetConfigItem(LevelConfig::Get()->GetLevel(LevelProgress::Reached(LevelIdKey(), 1)));
   LevelController::OnInit();
   GameScene* scene = ParentScene();
   if (!scene) return;
@@ -32,7 +32,7 @@ void DungeonController::LoadExtra(const std::string& id) {
 bool DungeonController::GameWin() {
   if (!LevelController::GameWin()) return false;
   if (!LevelConfig::Get()->IsFinalLevel(configItem.ID)) {
-    engine::PlayerPrefs::SetInt(LevelIdKey(), configItem.ID + 1);
+    LevelProgress::Reach(LevelIdKey(), configItem.ID + 1);
     PostScore(configItem.ID);
   }
   if (GameScene* scene = ParentScene()) {

@@ -1,5 +1,7 @@
 #include "game/level/StageConfig.h"
 
+#include <cstdlib>
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -96,6 +98,13 @@ StageConfig ParseTree(const json& root, int width, int height) {
     CheckInside(m.X, m.Y, width, height, where);
     const bool patrols = m.MoveDirection != MoveDirections::NONE && (m.FirstOffset != 0 || m.SecondOffset != 0);
     if (patrols && m.Speed <= 0.0f) throw StageError{where + " patrols with a Speed of 0"};
+    if (!(m.Speed <= StageConfig::kMaxSpeed)) {
+      throw StageError{fmt::format("{} has a Speed above {} cells per second", where, StageConfig::kMaxSpeed)};
+    }
+    if (std::abs(std::int64_t(m.FirstOffset)) > StageConfig::kMaxOffset ||
+        std::abs(std::int64_t(m.SecondOffset)) > StageConfig::kMaxOffset) {
+      throw StageError{fmt::format("{} has a patrol leg longer than {} cells", where, StageConfig::kMaxOffset)};
+    }
     stage.MonsterConfigs.push_back(m);
   }
   const json& obstacles = ReadList(root, "ObstacleConfigs");

@@ -6,7 +6,8 @@
 //     "ObstacleConfigs": [ { "X": 4, "Y": 7, "LightSource": true } ] }
 //
 // MoveDirection is 0, 1, 2 or "NONE", "LEFT_RIGHT", "UP_DOWN"; every field but
-// X and Y may be left out (0, false). A description that does not parse, has a
+// X and Y may be left out (0, false). Speed is at most kMaxSpeed cells per
+// second and each offset at most kMaxOffset cells either way. A description that does not parse, has a
 // field of the wrong type or places an actor off the playable interior is
 // refused as a whole with a reason.
 #pragma once
@@ -41,6 +42,8 @@ struct ObstacleConfig {
 struct StageConfig {
   static constexpr const char* kFolder = "StageConfigs/";
   static constexpr const char* kBundle = "configs/configfiles.assetbundle";
+  static constexpr float kMaxSpeed = 100.0f;
+  static constexpr std::int32_t kMaxOffset = 1000;
 
   std::vector<MonsterConfig> MonsterConfigs;
   std::vector<ObstacleConfig> ObstacleConfigs;

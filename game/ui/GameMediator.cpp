@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/platform/Device.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
@@ -73,6 +74,7 @@ void GameMediator::BindView(TamberGameFramework::UIView* view) {
   UIWidgetUtils::RegisterClick(nativeView->m_RankButton, [this] { OnRankButtonClicked(); });
   UIWidgetUtils::RegisterClick(nativeView->m_CrossPromo, [this] { OnCrossPromoClicked(); });
   if (nativeView->m_CrossPromo) nativeView->m_CrossPromo->SetVisible(false);
+  TellOnceThatProgressIsNotSaved();
 }
 
 void GameMediator::Localize() {
@@ -98,6 +100,15 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
   TintOptionsButton(ui->m_SettingsButton, start->IsDark);
   TintOptionsButton(ui->m_ShopButton, start->IsDark);
   TintOptionsButton(ui->m_RankButton, start->IsDark);
+}
+
+void GameMediator::TellOnceThatProgressIsNotSaved() {
+  static bool told = false;
+  if (told || !engine::PlayerPrefs::IsReadOnly()) return;
+  told = true;
+  auto tips = PoolManager::SpawnOrCreate<UICommonOpenTipsViewEvent>();
+  tips->Tips = LocalizationConfig::Get()->GetValue("ID_COMMON_PROGRESS_NOT_SAVED");
+  SendEvent(std::move(tips));
 }
 
 void GameMediator::HandleChangeStateEvent(BaseEvent& evt) {

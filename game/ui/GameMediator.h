@@ -22,6 +22,7 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   void HandleShowGameViewEvent(TamberGameFramework::BaseEvent& evt);
   void HandleRefreshProgressEvent(TamberGameFramework::BaseEvent& evt);
   void HandleChangeStateEvent(TamberGameFramework::BaseEvent& evt);
+  void TellOnceThatProgressIsNotSaved();
   void HandleGameStartEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameCounterEvent(TamberGameFramework::BaseEvent& evt);
   void HandleAdsRewardedEvent(TamberGameFramework::BaseEvent& evt);

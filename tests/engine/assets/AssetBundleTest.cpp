@@ -123,6 +123,32 @@ TEST_F(AssetBundleTest, DownloadReadsInsideTheBundleFolderOverFrames) {
   EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(), (std::vector<std::string>{"ui.sd", "ui.hd"}));
 }
 
+// A data folder whose names hold ".." reads its bundles; a failed download's
+// warning shows the home folder as "~".
+TEST_F(AssetBundleTest, DownloadChecksPathPartsAndKeepsTheHomeFolderOutOfTheLog) {
+  engine::AssetSystem::Ensure(world.world());
+  const auto data = dir / "a..b";
+  asset_test::DataPathScope scope(data);
+  ASSERT_TRUE(asset_test::PackFixture(data).ok);
+  const std::string root = "file:///" + data.string() + "/AssetBundles/";
+  auto download = engine::AssetBundleDownload::Create(root + "audios.assetbundle");
+  world.Step();
+  ASSERT_TRUE(download->IsDone());
+  EXPECT_TRUE(download->Error().empty()) << download->Error();
+
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", dir.c_str(), 1);
+  testing_support::LogCapture log;
+  auto missing = engine::AssetBundleDownload::Create(root + "missing.assetbundle");
+  world.Step();
+  ASSERT_TRUE(missing->IsDone());
+  ASSERT_GE(log.Records().size(), 1u);
+  for (const auto& record : log.Records()) EXPECT_EQ(record.message.find(dir.string()), std::string::npos);
+  EXPECT_TRUE(log.Contains("~/a..b"));
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(AssetBundleTest, DownloadRefusesAddressesOutsideTheBundleFolder) {
   engine::AssetSystem::Ensure(world.world());
   const auto data = engine::Application::PersistentDataPath();
@@ -171,6 +197,28 @@ TEST_F(AssetBundleTest, CorruptArchivesAreRefused) {
   }
   EXPECT_GE(log.Count(engine::LogType::Warning), 1);
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "no-such-file"));
+}
+
+// Entry names that are not plain relative paths are skipped; a tree too deep to list is refused.
+TEST_F(AssetBundleTest, UnsafeEntryNamesAreSkippedAndDeepTreesRefused) {
+  const std::vector<std::uint8_t> text{'h', 'i'};
+  huebox::bundler::ZipWriter odd;
+  odd.Add(std::string("a/\0", 3), text);
+  odd.Add("a/../up.txt", text);
+  odd.Add("Texts/kept.txt", text);
+  testing_support::LogCapture log;
+  auto bundle = AssetBundle::LoadFromMemory(odd.Finish(), "odd");
+  ASSERT_TRUE(bundle);
+  EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("kept"));
+  EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>("up"));
+  EXPECT_TRUE(log.Contains("odd"));
+  bundle->Unload();
+
+  huebox::bundler::ZipWriter deep;
+  std::string path;
+  for (int i = 0; i < 80; ++i) path += "d/";
+  deep.Add(path + "x.txt", text);
+  EXPECT_FALSE(AssetBundle::LoadFromMemory(deep.Finish(), "deep"));
 }
 
 TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {

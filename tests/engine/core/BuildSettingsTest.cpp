@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ TEST(BuildSettings, ThePlayersFileIsWrittenOnceAndOverridesTheDefaults) {
   EXPECT_EQ(engine::BuildSettings::GetInt("network.port"), 8080);
   EXPECT_FALSE(engine::BuildSettings::GetString("ads.interstitial_unit_id").empty());  // the default stays
   EXPECT_EQ(engine::BuildSettings::GetInt("missing", 7), 7);
+
+  // A settings file that is a device or far too large is ignored, not read.
+  std::filesystem::remove(folder / "settings.json");
+  std::filesystem::create_symlink("/dev/zero", folder / "settings.json");
+  testing_support::LogCapture log;
+  engine::BuildSettings::Reload();
+  EXPECT_EQ(engine::BuildSettings::GetString("ads.banner_unit_id"), unit);
+  EXPECT_TRUE(log.Contains("settings.json"));
 
   engine::Application::SetPersistentDataPath(previous);
   engine::BuildSettings::Reload();

@@ -130,4 +130,20 @@ TEST_F(SceneFixture, WrongFieldTypesAreWarnedNotFatal) {
   EXPECT_GE(capture.Count(engine::LogType::Warning), 3);
 }
 
+// A name or component type of the wrong JSON type skips that entry with a warning.
+TEST_F(SceneFixture, WrongTypedNameOrComponentTypeSkipsTheEntry) {
+  testing_support::LogCapture capture;
+  prefabs["Numbered"] = std::make_shared<engine::Prefab>("Numbered", nlohmann::json::parse(R"({"name": 5})"));
+  scenes["Typed"] = nlohmann::json::parse(R"({"objects": [
+    {"name": "Keeper", "components": [{"type": 5}, {"type": "Marker", "value": 2}]},
+    {"name": 5}, {"prefab": "Numbered"}]})");
+  ASSERT_TRUE(t.world().LoadSceneNow("Typed"));
+  const engine::SceneObject* keeper = engine::SceneObject::Find("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_EQ(keeper->GetComponent<Marker>()->value, 2);
+  EXPECT_TRUE(capture.Contains("Typed"));
+  EXPECT_TRUE(capture.Contains("Numbered"));
+  EXPECT_GE(capture.Count(engine::LogType::Warning), 3);
+}
+
 }  // namespace

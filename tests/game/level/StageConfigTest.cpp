@@ -60,6 +60,12 @@ TEST(StageConfigParse, RefusesBrokenDescriptionsWithTheReason) {
       {R"({"ObstacleConfigs": [{"X": 10, "Y": 3}]})", "obstacle 0 at (10, 3) is outside the playable grid of 11 x 11"},
       {R"({"ObstacleConfigs": [{"X": 3, "Y": 11}]})", "outside"},
       {R"({"ObstacleConfigs": [{"X": 3, "Y": 4294967300}]})", "out of range"},
+      {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 1, "FirstOffset": 2, "Speed": 1e30}]})",
+       "Speed above 100"},
+      {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 1, "FirstOffset": 2147483647, "Speed": 2}]})",
+       "longer than 1000 cells"},
+      {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 2, "SecondOffset": -2147483648, "Speed": 2}]})",
+       "longer than 1000 cells"},
   };
   for (const auto& c : cases) {
     std::string problem;
