@@ -1,3 +1,5 @@
+// The desktop transport: libcurl (the web build uses WebRequestFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
@@ -170,3 +172,4 @@ void WebRequestSystem::Poll() {
 }
 
 }  // namespace engine
+#endif
