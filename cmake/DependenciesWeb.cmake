@@ -28,7 +28,7 @@ huebox_web_lib(fmt::fmt libfmt.a)
 huebox_web_lib(huebox_minizip libminizip.a libz.a)
 huebox_web_lib(PkgConfig::IMGUI libimgui.a)
 set_property(TARGET PkgConfig::IMGUI APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${_p}/include/imgui")
-huebox_web_lib(PkgConfig::STB)
+huebox_web_lib(PkgConfig::STB libstb.a)
 set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${_p}/include/stb")
 # GL comes from emscripten's GLES3 headers through engine/render/GlApi.h.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)

@@ -13,16 +13,20 @@ W=$(realpath -m "${1:-${HUEBOX_WEB_DEPS:-build/web-deps}}")
 P=$W/prefix
 STAMP=$P/.complete-v1
 [ -f "$STAMP" ] && { echo "web dependencies ready: $P"; exit 0; }
+mkdir -p "$W/done"
 
 command -v emcc >/dev/null || { echo "emcc not found: run scripts/setup.sh --web" >&2; exit 1; }
 export NODE_PATH=/usr/share/nodejs   # Debian's emscripten needs Debian's node modules
 JOBS=${JOBS:-$(nproc)}
 mkdir -p "$W"/{src,build,logs,apt/lists/partial,apt/cache/archives/partial} "$P"/{lib,include}
 
+# Each step runs once: a later run resumes after the last step that finished.
 step() {
   local name=$1; shift
+  [ -f "$W/done/$name" ] && return 0
   local start=$SECONDS
-  if "$@" >"$W/logs/$name.log" 2>&1; then
+  if (set -e; "$@") >"$W/logs/$name.log" 2>&1; then
+    touch "$W/done/$name"
     echo "  $name: $((SECONDS - start)) s"
   else
     echo "  $name FAILED (log: $W/logs/$name.log)" >&2; tail -20 "$W/logs/$name.log" >&2; return 1
@@ -87,6 +91,14 @@ build_imgui() {
   cp "$i/backends/imgui_impl_sdl.h" "$i"/backends/imgui_impl_opengl3*.h "$P/include/imgui/backends/"
 }
 
+build_stb() {
+  # Debian's libstb is a shared library of the implementations; the web needs its own.
+  mkdir -p "$W/build/stb" && cd "$W/build/stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n' >stb.c
+  emcc -O2 -c stb.c -o stb.o -I"$P/include"
+  emar rcs "$P/lib/libstb.a" stb.o
+}
+
 copy_header_only() {
   # From Debian's -dev packages: glm, nlohmann-json, stb, tweeny.
   for d in glm nlohmann stb tweeny; do cp -r "/usr/include/$d" "$P/include/"; done
@@ -111,5 +123,6 @@ step sdl2_mixer cmake_lib sdl2_mixer "$(src_dir 'libsdl2-mixer-*')" -DBUILD_SHAR
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 step imgui build_imgui
 step headers copy_header_only
+step stb build_stb
 touch "$STAMP"
 echo "web dependencies ready: $P"
