@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs. Quick and silent when all is there.
+# With --web also what the web build and its browser test need.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei
 )
+WEB_PACKAGES=(emscripten chromium nodejs dpkg-dev python3)
+[ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -61,12 +61,19 @@ async function waitFor(expression, timeoutMs, label) {
   throw new Error(`timed out waiting for ${label}; console:\n${consoleLines.slice(-30).join('\n')}`);
 }
 
-const status = () => evaluate('JSON.stringify(Module.gameStatus ? Module.gameStatus() : null)').then((t) => JSON.parse(t || 'null'));
+// The game's own event trace (--dump-events), read from the page's file system.
+const trace = '/tmp/events.jsonl';
+const events = async () => {
+  const text = await evaluate(`(function () { try { return FS.readFile('${trace}', { encoding: 'utf8' }); } catch (e) { return ''; } })()`);
+  return (text || '').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+};
+const has = (list, name, test = () => true) => list.some((e) => e.event === name && test(e));
 
-async function open() {
+async function open(query) {
   const start = Date.now();
-  await page('Page.navigate', { url: args.url });
-  await waitFor("typeof Module !== 'undefined' && Module.gameStatus && Module.gameStatus().page === 'title'", 60000, 'the title page');
+  await page('Page.navigate', { url: `${args.url}?dump-events=${trace}${query ? '&' + query : ''}` });
+  await waitFor(`typeof FS !== 'undefined' && (function () { try { return FS.readFile('${trace}', { encoding: 'utf8' }).includes('"Game.Start"'); } catch (e) { return false; } })()`,
+    90000, 'the title page');
   return Date.now() - start;
 }
 
@@ -88,34 +95,42 @@ async function screenshot(name) {
 }
 
 try {
-  const toTitle = await open();
-  console.log(`title page after ${toTitle} ms`);
+  const toTitle = await open('');
+  console.log(`title_ms: ${toTitle}`);
   await sleep(1500);
   await screenshot('web-title.png');
-  const before = await status();
-  check(before.page === 'title', `the title page shows (level ${before.level})`);
+  let list = await events();
+  const start = list.find((e) => e.event === 'Game.Start');
+  check(start && !has(list, 'Game.ChangeState'), `the title page of level ${start && start.Level} shows`);
 
-  await swipe(width / 2, height * 0.6, width / 2 - 120, height * 0.6);
-  await waitFor("Module.gameStatus().page === 'play'", 5000, 'play to start after the swipe');
-  await sleep(800);
-  const after = await status();
-  check(after.page === 'play', 'a touch swipe leaves the title page and starts the level');
-  check(after.cubeMoves > before.cubeMoves, `the cube moved (${before.cubeMoves} -> ${after.cubeMoves} moves)`);
+  await swipe(width / 2, height * 0.62, width / 2 - 140, height * 0.62);
+  await waitFor(`FS.readFile('${trace}', { encoding: 'utf8' }).includes('"UIGame.RefreshProgress"')`, 8000, 'the cube to claim ground');
+  list = await events();
+  check(has(list, 'Game.ChangeState', (e) => e.State === 1), 'a touch swipe leaves the title page and starts the level');
+  check(has(list, 'UIGame.RefreshProgress', (e) => e.Progress > 0), 'the cube moved and claimed ground');
+  await sleep(300);
   await screenshot('web-play.png');
 
-  // The frame time in the browser, over two seconds of play.
-  const frames0 = after.frames, t0 = Date.now();
-  await sleep(2000);
-  const frames1 = (await status()).frames;
-  console.log(`frame_ms: ${((Date.now() - t0) / Math.max(1, frames1 - frames0)).toFixed(2)}`);
+  // The frame time in the browser over two seconds of play: the game runs one
+  // frame per animation frame of the page.
+  const frameMs = await evaluate(`new Promise((done) => {
+    let n = 0; const t0 = performance.now();
+    const tick = () => { n++; if (performance.now() - t0 < 2000) requestAnimationFrame(tick); else done((performance.now() - t0) / n); };
+    requestAnimationFrame(tick); })`);
+  console.log(`frame_ms: ${frameMs.toFixed(2)}`);
 
-  // A stored level survives a reload: store one, wait for the copy to IndexedDB, reload.
-  const stored = 7;
-  await evaluate(`Module.ccall('huebox_store_level', null, ['number'], [${stored}])`);
-  await waitFor('Module.durableFiles && !Module.durableFiles.running && Module.durableFiles.copies > 0', 5000, 'the data folder to be saved');
-  await open();
-  const reloaded = await status();
-  check(reloaded.level === stored, `the stored level survives a reload (${reloaded.level})`);
+  // A level won is still stored after a reload: the bot wins level 1, the page reloads.
+  consoleLines.length = 0;
+  await open('autoplay&last-level=1');
+  const botStart = Date.now();
+  while (!consoleLines.some((l) => l.includes('"won":true')) && Date.now() - botStart < 60000) await sleep(100);
+  check(consoleLines.some((l) => l.includes('"won":true')), 'the level bot wins level 1 in the page');
+  await waitFor('Module.durableFiles && !Module.durableFiles.running && !Module.durableFiles.again', 10000, 'the data folder to be saved');
+  await open('');
+  list = await events();
+  const after = list.find((e) => e.event === 'Game.Start');
+  check(after && after.Level === 2, `the level won is stored across a reload (level ${after && after.Level} now)`);
+  await screenshot('web-after-reload.png');
 } catch (error) {
   failures.push(String(error.message || error));
   console.log(String(error.message || error));
