@@ -29,13 +29,16 @@ void TellScreen(const Window& window) {
   Screen::SetDisplay(window.DrawableSize(), window.MonitorSize(), window.Dpi(), window.RefreshRate());
 }
 
-// Focus loss and minimising pause the game; regaining focus resumes it.
+// Focus loss, minimising and hiding (a browser tab put away) pause the game;
+// regaining focus or showing it again resumes it.
 void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window& window, bool& paused) {
   bool pause = paused;
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: pause = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED: pause = false; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: TellScreen(window); return;
