@@ -16,6 +16,7 @@ profile=$(mktemp -d)
 python3 -m http.server "$http_port" --bind 127.0.0.1 --directory build/web/apps >"$out/http.log" 2>&1 &
 server=$!
 browser_flags=(--headless --use-angle=swiftshader --enable-unsafe-swiftshader --no-first-run
+  ${HUEBOX_WEB_BROWSER_FLAGS:-}
   --disable-background-networking --disable-component-update --disable-sync
   --remote-debugging-port="$debug_port" --user-data-dir="$profile")
 [ "$(id -u)" -eq 0 ] && browser_flags+=(--no-sandbox)  # Chromium refuses to start as root otherwise
