@@ -90,7 +90,7 @@ class HouseBanner final : public BannerView {
 
 HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay)
     : fill(fill), loadDelay(loadDelay), random(seed) {
-  worker = std::thread([this] { Run(); });
+  if (kWorkerThread) worker = std::thread([this] { Run(); });
 }
 
 HouseAdProvider::~HouseAdProvider() {
@@ -99,7 +99,7 @@ HouseAdProvider::~HouseAdProvider() {
     stopping = true;
   }
   wake.notify_all();
-  worker.join();
+  if (worker.joinable()) worker.join();
 }
 
 void HouseAdProvider::Initialize(AdCallback onInitialized) { Post(std::move(onInitialized), 0.1f); }
@@ -171,6 +171,7 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
 }
 
 void HouseAdProvider::Update(float realDelta) {
+  if (!kWorkerThread) RunDueJobs(std::chrono::steady_clock::now());
   bool earn = false;
   bool close = false;
   std::shared_ptr<Slot> slot;
@@ -258,7 +259,22 @@ void HouseAdProvider::Run() {
   }
 }
 
+// Without a worker thread the frame loop delivers the events (Update).
+void HouseAdProvider::RunDueJobs(std::chrono::steady_clock::time_point now) {
+  while (true) {
+    Job job;
+    {
+      std::lock_guard guard(lock);
+      if (jobs.empty() || jobs.front().due > now) return;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    if (job.run) job.run();
+  }
+}
+
 void HouseAdProvider::Flush() {
+  if (!kWorkerThread) return RunDueJobs(std::chrono::steady_clock::time_point::max());
   std::unique_lock guard(lock);
   wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
 }

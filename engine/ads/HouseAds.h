@@ -1,6 +1,8 @@
 // The desktop's advertising provider: "house" ads that the game draws itself.
 // Loads finish on a worker thread after a short delay, filled always, never or
-// at random (flaky), and every event arrives on that worker thread. While an
+// at random (flaky), and every event arrives on that worker thread (where
+// there are no threads, as on the web without them, the frame loop runs the
+// same queue in Update and events arrive on the main thread). While an
 // ad is shown its clock runs on the frames' real time (Update): an
 // interstitial may be closed after 2 s, a rewarded ad earns its reward after
 // 5 s and may be closed at any time (early: no reward). Without a player to
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -66,8 +69,14 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   void SetBannerVisible(bool visible);
 
  private:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kWorkerThread = false;
+#else
+  static constexpr bool kWorkerThread = true;
+#endif
   void Post(std::function<void()> job, float delaySeconds = 0.0f);
   void Run();
+  void RunDueJobs(std::chrono::steady_clock::time_point now);
   bool NextLoadFills();
 
   std::atomic<AdFill> fill;

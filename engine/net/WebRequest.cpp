@@ -1,3 +1,5 @@
+// The desktop transport: libcurl (the web build uses WebRequestFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/net/WebRequest.h"
 
 #include <mutex>
@@ -195,3 +197,4 @@ void WebRequestSystem::Poll() {
 }
 
 }  // namespace engine
+#endif

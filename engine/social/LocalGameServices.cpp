@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/social/SocialSystem.h"
+#include "engine/storage/DurableFiles.h"
 
 namespace engine::social {
 namespace {
@@ -135,7 +136,10 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
         sqlite3_bind_int64(insert.stmt, 3, score);
         sqlite3_bind_text(insert.stmt, 4, date.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
-        if (ok) ++scoreRevision;
+        if (ok) {
+          ++scoreRevision;
+          DurableFiles::Persist();
+        }
       }
     }
     if (done) done(ok);

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DurableFiles.h"
 
 namespace engine {
 namespace {
@@ -189,18 +190,21 @@ class Store {
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, int(type));
     bindValue(use.get(), 3);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot store '" + key + "'");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot store '" + key + "'");
+    Persisted();
   }
 
   void Delete(const std::string& key) {
     StatementUse use(deleteStmt.get());
     BindKey(use.get(), key);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete '" + key + "'");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete '" + key + "'");
+    Persisted();
   }
 
   void DeleteAll() {
     StatementUse use(deleteAllStmt.get());
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete all keys");
+    Persisted();
   }
 
   void Checkpoint() {
@@ -209,6 +213,10 @@ class Store {
 
  private:
   Store() = default;
+
+  void Persisted() const {
+    if (!path.empty()) DurableFiles::Persist();
+  }
 
   // Sets the journal up, checks the file and prepares the statements.
   bool Prepare(bool onDisk, OpenFailure& failure) {

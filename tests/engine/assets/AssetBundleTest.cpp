@@ -9,6 +9,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
+#include "engine/assets/ZipArchive.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "tests/engine/assets/AssetTestUtil.h"
@@ -243,3 +244,32 @@ TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {
 }
 
 }  // namespace
+
+TEST(ZipArchiveNames, OnlySafeRelativeNamesAreEntries) {
+  struct Case {
+    std::string name;
+    bool safe;
+  };
+  const std::vector<Case> cases = {
+      {"Scenes/GameScene.json", true}, {"a.txt", true}, {"a/b/c.png", true}, {"..hidden/ok.txt", true},
+      {"", false}, {"/etc/passwd", false}, {"../up.txt", false}, {"a/../b.txt", false}, {"a//b.txt", false},
+      {"./a.txt", false}, {"a\\b.txt", false}, {"c:/x.txt", false}, {std::string("a/\x01.txt"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::ZipArchive::IsSafeEntryName(c.name), c.safe) << c.name;
+
+  huebox::bundler::ZipWriter zip;
+  zip.Add("good/kept.txt", {'o', 'k'});
+  zip.Add("../escape.txt", {'x'});
+  zip.Add(std::string("dir/\0tail", 9), {'n'});  // a NUL inside the stored name
+  zip.Add("folder/", {});
+  const auto bytes = zip.Finish();
+  testing_support::LogCapture log;
+  std::string error;
+  auto archive = engine::ZipArchive::Open(bytes, "names", error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_EQ(archive->Entries(), std::vector<std::string>{"good/kept.txt"});
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 2);
+  const auto data = archive->Read(0);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(data->begin(), data->end()), "ok");
+}
