@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tweens.h"
 #include "framework/core/PoolManager.h"
 #include "framework/utils/PixelReader.h"
 #include "game/app/SkinConfig.h"
@@ -36,6 +37,7 @@ EditorProfile* EditorController::AddProfile(engine::SceneObject& object) {
   // A pooled object may come back with the profile of an earlier grid.
   auto* profile = object.GetComponent<EditorProfile>();
   if (!profile) profile = object.AddComponent<EditorProfile>();
+  profile->Bind(this);
   return profile;
 }
 
@@ -51,6 +53,13 @@ void EditorController::OnInit() {
   // The cube marks the start; it takes no swipes in the editor.
   if (ControlPlayer) ControlPlayer->IsInputDisabled = true;
   if (engine::Camera* camera = engine::Camera::Main()) FrameGridForEditor(*camera, width, height);
+
+  // The cube claims its start cell; in the editor that cell is as editable as any.
+  for (CellActor* cell : CellActors) {
+    if (!cell->IsDrawn && !cell->IsDrawing) continue;
+    engine::Tweens::Kill(&cell->GetSceneObject());
+    cell->OnReuse();
+  }
 
   auto* pool = PoolManager::Get();
   profiles.clear();

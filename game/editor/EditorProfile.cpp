@@ -27,6 +27,11 @@ void EditorProfile::SetProfile(const CellProfile& p) {
   LightSource = p.LightSource;
 }
 
+void EditorProfile::Bind(LevelController* controller) {
+  lc = engine::WeakRef<LevelController>(controller);
+  oldType = -1;  // shown afresh with the owner's materials
+}
+
 void EditorProfile::OnAwake() {
   oldType = -1;
   r = GetSceneObject().GetComponent<engine::Renderer>();

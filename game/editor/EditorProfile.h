@@ -37,6 +37,9 @@ class EditorProfile : public TamberGameFramework::MonoExtension {
   // Shows the state when it differs from the one last shown (the per-frame step).
   void Refresh();
   LevelController* Controller() const { return lc.Get(); }
+  // The controller that owns the object; while one grid replaces another the
+  // scene briefly holds two, so the owner says which is meant.
+  void Bind(LevelController* controller);
 
  protected:
   void OnAwake() override;
