@@ -12,14 +12,8 @@
 
 namespace Huebox {
 
-float GridViewShare(int screenWidth) {
-  if (screenWidth <= 0) return 1.0f;
-  const float panel = std::min(kEditorPanelWidth, float(screenWidth) * 0.5f);
-  return 1.0f - panel / float(screenWidth);
-}
-
 void FrameGridForEditor(engine::Camera& camera, int width, int height) {
-  camera.SetRect({0.0f, 0.0f, GridViewShare(engine::Screen::Width()), 1.0f});
+  camera.SetRect(EditorLayout::For(engine::Screen::Width(), engine::Screen::Height()).grid);
   engine::Transform& node = camera.GetTransform();
   // The game's tilt, so cells and heights read as they do in play.
   node.SetEulerAngles({-18.778f, 0.0f, 0.0f});

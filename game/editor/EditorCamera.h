@@ -1,5 +1,5 @@
 // The editor's view of the grid: the game's tilted camera, drawn in the part
-// of the screen left of the panel and moved back until the whole grid with a
+// of the screen the panel leaves free and moved back until the whole grid with a
 // cell of margin fits in it.
 #pragma once
 
@@ -7,8 +7,6 @@
 
 namespace Huebox {
 
-// The share of the screen's width that the grid's view takes.
-float GridViewShare(int screenWidth);
 void FrameGridForEditor(engine::Camera& camera, int width, int height);
 
 }  // namespace Huebox

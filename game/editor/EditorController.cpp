@@ -114,6 +114,16 @@ void EditorController::LoadExtra(const std::string& id) {
   obstacles.clear();
 }
 
+bool EditorController::ImportFromTex(const std::string& texPath, std::int32_t mip) {
+  EditorLaunch* l = launcher.Get();
+  return l && l->Import(texPath, mip);
+}
+
+bool EditorController::Save(const std::string& assetName) {
+  EditorLaunch* l = launcher.Get();
+  return l && l->SaveTo(assetName);
+}
+
 EditorProfile* EditorController::ProfileAt(int x, int y) const {
   CellActor* cell = CellAt(x, y);
   return cell ? cell->GetSceneObject().GetComponent<EditorProfile>() : nullptr;

@@ -46,6 +46,10 @@ class EditorController : public LevelController {
   // the pixel reader; false when there is no such picture or level.
   bool LoadPixels(const std::string& texPath, std::int32_t mipmap);
   void SetTargetStarts(glm::ivec2 starts) { targetStarts = starts; }
+  // The picture's opaque pixels become monsters on the stage being edited;
+  // Save writes that stage to the file assetName. Both through the launcher.
+  bool ImportFromTex(const std::string& texPath, std::int32_t mip);
+  bool Save(const std::string& assetName);
   glm::ivec2 PixelSize() const { return pixelSize; }
   glm::ivec2 PixelStarts() const { return pixelStarts; }
   glm::ivec2 CellStarts() const { return cellStarts; }

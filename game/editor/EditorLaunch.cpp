@@ -206,13 +206,19 @@ void EditorLaunch::OnImport() {
     return;
   }
   c->SetTargetStarts({IntFromText(OffsetXInput.text, 0), IntFromText(OffsetYInput.text, 0)});
-  if (!c->LoadPixels(PictureInput.text, std::clamp(IntFromText(MipmapInput.text, 0), 0, 16))) {
-    SetStatus("Cannot import: no picture (or no such mip level) at " + PictureInput.text);
-    return;
+  c->ImportFromTex(PictureInput.text, std::clamp(IntFromText(MipmapInput.text, 0), 0, 16));
+}
+
+bool EditorLaunch::Import(const std::string& texPath, int mipmap) {
+  EditorController* c = controller.Get();
+  if (!c || !c->LoadPixels(texPath, mipmap)) {
+    SetStatus("Cannot import: no picture (or no such mip level) at " + texPath);
+    return false;
   }
   const int placed = ImportPicture(*c, document);
-  SetStatus(fmt::format("Imported {}: {} monsters", PictureInput.text, placed));
+  SetStatus(fmt::format("Imported {}: {} monsters", texPath, placed));
   ShowDocument();
+  return true;
 }
 
 void EditorLaunch::Select(std::optional<GridPosition> cell) {
@@ -278,6 +284,7 @@ void EditorLaunch::PlayTest(bool dark) {
     SetStatus("Cannot play-test: " + error);
     return;
   }
+  playing = true;
   SetStatus(fmt::format("Play-testing {} in the game; close its window to come back", dark ? "dark" : "lit"));
 }
 
@@ -296,6 +303,10 @@ void EditorLaunch::ProveWinnable(bool dark) {
 }
 
 void EditorLaunch::PollRuns() {
+  if (playing && !playRun.Running()) {
+    playing = false;
+    SetStatus(fmt::format("Back from the play-test (the game exited with {})", playRun.ExitCode().value_or(-1)));
+  }
   if (!botRunning || botRun.Running()) return;
   botRunning = false;
   botResult = botRun.Result();
@@ -323,7 +334,6 @@ void EditorLaunch::Update() {
   const engine::ImGuiLayer* layer = Layer();
   if (!layer || !layer->WantsKeyboard()) HandleEditorShortcuts(*this, engine::Input::Current());
   PollRuns();
-  (void)playRun.Running();
 }
 
 }  // namespace Huebox

@@ -85,6 +85,8 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   // Opens a stage file (grid size from its name unless given) / saves to one.
   bool Open(const std::filesystem::path& file, std::optional<glm::ivec2> size = std::nullopt);
   bool SaveTo(const std::filesystem::path& file);
+  // Mip level mipmap of the picture onto the grid, at the controller's target starts.
+  bool Import(const std::string& texPath, int mipmap);
   std::vector<StageProblem> Problems() const { return document.Problems(); }
 
   // --- playing ---
@@ -123,6 +125,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   std::string status;
   std::optional<engine::ImGuiLayer::HookId> hook;
   GameRun playRun, botRun;
+  bool playing = false;
   bool botRunning = false;
   std::optional<LevelResult> botResult;
   double botSeconds = 0.0;

@@ -190,12 +190,28 @@ void ProblemSection(EditorLaunch& editor) {
 
 }  // namespace
 
+EditorLayout EditorLayout::For(int screenWidth, int screenHeight) {
+  EditorLayout layout;
+  if (screenWidth <= 0 || screenHeight <= 0) return layout;
+  if (screenWidth >= screenHeight) {
+    const float panel = std::min(kEditorPanelWidth, float(screenWidth) * 0.5f) / float(screenWidth);
+    layout.grid = {0.0f, 0.0f, 1.0f - panel, 1.0f};
+    layout.panel = {1.0f - panel, 0.0f, panel, 1.0f};
+  } else {
+    const float panel = 0.45f;
+    layout.grid = {0.0f, panel, 1.0f, 1.0f - panel};
+    layout.panel = {0.0f, 0.0f, 1.0f, panel};
+  }
+  return layout;
+}
+
 void DrawEditorPanel(EditorLaunch& editor, engine::ImGuiLayer& layer) {
   DrawOverlay(editor);
   const ImVec2 size = ImGui::GetIO().DisplaySize;
-  const float width = std::min(kEditorPanelWidth, size.x * 0.5f);
-  ImGui::SetNextWindowPos({size.x - width, 0.0f});
-  ImGui::SetNextWindowSize({width, size.y});
+  const glm::vec4 panel = EditorLayout::For(engine::Screen::Width(), engine::Screen::Height()).panel;
+  // Shares from the lower left to the layer's pixels from the top left.
+  ImGui::SetNextWindowPos({panel.x * size.x, (1.0f - panel.y - panel.w) * size.y});
+  ImGui::SetNextWindowSize({panel.z * size.x, panel.w * size.y});
   ImGui::PushFont(layer.Font(16.0f));
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse;
   if (ImGui::Begin(fmt::format("Stage {} ({} x {})###stage", editor.Document().Name(), editor.Document().Width(),

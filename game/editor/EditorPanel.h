@@ -5,14 +5,26 @@
 // a rule.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/render/ImGuiLayer.h"
 
 namespace Huebox {
 
 class EditorLaunch;
 
-// The panel's width in render pixels; the grid is framed in the rest.
+// The panel's width beside the grid on a wide screen, in pixels.
 constexpr float kEditorPanelWidth = 420.0f;
+
+// Where the panel and the grid's view go on a screen: beside each other on a
+// wide screen (the panel on the right), one above the other on a tall one
+// (the panel below). Rects are x, y, width, height as shares of the screen,
+// from the lower left.
+struct EditorLayout {
+  glm::vec4 grid{0.0f, 0.0f, 1.0f, 1.0f};
+  glm::vec4 panel{0.0f, 0.0f, 0.0f, 0.0f};
+  static EditorLayout For(int screenWidth, int screenHeight);
+};
 
 void DrawEditorPanel(EditorLaunch& editor, engine::ImGuiLayer& layer);
 

@@ -3,7 +3,9 @@
 // a click on a cell to a saved stage that the game then plays.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -272,6 +274,31 @@ TEST_F(EditorSceneTest, ACellClickedAndMadeAPatrollingMonsterIsSavedAndPlayedByT
   EXPECT_FLOAT_EQ(monster->Speed, 2.0f);
   EXPECT_TRUE(monster->LightSource);
   EXPECT_TRUE(level->ObstacleWalls().empty());
+}
+
+TEST_F(EditorSceneTest, TheBotPlaysTheEditedStageInTheGameAndTheEditorShowsHowItWent) {
+  EditorLaunch::UseGame(HUEBOX_GAME_EXE);
+  ASSERT_TRUE(editor->Open(engine::ContentRoot() / "StageConfigs" / "Stage_1111_Move2.json"));
+  tw.Step(2);
+  editor->ProveWinnable(false);
+  ASSERT_TRUE(editor->BotRunning()) << editor->Status();
+  const auto start = std::chrono::steady_clock::now();
+  while (editor->BotRunning() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+    tw.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(editor->LastBotResult()) << editor->Status();
+  EXPECT_TRUE(editor->LastBotResult()->won);
+  EXPECT_GE(editor->LastBotResult()->attempts, 1);
+  EXPECT_GT(editor->LastBotResult()->swipes, 0);
+  EXPECT_THAT(editor->Status(), testing::HasSubstr("Bot: won"));
+  // The game has no level of every size the editor makes.
+  editor->WidthInput.text = "13";
+  editor->HeightInput.text = "17";
+  editor->NewButton.Click();
+  tw.Step(2);
+  editor->PlayTest(true);
+  EXPECT_THAT(editor->Status(), testing::HasSubstr("no dark level of 13 x 17"));
 }
 
 }  // namespace
