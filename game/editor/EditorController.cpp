@@ -10,6 +10,7 @@
 #include "framework/core/PoolManager.h"
 #include "framework/utils/PixelReader.h"
 #include "game/app/SkinConfig.h"
+#include "game/editor/DebugCellColor.h"
 #include "game/editor/EditorCamera.h"
 #include "game/editor/EditorLaunch.h"
 #include "game/level/CellActor.h"
@@ -53,6 +54,7 @@ void EditorController::OnInit() {
   // The cube marks the start; it takes no swipes in the editor.
   if (ControlPlayer) ControlPlayer->IsInputDisabled = true;
   if (engine::Camera* camera = engine::Camera::Main()) FrameGridForEditor(*camera, width, height);
+  MarkStartZone();
 
   // The cube claims its start cell; in the editor that cell is as editable as any.
   for (CellActor* cell : CellActors) {
@@ -112,6 +114,15 @@ void EditorController::LoadExtra(const std::string& id) {
   // Every interior position gets a cell, obstacles' too: an obstacle is a
   // profile of its cell while it is edited.
   obstacles.clear();
+}
+
+void EditorController::MarkStartZone() {
+  // The cells around the cube's start, where no actor may stand or pass.
+  engine::SceneObject* zone = GetSceneObject().GetWorld().CreateObject("StartZone");
+  zone->GetTransform().SetParent(&GetTransform(), false);
+  zone->GetTransform().SetLocalPosition({float((width - 1) / 2), 1.0f, kStartZoneDepth});
+  zone->GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+  zone->AddComponent<DebugCellColor>()->color = {0.35f, 0.55f, 1.0f, 0.22f};
 }
 
 bool EditorController::ImportFromTex(const std::string& texPath, std::int32_t mip) {

@@ -61,7 +61,9 @@ class EditorController : public LevelController {
   const std::vector<EditorProfile*>& Profiles() const { return profiles; }
 
  private:
+  static constexpr float kStartZoneDepth = 2.0f;
   EditorProfile* AddProfile(engine::SceneObject& object);
+  void MarkStartZone();
   std::optional<std::size_t> PixelIndex(std::int32_t x, std::int32_t y) const;
 
   std::shared_ptr<const StageConfig> relativeStageConfig;

@@ -146,7 +146,18 @@ void EditorLaunch::ReplaceController(int width, int height) {
   selection.reset();
 }
 
+bool EditorLaunch::ConfirmDiscard(const char* action) {
+  if (!document.Modified() || discardAsked == action) {
+    discardAsked.clear();
+    return true;
+  }
+  discardAsked = action;
+  SetStatus(fmt::format("The stage has unsaved edits: {} again to drop them, or Save first", action));
+  return false;
+}
+
 void EditorLaunch::OnNew() {
+  if (!ConfirmDiscard("New")) return;
   const int width = SizeFromText(WidthInput.text);
   const int height = SizeFromText(HeightInput.text);
   document = StageDocument(width, height, fmt::format("Stage_{:02}{:02}_New1", width, height));
@@ -159,6 +170,7 @@ void EditorLaunch::OnLoad() {
     SetStatus("Type the stage file to load");
     return;
   }
+  if (!ConfirmDiscard("Load")) return;
   Open(FileInput.text, glm::ivec2(SizeFromText(WidthInput.text), SizeFromText(HeightInput.text)));
 }
 
@@ -186,6 +198,7 @@ void EditorLaunch::OnSave() {
 }
 
 bool EditorLaunch::SaveTo(const std::filesystem::path& file) {
+  discardAsked.clear();
   std::string error;
   if (!SaveStageFile(file, document.Stage(), &error)) {
     SetStatus("Cannot save: " + error);

@@ -107,6 +107,8 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
 
  private:
   void ReplaceController(int width, int height);
+  // New and Load drop unsaved edits only when pressed a second time in a row.
+  bool ConfirmDiscard(const char* action);
   void ShowDocument();
   void PollRuns();
   void HandlePointer();
@@ -126,6 +128,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   std::optional<engine::ImGuiLayer::HookId> hook;
   GameRun playRun, botRun;
   bool playing = false;
+  std::string discardAsked;
   bool botRunning = false;
   std::optional<LevelResult> botResult;
   double botSeconds = 0.0;

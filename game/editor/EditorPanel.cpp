@@ -7,9 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/editor/CellPicker.h"
+#include "game/editor/DebugCellColor.h"
 #include "game/editor/EditorLaunch.h"
 #include "game/editor/EditorShortcuts.h"
 #include "game/level/stage/StageRules.h"
@@ -58,10 +60,47 @@ void DrawPatrol(ImDrawList& draw, const engine::Camera& camera, GridPosition at,
   leg(p.SecondOffset);
 }
 
+ImU32 ToImColor(const engine::Color& c) {
+  const auto byte = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// A solid square over every marked object's position and scale.
+void DrawMarkedObjects(ImDrawList& draw, const engine::Camera& camera) {
+  auto* world = engine::World::CurrentOrNull();
+  if (!world) return;
+  for (const DebugCellColor* mark : world->FindObjectsOfType<DebugCellColor>()) {
+    const engine::Transform& node = mark->GetSceneObject().GetTransform();
+    const glm::vec3 p = node.Position();
+    const glm::vec3 half = node.LossyScale() * 0.5f;
+    const auto corner = [&](float dx, float dy) {
+      const glm::vec3 s = camera.WorldToScreenPoint({p.x + dx, p.y + dy, kPickPlaneZ});
+      return ToLayer({s.x, s.y});
+    };
+    const ImVec2 quad[4] = {corner(-half.x, -half.y), corner(half.x, -half.y), corner(half.x, half.y),
+                            corner(-half.x, half.y)};
+    draw.AddConvexPolyFilled(quad, 4, ToImColor(mark->color));
+  }
+}
+
+// On monsters placed from a picture, the picture's pixel: the tile each shows.
+void DrawPictureTiles(ImDrawList& draw, const engine::Camera& camera, const EditorLaunch& editor) {
+  const EditorController* grid = editor.Controller();
+  if (!grid || grid->PixelSize().x == 0) return;
+  for (const MonsterConfig& m : editor.Document().Stage().MonsterConfigs) {
+    if (!grid->HasPixel(m.X, m.Y)) continue;
+    const GridPosition cell{m.X, m.Y};
+    draw.AddRectFilled(CellCorner(camera, cell, -0.3f, 0.3f), CellCorner(camera, cell, 0.3f, -0.3f),
+                       ToImColor(grid->GetPixel(m.X, m.Y)));
+  }
+}
+
 void DrawOverlay(EditorLaunch& editor) {
   const engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
   ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+  DrawMarkedObjects(draw, *camera);
+  DrawPictureTiles(draw, *camera, editor);
   std::set<std::pair<int, int>> broken;
   for (const StageProblem& p : editor.Problems()) {
     if (p.cell && broken.insert({p.cell->x, p.cell->y}).second) {

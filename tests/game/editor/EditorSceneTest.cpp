@@ -119,6 +119,17 @@ TEST_F(EditorSceneTest, NewReadsTheSizeInputsWithThirteenForTextThatIsNoNumber) 
   EXPECT_EQ(grid->Dimensions, glm::ivec2(13, 17));
   EXPECT_EQ(grid->CellActors.size(), 11u * 15u);
   EXPECT_EQ(tw.world().FindObjectsOfType<EditorController>().size(), 1u) << "one controller at a time";
+  // Unsaved edits go only when New is pressed a second time.
+  editor->Select(GridPosition{3, 3});
+  ASSERT_TRUE(editor->EditSelected([](CellProfile& p) { p.ActorType = eActorTypes::OBSTACLE; }));
+  editor->NewButton.Click();
+  tw.Step(2);
+  EXPECT_EQ(editor->Controller(), grid);
+  EXPECT_THAT(editor->Status(), testing::HasSubstr("unsaved edits"));
+  editor->NewButton.Click();
+  tw.Step(2);
+  EXPECT_NE(editor->Controller(), grid);
+  EXPECT_TRUE(editor->Document().Stage().ObstacleConfigs.empty());
   EXPECT_EQ(EditorLaunch::SizeFromText(" 11 "), 11);
   EXPECT_EQ(EditorLaunch::SizeFromText("17.5"), 13);
   EXPECT_EQ(EditorLaunch::SizeFromText("100000"), EditorLaunch::kMaxSize);
