@@ -63,7 +63,6 @@ void EditorController::OnInit() {
     cell->OnReuse();
   }
 
-  auto* pool = PoolManager::Get();
   profiles.clear();
   for (CellActor* cell : CellActors) {
     if (auto* r = cell->GetSceneObject().GetComponent<engine::Renderer>()) r->SetEnabled(true);
@@ -78,7 +77,7 @@ void EditorController::OnInit() {
       EnemyActors.erase(enemy);
       profile->SetProfile({eActorTypes::MONSTER, monster->MoveDirection, monster->Speed, monster->FirstOffset,
                            monster->SecondOffset, monster->LightSource});
-      pool->Despawn(&monster->GetSceneObject());
+      ReturnToPool(monster->GetSceneObject());
       continue;
     }
     const auto wall = std::find_if(dynWalls.begin(), dynWalls.end(), [at](engine::SceneObject* w) {
@@ -91,7 +90,7 @@ void EditorController::OnInit() {
       profile->SetProfile({eActorTypes::OBSTACLE, MoveDirections::NONE, 0.0f, 0, 0, actor && actor->LightSource});
       walls.erase(std::remove(walls.begin(), walls.end(), object), walls.end());
       dynWalls.erase(wall);
-      pool->Despawn(object);
+      ReturnToPool(*object);
     }
   }
 }
@@ -114,6 +113,12 @@ void EditorController::LoadExtra(const std::string& id) {
   // Every interior position gets a cell, obstacles' too: an obstacle is a
   // profile of its cell while it is edited.
   obstacles.clear();
+}
+
+void EditorController::ReturnToPool(engine::SceneObject& object) {
+  // A pooled wall or monster must not bring an editor profile into the next level that spawns it.
+  if (auto* profile = object.GetComponent<EditorProfile>()) engine::SceneObject::DestroyImmediate(profile);
+  PoolManager::Get()->Despawn(&object);
 }
 
 void EditorController::MarkStartZone() {

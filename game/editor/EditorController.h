@@ -64,6 +64,7 @@ class EditorController : public LevelController {
   static constexpr float kStartZoneDepth = 2.0f;
   EditorProfile* AddProfile(engine::SceneObject& object);
   void MarkStartZone();
+  void ReturnToPool(engine::SceneObject& object);
   std::optional<std::size_t> PixelIndex(std::int32_t x, std::int32_t y) const;
 
   std::shared_ptr<const StageConfig> relativeStageConfig;

@@ -170,9 +170,16 @@ TEST_F(EditorSceneTest, AStagesMonstersBecomeRedProfilesWithTheirPatrolsAndTheMo
   EXPECT_EQ(ShownColor(p), engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
-TEST_F(EditorSceneTest, TheBackgroundCoversAScreenOfAnyShapeFromTheDesignSize) {
+TEST_F(EditorSceneTest, TheBackgroundCoversAScreenOfAnyShapeAndTheLauncherTakesItsMaterialsAlong) {
   const glm::vec2 tall = TestBG::SizeFor(1080.0f / 2340.0f);
   EXPECT_FLOAT_EQ(tall.x, 720.0f);
+  // The launcher's materials go with it.
+  std::weak_ptr<engine::Material> cached = editor->MaterialFromColor({0.1f, 0.2f, 0.3f, 1.0f}, false);
+  EXPECT_EQ(editor->MaterialFromColor({0.1f, 0.2f, 0.3f, 1.0f}, true), cached.lock());
+  engine::SceneObject::Destroy(&editor->GetSceneObject());
+  tw.Step();
+  EXPECT_TRUE(cached.expired());
+  EXPECT_TRUE(tw.world().FindObjectsOfType<EditorController>().empty());
   EXPECT_NEAR(tall.y, 1560.0f, 0.5f);
   EXPECT_EQ(TestBG::SizeFor(0.5625f), glm::vec2(720.0f, 1280.0f));
   EXPECT_NEAR(TestBG::SizeFor(1.0f).x, 1280.0f, 0.01f);
