@@ -41,6 +41,7 @@ std::string EditorUsage() {
          "  --assets DIR         the content folder (default: the installed assets)\n"
          "  --data-dir DIR       where the editor's preferences live\n"
          "  --select X,Y         select that cell at the start\n"
+         "  --import PICTURE.png put a picture on the grid at the start, as the Import button does\n"
          "  --screenshot FILE    write the last frame as a PNG picture before exiting\n"
          "  --frames N           stop after N frames\n"
          "  --headless           run without a window\n"
@@ -87,11 +88,13 @@ EditorParse ParseEditorOptions(const std::vector<std::string>& args) {
       } else {
         o.frames = *n;
       }
-    } else if (arg == "--game" || arg == "--assets" || arg == "--data-dir" || arg == "--screenshot") {
+    } else if (arg == "--game" || arg == "--assets" || arg == "--data-dir" || arg == "--screenshot" ||
+               arg == "--import") {
       if (!hasValue) return fail(arg + " needs a path");
-      auto& target = arg == "--game"     ? o.game
-                     : arg == "--assets" ? o.assets
+      auto& target = arg == "--game"       ? o.game
+                     : arg == "--assets"   ? o.assets
                      : arg == "--data-dir" ? o.dataDir
+                     : arg == "--import"   ? o.picture
                                            : o.screenshot;
       target = args[++i];
     } else if (arg.starts_with("-")) {

@@ -21,6 +21,7 @@ struct EditorOptions {
   std::optional<std::string> assets;
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
+  std::optional<std::string> picture;  // a PNG imported onto the grid at the start
   std::optional<long long> frames;
   std::optional<glm::ivec2> select;  // a cell selected at the start
   bool headless = false;

@@ -60,6 +60,7 @@ int RunEditor(const huebox::EditorOptions& options) {
   Huebox::RegisterGameComponents();
   if (!options.files.empty()) Huebox::EditorLaunch::OpenOnStart(std::filesystem::path(options.files.front()));
   if (options.game) Huebox::EditorLaunch::UseGame(*options.game);
+  if (options.picture) Huebox::EditorLaunch::ImportOnStart(*options.picture);
   if (options.select) Huebox::EditorLaunch::SelectOnStart(Huebox::GridPosition{options.select->x, options.select->y});
 
   engine::World world;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,11 @@ std::optional<GridPosition>& StartSelection() {
   return cell;
 }
 
+std::optional<std::string>& StartImport() {
+  static std::optional<std::string> picture;
+  return picture;
+}
+
 std::filesystem::path& GamePath() {
   static std::filesystem::path game = GameRun::GameBesideMe();
   return game;
@@ -62,6 +68,7 @@ std::size_t EditorLaunch::ColorHash::operator()(const engine::Color& c) const no
 void EditorLaunch::OpenOnStart(std::optional<std::filesystem::path> file) { StartFile() = std::move(file); }
 void EditorLaunch::UseGame(std::filesystem::path game) { GamePath() = std::move(game); }
 void EditorLaunch::SelectOnStart(std::optional<GridPosition> cell) { StartSelection() = cell; }
+void EditorLaunch::ImportOnStart(std::optional<std::string> picture) { StartImport() = std::move(picture); }
 
 int EditorLaunch::IntFromText(const std::string& text, int fallback) {
   int value = 0;
@@ -109,6 +116,7 @@ void EditorLaunch::OnStart() {
   if (!file || !Open(*file)) OnNew();
   if (file) FileInput.text = file->string();
   Select(StartSelection());
+  pendingImport = StartImport();
 }
 
 void EditorLaunch::OnRelease() {
@@ -343,6 +351,10 @@ void EditorLaunch::HandlePointer() {
 
 void EditorLaunch::Update() {
   if (pendingShow) ShowDocument();
+  if (pendingImport && !pendingShow) {
+    PictureInput.text = *std::exchange(pendingImport, std::nullopt);
+    OnImport();
+  }
   HandlePointer();
   const engine::ImGuiLayer* layer = Layer();
   if (!layer || !layer->WantsKeyboard()) HandleEditorShortcuts(*this, engine::Input::Current());

@@ -58,6 +58,8 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   static void OpenOnStart(std::optional<std::filesystem::path> file);
   static void UseGame(std::filesystem::path game);
   static void SelectOnStart(std::optional<GridPosition> cell);
+  // A picture imported once the grid is set up (the Import button with that picture).
+  static void ImportOnStart(std::optional<std::string> picture);
 
   // The integer in text, or 13 when it is none; kept within 3 to 64 cells.
   static int SizeFromText(const std::string& text);
@@ -123,7 +125,8 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
 
   StageDocument document;
   std::optional<GridPosition> selection;
-  bool pendingShow = false;  // the grid shows the document once the controller is set up
+  bool pendingShow = false;
+  std::optional<std::string> pendingImport;  // the grid shows the document once the controller is set up
   std::string status;
   std::optional<engine::ImGuiLayer::HookId> hook;
   GameRun playRun, botRun;

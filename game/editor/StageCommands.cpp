@@ -52,11 +52,15 @@ int ProveStageFilesWinnable(const StageCommandOptions& options, std::ostream& ou
   for (const auto& file : options.files) {
     std::string error;
     const auto document = LoadStageFile(file, options.size, &error);
+    if (!document) {
+      err << error << "\n";
+      ++lost;
+      continue;
+    }
     GameRun run;
-    GameRunRequest request{document ? document->Width() : 0, document ? document->Height() : 0,
-                           document ? document->Stage() : StageConfig{}, options.dark, true, options.attempts,
-                           options.game, options.assets};
-    if (!document || !run.Start(request, &error)) {
+    const GameRunRequest request{document->Width(), document->Height(), document->Stage(), options.dark, true,
+                                 options.attempts,  options.game,        options.assets};
+    if (!run.Start(request, &error)) {
       err << file.string() << ": " << error << "\n";
       ++lost;
       continue;
