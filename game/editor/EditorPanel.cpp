@@ -188,11 +188,13 @@ void InspectorSection(EditorLaunch& editor) {
       }
     }
     ImGui::SetNextItemWidth(140.0f);
-    ImGui::InputFloat("Speed", &p.Speed, 0.25f, 1.0f, "%.2f");
+    // Typed numbers count once Enter is pressed (one undo step), the - and + buttons at once.
+    const ImGuiInputTextFlags typed = ImGuiInputTextFlags_EnterReturnsTrue;
+    ImGui::InputFloat("Speed", &p.Speed, 0.25f, 1.0f, "%.2f", typed);
     ImGui::SetNextItemWidth(140.0f);
-    ImGui::InputInt("FirstOffset", &p.FirstOffset);
+    ImGui::InputInt("FirstOffset", &p.FirstOffset, 1, 5, typed);
     ImGui::SetNextItemWidth(140.0f);
-    ImGui::InputInt("SecondOffset", &p.SecondOffset);
+    ImGui::InputInt("SecondOffset", &p.SecondOffset, 1, 5, typed);
   }
   if (!(p == editor.SelectedProfile())) editor.EditSelected([&p](CellProfile& q) { q = p; });
 }
