@@ -90,6 +90,7 @@ engine::MaterialPtr EditorLaunch::MaterialFromColor(const engine::Color& c, bool
   if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
   auto material = engine::Material::Create(cellShader);
   material->SetHideFlags(engine::HideFlags::HideAndDontSave);
+  material->SetEnableInstancing(true);
   material->SetColor(c);
   colorMaterialMap.emplace(c, material);
   return material;

@@ -72,9 +72,11 @@ int ProveStageFilesWinnable(const StageCommandOptions& options, std::ostream& ou
       ++lost;
       continue;
     }
-    out << fmt::format("{}: {} in {} attempts, {} swipes, {:.1f} s of play ({:.2f} s)\n", file.string(),
+    const auto problems = document->Problems();
+    out << fmt::format("{}: {} in {} attempts, {} swipes, {:.1f} s of play ({:.2f} s){}\n", file.string(),
                        result->won ? "won" : "lost", result->attempts, result->swipes, result->simSeconds,
-                       run.WallSeconds());
+                       run.WallSeconds(),
+                       problems.empty() ? "" : fmt::format("; it breaks {} stage rules (--check)", problems.size()));
     lost += result->won ? 0 : 1;
   }
   return lost == 0 ? 0 : 1;
