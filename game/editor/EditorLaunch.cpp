@@ -10,10 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/GameScene.h"
 #include "game/editor/CellPicker.h"
+#include "game/editor/EditorCamera.h"
 #include "game/editor/EditorPanel.h"
 #include "game/editor/EditorShortcuts.h"
 #include "game/editor/PictureImport.h"
@@ -327,7 +329,9 @@ void EditorLaunch::ProveWinnable(bool dark) {
 void EditorLaunch::PollRuns() {
   if (playing && !playRun.Running()) {
     playing = false;
-    SetStatus(fmt::format("Back from the play-test (the game exited with {})", playRun.ExitCode().value_or(-1)));
+    const int code = playRun.ExitCode().value_or(0);
+    SetStatus(code == 0 ? std::string("Back from the play-test")
+                        : fmt::format("Back from the play-test (the game ended with exit code {})", code));
   }
   if (!botRunning || botRun.Running()) return;
   botRunning = false;
@@ -352,6 +356,12 @@ void EditorLaunch::HandlePointer() {
 
 void EditorLaunch::Update() {
   if (pendingShow) ShowDocument();
+  const glm::ivec2 screen{engine::Screen::Width(), engine::Screen::Height()};
+  if (screen != framedScreen) {
+    // A resized window gets the panel and the grid's view laid out again.
+    framedScreen = screen;
+    if (engine::Camera* camera = engine::Camera::Main()) FrameGridForEditor(*camera, document.Width(), document.Height());
+  }
   if (pendingImport && !pendingShow) {
     PictureInput.text = *std::exchange(pendingImport, std::nullopt);
     OnImport();

@@ -132,6 +132,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   GameRun playRun, botRun;
   bool playing = false;
   std::string discardAsked;
+  glm::ivec2 framedScreen{0, 0};
   bool botRunning = false;
   std::optional<LevelResult> botResult;
   double botSeconds = 0.0;
