@@ -210,6 +210,13 @@ void EditorLaunch::OnSave() {
 
 bool EditorLaunch::SaveTo(const std::filesystem::path& file) {
   discardAsked.clear();
+  // A stage's name gives its grid size when it is read again: the two must agree.
+  if (const auto shape = StageShape::FromName(StageNameOf(file));
+      shape && (shape->width != document.Width() || shape->height != document.Height())) {
+    SetStatus(fmt::format("Not saved: the name {} is for a {} x {} grid and this one is {} x {}", StageNameOf(file),
+                          shape->width, shape->height, document.Width(), document.Height()));
+    return false;
+  }
   std::string error;
   if (!SaveStageFile(file, document.Stage(), &error)) {
     SetStatus("Cannot save: " + error);

@@ -255,6 +255,12 @@ TEST_F(EditorSceneTest, ACellClickedAndMadeAPatrollingMonsterIsSavedAndPlayedByT
   EXPECT_EQ(editor->Controller()->ProfileAt(5, 7)->ActorType, eActorTypes::OBSTACLE);
   Press({KeyCode::LeftControl, KeyCode::Z});
   EXPECT_EQ(editor->Controller()->ProfileAt(5, 7)->ActorType, eActorTypes::NONE);
+  // A name that promises another grid size is refused: read again, the stage would land on the wrong grid.
+  editor->FileInput.text = (file.parent_path() / "Stage_1111_Move1.json").string();
+  Press({KeyCode::LeftControl, KeyCode::S});
+  EXPECT_FALSE(fs::exists(file.parent_path() / "Stage_1111_Move1.json"));
+  EXPECT_THAT(editor->Status(), testing::HasSubstr("is for a 11 x 11 grid"));
+  editor->FileInput.text = file.string();
   Press({KeyCode::LeftControl, KeyCode::S});
   ASSERT_TRUE(fs::exists(file)) << editor->Status();
   EXPECT_FALSE(editor->Document().Modified());
