@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -270,7 +271,9 @@ bool EditorLaunch::EditSelected(const std::function<void(CellProfile&)>& change)
   CellProfile profile = document.ProfileAt(*selection);
   change(profile);
   if (profile.ActorType != eActorTypes::MONSTER) profile.MoveDirection = MoveDirections::NONE;
-  profile.Speed = std::max(0.0f, profile.Speed);
+  profile.Speed = std::isfinite(profile.Speed) ? std::clamp(profile.Speed, 0.0f, kMaxSpeed) : 0.0f;
+  profile.FirstOffset = std::clamp(profile.FirstOffset, -kMaxSize, kMaxSize);
+  profile.SecondOffset = std::clamp(profile.SecondOffset, -kMaxSize, kMaxSize);
   if (!document.SetProfile(*selection, profile)) return false;
   ShowDocument();
   return true;

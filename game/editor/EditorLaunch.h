@@ -46,6 +46,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   static constexpr int kDefaultSize = 13;
   static constexpr int kMinSize = 3;
   static constexpr int kMaxSize = 64;
+  static constexpr float kMaxSpeed = 100.0f;  // cells per second
 
   EditorButton LoadButton{"Load", {}}, SaveButton{"Save", {}}, NewButton{"New", {}}, ImportButton{"Import", {}};
   EditorTextInput WidthInput{"Width", {}}, HeightInput{"Height", {}}, OffsetXInput{"Offset X", {}},

@@ -1,6 +1,7 @@
 #include "game/level/stage/StageRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <set>
@@ -25,13 +26,15 @@ bool InStartZone(const StageShape& shape, int x, int y) {
 }
 
 std::vector<GridPosition> PatrolCells(const MonsterConfig& m) {
-  const int low = std::min({0, m.FirstOffset, m.SecondOffset});
-  const int high = std::max({0, m.FirstOffset, m.SecondOffset});
+  // Legs far past any grid say no more than legs just past it, and a stage
+  // file may hold any number there.
+  const int low = std::max(-kMaxPatrolLeg, std::min({0, m.FirstOffset, m.SecondOffset}));
+  const int high = std::min(kMaxPatrolLeg, std::max({0, m.FirstOffset, m.SecondOffset}));
   std::vector<GridPosition> cells;
   if (m.MoveDirection == MoveDirections::LEFT_RIGHT) {
-    for (int d = low; d <= high; ++d) cells.push_back({m.X + d, m.Y});
+    for (int d = low; d <= high; ++d) cells.push_back({int(std::int64_t(m.X) + d), m.Y});
   } else if (m.MoveDirection == MoveDirections::UP_DOWN) {
-    for (int d = low; d <= high; ++d) cells.push_back({m.X, m.Y + d});
+    for (int d = low; d <= high; ++d) cells.push_back({m.X, int(std::int64_t(m.Y) + d)});
   } else {
     cells.push_back({m.X, m.Y});
   }

@@ -18,6 +18,8 @@
 namespace Huebox {
 
 constexpr int kMaxLights = 7;
+// PatrolCells follows a leg this many cells at most (beyond any grid).
+constexpr int kMaxPatrolLeg = 256;
 
 // One broken rule: its name, the cell it concerns (when it concerns one) and
 // a readable sentence that names that cell.
@@ -48,7 +50,8 @@ inline constexpr const char* kNeedsEnemy = "needs-enemy";
 bool InInterior(const StageShape& shape, int x, int y);
 // The start cell and the cells around it, where no actor may stand or pass.
 bool InStartZone(const StageShape& shape, int x, int y);
-// Every cell an enemy covers: its start cell and the cells its patrol crosses.
+// Every cell an enemy covers: its start cell and the cells its patrol crosses
+// (each leg followed kMaxPatrolLeg cells at most).
 std::vector<GridPosition> PatrolCells(const MonsterConfig& monster);
 // Whether every interior cell that is not an obstacle can reach the start cell.
 bool KeepsGridConnected(const StageShape& shape, const std::vector<ObstacleConfig>& obstacles);

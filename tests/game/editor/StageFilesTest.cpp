@@ -135,6 +135,8 @@ TEST(StageChecks, NameTheRuleAndTheCellOfEveryBrokenStage) {
           {"X": 6, "Y": 9, "LightSource": true}, {"X": 7, "Y": 9, "LightSource": true}, {"X": 8, "Y": 9, "LightSource": true}]})",
        "lights: 8 lights"},
       {"Stage_1111_7", R"({})", "needs-enemy"},
+      {"Stage_1111_Move4", R"({"MonsterConfigs": [{"X": 4, "Y": 6, "MoveDirection": 1, "Speed": 1, "FirstOffset": 2147483647}]})",
+       "patrol-inside at 4,6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
