@@ -104,11 +104,12 @@ void EditorLaunch::OnAwake() {
   SaveButton.onClick = [this] { OnSave(); };
   NewButton.onClick = [this] { OnNew(); };
   ImportButton.onClick = [this] { OnImport(); };
-  WidthInput.text = "13";
-  HeightInput.text = "13";
-  OffsetXInput.text = "0";
-  OffsetYInput.text = "0";
-  MipmapInput.text = "0";
+  // Whole strings moved in: GCC 12 warns falsely about assigning short literals.
+  WidthInput.text = std::string("13");
+  HeightInput.text = std::string("13");
+  OffsetXInput.text = std::string("0");
+  OffsetYInput.text = std::string("0");
+  MipmapInput.text = std::string("0");
   cellShader = engine::Shader::Find(kCellShader);
 }
 
@@ -192,7 +193,7 @@ bool EditorLaunch::Open(const std::filesystem::path& file, std::optional<glm::iv
   auto loaded = LoadStageFile(file, std::nullopt, &error);
   if (!loaded && size) loaded = LoadStageFile(file, size, &error);
   if (!loaded) {
-    SetStatus("Cannot load: " + error);
+    SetStatus(fmt::format("Cannot load: {}", error));
     return false;
   }
   document = std::move(*loaded);
@@ -220,7 +221,7 @@ bool EditorLaunch::SaveTo(const std::filesystem::path& file) {
   }
   std::string error;
   if (!SaveStageFile(file, document.Stage(), &error)) {
-    SetStatus("Cannot save: " + error);
+    SetStatus(fmt::format("Cannot save: {}", error));
     return false;
   }
   document.SetName(StageNameOf(file));
@@ -244,7 +245,7 @@ void EditorLaunch::OnImport() {
 bool EditorLaunch::Import(const std::string& texPath, int mipmap) {
   EditorController* c = controller.Get();
   if (!c || !c->LoadPixels(texPath, mipmap)) {
-    SetStatus("Cannot import: no picture (or no such mip level) at " + texPath);
+    SetStatus(fmt::format("Cannot import: no picture (or no such mip level) at {}", texPath));
     return false;
   }
   const int placed = ImportPicture(*c, document);
@@ -302,7 +303,7 @@ void EditorLaunch::ShowDocument() {
 }
 
 void EditorLaunch::SetStatus(std::string text) {
-  engine::Debug::Log("#EditorLaunch, " + text);
+  engine::Debug::Log(fmt::format("#EditorLaunch, {}", text));
   status = std::move(text);
 }
 
@@ -315,7 +316,7 @@ void EditorLaunch::PlayTest(bool dark) {
   const GameRunRequest request{document.Width(), document.Height(), document.Stage(), dark, false, 5,
                                GamePath(),       engine::ContentRoot()};
   if (!playRun.Start(request, &error)) {
-    SetStatus("Cannot play-test: " + error);
+    SetStatus(fmt::format("Cannot play-test: {}", error));
     return;
   }
   playing = true;
@@ -328,7 +329,7 @@ void EditorLaunch::ProveWinnable(bool dark) {
   const GameRunRequest request{document.Width(), document.Height(), document.Stage(), dark, true, 5,
                                GamePath(),       engine::ContentRoot()};
   if (!botRun.Start(request, &error)) {
-    SetStatus("Cannot run the bot: " + error);
+    SetStatus(fmt::format("Cannot run the bot: {}", error));
     return;
   }
   botRunning = true;
