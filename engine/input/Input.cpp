@@ -133,6 +133,7 @@ void Input::Advance() {
   touchesChanged.clear();
   keysDown.clear();
   keysUp.clear();
+  typedText = std::exchange(pendingText, {});
   buttonsDown.fill(false);
   buttonsUp.fill(false);
 

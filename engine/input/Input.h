@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,6 +55,9 @@ class Input : public EngineSystem {
   void GamepadButtonUp(GamepadButton button);
   void GamepadAxisMotion(GamepadAxis axis, float value);  // -1 to 1 (triggers 0 to 1)
   void MouseMove(glm::vec2 position);
+  // Text typed (UTF-8), for text fields; it reads as this frame's TypedText
+  // from the next frame on.
+  void TextInput(const std::string& utf8) { pendingText += utf8; }
   // A whole tap or swipe for bots: down now, moved in steps over the next
   // frames, up after the last; returns at once (the events are queued per frame).
   void QueueSwipe(int id, glm::vec2 from, glm::vec2 to, int frames);
@@ -82,6 +86,7 @@ class Input : public EngineSystem {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 MousePosition() const { return mousePosition; }
+  const std::string& TypedText() const { return typedText; }
   bool GetGamepadButton(GamepadButton b) const { return buttonsHeld[Index(b)]; }
   bool GetGamepadButtonDown(GamepadButton b) const { return buttonsDown[Index(b)]; }
   bool GetGamepadButtonUp(GamepadButton b) const { return buttonsUp[Index(b)]; }
@@ -122,6 +127,7 @@ class Input : public EngineSystem {
   std::array<bool, buttonsCount> buttonsHeld{}, buttonsDown{}, buttonsUp{};
   std::array<float, std::size_t(GamepadAxis::Count)> axes{};
   glm::vec2 mousePosition{0.0f};
+  std::string pendingText, typedText;
   std::unordered_map<std::int64_t, int> fingerSlots;  // SDL finger id -> touch id
   struct GamepadCloser {
     void operator()(void* controller) const;

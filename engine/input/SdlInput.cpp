@@ -89,6 +89,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, glm::ivec2 windowSize) {
       if (!event.key.repeat) KeyDown(KeyFromSdl(event.key.keysym.sym));
       return;
     case SDL_KEYUP: KeyUp(KeyFromSdl(event.key.keysym.sym)); return;
+    case SDL_TEXTINPUT: TextInput(event.text.text); return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
         gamepads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))].reset(c);

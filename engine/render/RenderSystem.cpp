@@ -139,6 +139,13 @@ ImGuiPointerState Pointer(glm::ivec2 renderSize) {
   const glm::vec2 p = input->MousePosition() * glm::vec2(renderSize) / screen;
   pointer.position = {p.x, float(renderSize.y) - p.y};
   pointer.down = input->GetMouseButton(0);
+  pointer.text = input->TypedText();
+  const KeyCode keys[] = {KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow,
+                          KeyCode::Home, KeyCode::End, KeyCode::Return,
+                          KeyCode::Tab};
+  for (int i = 0; i < int(std::size(keys)); ++i) pointer.keys[i] = input->GetKey(keys[i]);
+  pointer.keys[int(ImGuiEditKey::Ctrl)] = input->GetKey(KeyCode::LeftControl) || input->GetKey(KeyCode::RightControl);
+  pointer.keys[int(ImGuiEditKey::Shift)] = input->GetKey(KeyCode::LeftShift) || input->GetKey(KeyCode::RightShift);
   return pointer;
 }
 

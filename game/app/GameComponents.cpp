@@ -11,6 +11,7 @@
 #include "game/app/HueboxApp.h"
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/app/lighting/LightingLayer.h"
+#include "game/editor/EditorComponents.h"
 #include "game/level/BombEffect.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BombEffect>("BombEffect");
   ComponentRegistry::Register<TamberGameFramework::FPSDisplay>("FPSDisplay");
   ComponentRegistry::Register<TamberGameFramework::ObjectOcclusionEffect>("ObjectOcclusionEffect");
+  RegisterEditorComponents();
 }
 
 }  // namespace Huebox
