@@ -4,6 +4,7 @@
 # Usage: StopsOnSignal.sh <huebox> <work folder>
 set -u
 exe=$1 work=$2
+mkdir -p "$work"
 fail=0
 for mode in headless windowed; do
   for sig in TERM INT; do

@@ -73,6 +73,7 @@ bool IsFolder(const std::string& name) { return !name.empty() && name.back() == 
 
 bool ZipArchive::IsSafeEntryName(const std::string& name) {
   if (name.empty() || name.size() > 1024 || name.front() == '/') return false;
+  if (std::count(name.begin(), name.end(), '/') > kMaxFolderDepth) return false;
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7f || c == '\\' || c == ':') return false;
   }

@@ -2,7 +2,8 @@
 // read with minizip on every platform. Lists the archive's files with their
 // stored paths and reads them whole. Entries whose names are not safe
 // relative paths (absolute, with "..", "." or empty components, backslashes,
-// control characters) are left out with a warning; folders are not entries.
+// control characters, more than kMaxFolderDepth folders) are left out with a
+// warning; folders are not entries.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ class ZipArchive {
   // Largest entry read: a declared size above it is refused rather than
   // allocated (a damaged or hostile archive may declare anything).
   static constexpr std::uint64_t kMaxEntrySize = 256ull << 20;
+  // Deepest folder nesting of an entry; deeper ones are not content.
+  static constexpr int kMaxFolderDepth = 32;
 
   // Null, with the reason in `error`, when the bytes are not a zip archive.
   // The archive reads `bytes` in place: they must outlive it.

@@ -200,8 +200,9 @@ TEST_F(AssetBundleTest, CorruptArchivesAreRefused) {
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "no-such-file"));
 }
 
-// Entry names that are not plain relative paths are skipped; a tree too deep to list is refused.
-TEST_F(AssetBundleTest, UnsafeEntryNamesAreSkippedAndDeepTreesRefused) {
+// Entry names that are not plain relative paths are skipped, and so are paths
+// nested deeper than any content folder.
+TEST_F(AssetBundleTest, UnsafeEntryNamesAndDeepTreesAreSkipped) {
   const std::vector<std::uint8_t> text{'h', 'i'};
   huebox::bundler::ZipWriter odd;
   odd.Add(std::string("a/\0", 3), text);
@@ -219,7 +220,10 @@ TEST_F(AssetBundleTest, UnsafeEntryNamesAreSkippedAndDeepTreesRefused) {
   std::string path;
   for (int i = 0; i < 80; ++i) path += "d/";
   deep.Add(path + "x.txt", text);
-  EXPECT_FALSE(AssetBundle::LoadFromMemory(deep.Finish(), "deep"));
+  deep.Add("Texts/shallow.txt", text);
+  auto deepBundle = AssetBundle::LoadFromMemory(deep.Finish(), "deep");
+  ASSERT_TRUE(deepBundle);
+  EXPECT_EQ(deepBundle->GetAllAssetNames(), std::vector<std::string>{"Texts/shallow.txt"});
 }
 
 TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {

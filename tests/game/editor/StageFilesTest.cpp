@@ -135,8 +135,10 @@ TEST(StageChecks, NameTheRuleAndTheCellOfEveryBrokenStage) {
           {"X": 6, "Y": 9, "LightSource": true}, {"X": 7, "Y": 9, "LightSource": true}, {"X": 8, "Y": 9, "LightSource": true}]})",
        "lights: 8 lights"},
       {"Stage_1111_7", R"({})", "needs-enemy"},
-      {"Stage_1111_Move4", R"({"MonsterConfigs": [{"X": 4, "Y": 6, "MoveDirection": 1, "Speed": 1, "FirstOffset": 2147483647}]})",
+      {"Stage_1111_Move4", R"({"MonsterConfigs": [{"X": 4, "Y": 6, "MoveDirection": 1, "Speed": 1, "FirstOffset": 20}]})",
        "patrol-inside at 4,6"},
+      {"Stage_1111_Move5", R"({"MonsterConfigs": [{"X": 4, "Y": 6, "MoveDirection": 1, "Speed": 1, "FirstOffset": 2147483647}]})",
+       "patrol leg longer than"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +148,7 @@ TEST(StageChecks, NameTheRuleAndTheCellOfEveryBrokenStage) {
     options.files = {file};
     std::ostringstream out, err;
     EXPECT_EQ(CheckStageFiles(options, out, err), 1);
-    EXPECT_THAT(out.str(), testing::HasSubstr(c.expected));
+    EXPECT_THAT(out.str() + err.str(), testing::HasSubstr(c.expected));
   }
   const fs::path good = folder / "Stage_1111_8.json";
   Write(good, R"({"MonsterConfigs": [{"X": 3, "Y": 7}]})");
