@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 
 #include "apps/huebox/EventDump.h"
 #include "apps/huebox/LaunchOptions.h"
+#include "apps/huebox/RecordedSession.h"
 #include "apps/huebox/SwipeScript.h"
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/HouseAds.h"
@@ -19,6 +21,7 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
@@ -28,6 +31,7 @@
 #include "game/app/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
+#include "services/audio/AudioManager.h"
 
 namespace {
 
@@ -66,6 +70,18 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
   return true;
 }
 
+// A replay runs on a data folder of its own, so the player's progress is untouched.
+std::filesystem::path ScratchDataDir() {
+  return std::filesystem::temp_directory_path() / ("huebox-replay-" + std::to_string(::getpid()));
+}
+
+std::shared_ptr<engine::ads::HouseAdProvider> AdProviderFor(const std::string& fill, std::uint32_t seed,
+                                                            bool pacedByFrames) {
+  return std::make_shared<engine::ads::HouseAdProvider>(
+      AdFillOption(fill), seed, engine::ads::HouseAdProvider::kDefaultLoadDelay,
+      pacedByFrames ? engine::ads::HouseAdProvider::Pacing::Frames : engine::ads::HouseAdProvider::Pacing::WorkerThread);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,16 +107,47 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
-  if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
+  std::optional<huebox::SessionReplay> replay;
+  if (options.replay) {
+    auto read = huebox::ReadRecording(*options.replay, engine::Application::Version());
+    if (!read.recording) {
+      std::fprintf(stderr, "huebox: %s\n", read.error.c_str());
+      return 2;
+    }
+    if (huebox::IsDarkLevel(read.recording->header.level) != read.recording->header.dark) {
+      std::fprintf(stderr, "huebox: %s starts on level %d, which is %s in this game's level list\n",
+                   options.replay->c_str(), read.recording->header.level, read.recording->header.dark ? "not dark" : "dark");
+      return 2;
+    }
+    replay.emplace(std::move(*read.recording));
+  }
+  const std::filesystem::path dataDir =
+      options.dataDir ? std::filesystem::path(*options.dataDir) : replay ? ScratchDataDir() : DefaultDataDir();
+  if (!PrepareDataDir(dataDir)) return 1;
   if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
+  if (replay) huebox::StoreRecordedStart(replay->Played().header);
+  if (options.mute) setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing reaches a sound device
+  if (options.mute || options.noMusic) TamberGameFramework::AudioManager::SetMusicOffForRun(true);
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
-  if (options.ads) {
-    // Flaky fills differ from run to run, so that retries are seen at different moments.
-    const auto fill = AdFillOption(*options.ads);
-    const std::uint32_t seed = fill == engine::ads::AdFill::Flaky ? std::random_device{}() : 1u;
-    engine::ads::SetProvider(std::make_shared<engine::ads::HouseAdProvider>(fill, seed));
+  // A recorded session's ads load on frames, not on a clock, and draw from a seed the recording names.
+  const bool recorded = options.record || replay;
+  const std::string adFill = replay ? replay->Played().header.adFill : options.ads.value_or("always");
+  std::uint32_t adSeed = 1;
+  if (replay) {
+    adSeed = replay->Played().header.seeds.count("ads") ? replay->Played().header.seeds.at("ads") : 1u;
+  } else if (adFill == "flaky") {
+    adSeed = std::random_device{}();  // flaky fills differ from run to run, so retries come at different moments
   }
+  if (options.ads || recorded) {
+    auto provider = AdProviderFor(adFill, adSeed, recorded);
+    if (replay) provider->LockAutoClose(replay->Played().header.autoCloseAds);
+    engine::ads::SetProvider(provider);
+  }
+  const std::uint32_t sessionSeed =
+      replay ? (replay->Played().header.seeds.count("session") ? replay->Played().header.seeds.at("session")
+                                                                : huebox::kDefaultSessionSeed)
+             : options.seed ? std::uint32_t(*options.seed) : huebox::kDefaultSessionSeed;
   Huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::Settings settings;
   if (options.writeLog) settings.writeLog2File = true;
@@ -129,17 +176,59 @@ int main(int argc, char** argv) {
     }
   }
   engine::World world;
+  huebox::SeedWhenGameSceneOpens(world, sessionSeed);
+  std::unique_ptr<huebox::SessionRecorder> recorder;
+  bool recordingFailed = false;
   engine::RunOptions run;
+  run.fullScreen = options.fullscreen;
+  if (options.windowSize) {
+    run.windowSize = {options.windowSize->first, options.windowSize->second};
+    run.fitWindowToScreen = false;
+  }
   if (swipes) {
     run.fixedFrameTime = 1.0f / 60.0f;  // the same game on every run
     run.afterFrame = [&swipes](engine::World& w, engine::Window*) { swipes->AfterFrame(w); };
   }
   run.headless = options.headless;
   run.frames = options.frames;
+  if (recorded) {
+    // One fixed step a frame: the input of a frame is the input of a step.
+    run.fixedFrameTime = run.headlessFrameTime = replay ? replay->Played().header.frameTime : engine::Clock::kFixedDeltaTime;
+  }
+  if (replay) {
+    const auto& header = replay->Played().header;
+    run.frames = (long long)replay->Played().frames.size();
+    if (options.frames) run.frames = std::min(*run.frames, *options.frames);
+    run.windowSize = {header.screenWidth, header.screenHeight};
+    run.fitWindowToScreen = false;
+  }
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
   bool everyLevelWon = true;
-  run.onStart = [&](engine::World& w, engine::Window*) {
+  run.onStart = [&](engine::World& w, engine::Window* window) {
+    if (replay) {
+      const auto& header = replay->Played().header;
+      if (!window) {
+        engine::Screen::SetDisplay({header.screenWidth, header.screenHeight}, {header.monitorWidth, header.monitorHeight},
+                                   header.dpi, header.refreshRate);
+      } else if (engine::Screen::CurrentResolution().width != header.screenWidth ||
+                 engine::Screen::CurrentResolution().height != header.screenHeight) {
+        std::fprintf(stderr, "huebox: the window is not the recorded %dx%d pixels; the replay may go its own way\n",
+                     header.screenWidth, header.screenHeight);
+      }
+      replay->Attach(w);
+    }
+    if (options.record) {
+      std::string error;
+      recorder = huebox::SessionRecorder::Start(
+          w, *options.record, huebox::HeaderForThisSession(sessionSeed, adSeed, adFill, window == nullptr), &error);
+      if (!recorder) {
+        std::fprintf(stderr, "huebox: %s\n", error.c_str());
+        recordingFailed = true;
+        engine::Application::Quit();
+        return;
+      }
+    }
     if (!w.LoadSceneNow(firstScene)) engine::Debug::LogError("The first scene '" + firstScene + "' is missing");
     if (!options.autoplay) return;
     // The bot lives beside the scenes, as a player's hand outside the game does.
@@ -167,6 +256,22 @@ int main(int argc, char** argv) {
   }
   engine::Runner runner(run);
   const int code = runner.Run(world);
+  if (recorder) {
+    std::fprintf(stderr, "huebox: recorded %lld frames into %s; the stored level is now %d\n", recorder->Frames(),
+                 options.record->c_str(), engine::PlayerPrefs::GetInt("level_id", 1));
+    recorder.reset();  // closes the recording as finished
+  }
+  int replayCode = 0;
+  if (replay && code == 0) {
+    const bool cutOff = !replay->Played().finished && replay->FramesPlayed() >= (long long)replay->Played().frames.size();
+    std::printf("{\"replayed_frames\":%lld,\"finished\":%s,\"level\":%d}\n", replay->FramesPlayed(),
+                replay->Played().finished ? "true" : "false", engine::PlayerPrefs::GetInt("level_id", 1));
+    if (cutOff) {
+      std::fprintf(stderr, "huebox: the recording %s was cut off; it was replayed up to where it ends (frame %lld)\n",
+                   options.replay->c_str(), replay->FramesPlayed());
+      replayCode = 3;
+    }
+  }
   if (code == 1) {
     std::fprintf(stderr,
                  "huebox: no display is available (%s).\n"
@@ -176,6 +281,13 @@ int main(int argc, char** argv) {
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();
+  if (replay && !options.dataDir) {
+    engine::PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+  if (recordingFailed) return 1;
+  if (code == 0 && replayCode != 0) return replayCode;
   if (code == 0 && screenshotFailed) return 1;
   if (code == 0 && !everyLevelWon) return 4;
   return code;

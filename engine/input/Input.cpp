@@ -136,6 +136,18 @@ void Input::Advance() {
   buttonsDown.fill(false);
   buttonsUp.fill(false);
 
+  std::vector<Event> applied;
+  if (frameSource) {
+    queue.clear();
+    applied = frameSource();
+    for (const Event& e : applied) Apply(e);
+  } else {
+    ApplyQueued(applied);
+  }
+  if (frameObserver) frameObserver(applied);
+}
+
+void Input::ApplyQueued(std::vector<Event>& applied) {
   std::deque<Event> pending = std::exchange(queue, {});
   std::deque<Event> later;
   // Once an event of a control waits, the control's later events wait behind it.
@@ -167,6 +179,8 @@ void Input::Advance() {
     if (waiting.count(key) || !Apply(e)) {
       waiting.insert(key);
       later.push_back(e);
+    } else {
+      applied.push_back(e);
     }
   }
   queue = std::move(later);

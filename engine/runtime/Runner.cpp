@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowControls.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -86,6 +87,8 @@ int Runner::RunWindowed(World& world) {
     return 1;
   }
   const bool gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  WindowControls controls(*window);
+  if (options.fullScreen) controls.SetFullScreen(true);
   TellScreen(*window);
   fullScreenWindow = window.get();
   Screen::SetFullScreenHook(&ApplyFullScreen);
@@ -103,6 +106,7 @@ int Runner::RunWindowed(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) Application::Quit();
+      controls.HandleEvent(event);
       if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, world, *window, paused);
       if (event.type == SDL_APP_WILLENTERBACKGROUND && !paused) {
         paused = true;
@@ -114,6 +118,7 @@ int Runner::RunWindowed(World& world) {
       }
       input.HandleSdlEvent(event, window->Size());
     }
+    controls.Tick(SDL_GetTicks());
     const Uint64 now = SDL_GetPerformanceCounter();
     const float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
     last = now;

@@ -28,6 +28,7 @@ struct RunOptions {
   std::string windowTitle = "Huebox";
   glm::ivec2 windowSize{450, 800};
   bool fitWindowToScreen = true;
+  bool fullScreen = false;  // F11 and Alt+Enter switch it either way
   bool vsync = true;
   // Called once the window (if any) exists, before the first frame.
   std::function<void(World&, Window*)> onStart;
