@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
@@ -41,6 +42,17 @@ std::filesystem::path DefaultDataDir() {
   std::filesystem::path path(pref);
   SDL_free(pref);
   return path;
+}
+
+// $XDG_CONFIG_HOME/huebox, else ~/.config/huebox; empty when neither can be told.
+std::filesystem::path DefaultConfigDir() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+    return std::filesystem::path(config) / "huebox";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return std::filesystem::path(home) / ".config" / "huebox";
+  }
+  return {};
 }
 
 // The languages of the text table by their short names on the command line.
@@ -124,6 +136,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path dataDir =
       options.dataDir ? std::filesystem::path(*options.dataDir) : replay ? ScratchDataDir() : DefaultDataDir();
   if (!PrepareDataDir(dataDir)) return 1;
+  // A chosen data folder holds its settings too, so runs with one leave the player's configuration alone.
+  if (!options.dataDir && !replay) engine::Application::SetConfigPath(DefaultConfigDir());
   if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
   if (replay) huebox::StoreRecordedStart(replay->Played().header);
   if (options.mute) setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing reaches a sound device
