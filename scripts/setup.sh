@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei
+  appstream desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("huebox %s\n", engine::Application::Version().c_str());
+    if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
+    std::printf("huebox %s\ncontent: %s\n", engine::Application::Version().c_str(), engine::ContentRoot().c_str());
     return 0;
   }
   if (options.listLevels) {
