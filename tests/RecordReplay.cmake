@@ -3,6 +3,8 @@
 #                   equals the recorded run's, and it ends on the same level
 #   MODE=cut        the recording is cut off at CUT_PERCENT of its size; the
 #                   replay says so (exit 3) and its trace is a prefix of the run's
+#   MODE=window     as same, but the headless recording is watched in a window
+#                   (offscreen) at three times the speed
 #   MODE=version    a recording whose game version differs is refused (exit 2)
 # EXE is the game, WORK a scratch folder.
 file(REMOVE_RECURSE ${WORK})
@@ -46,8 +48,13 @@ function(compare_traces replayed_file whole)
   set(replayed_count ${replayed_count} PARENT_SCOPE)
 endfunction()
 
-if(MODE STREQUAL "same")
-  execute_process(COMMAND ${EXE} --headless --replay ${recording} --dump-events ${WORK}/replayed.jsonl
+if(MODE STREQUAL "same" OR MODE STREQUAL "window")
+  set(how --headless)
+  if(MODE STREQUAL "window")
+    set(ENV{SDL_VIDEODRIVER} offscreen)
+    set(how --replay-speed 3)
+  endif()
+  execute_process(COMMAND ${EXE} ${how} --replay ${recording} --dump-events ${WORK}/replayed.jsonl
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "the replay failed (${code}):\n${out}\n${err}")

@@ -63,6 +63,7 @@ std::string LaunchUsage() {
          "                       the game then steps 1/50 s a frame\n"
          "  --replay FILE        play a recording back, headless or in a window, on a scratch data folder\n"
          "                       unless --data-dir is given; exits with 3 when the recording was cut off\n"
+         "  --replay-speed X     watch a replay X times as fast (0.1 to 64; headless replays run flat out)\n"
          "  --seed N             the seed of the session's random draws (default 1)\n";
 }
 
@@ -122,6 +123,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (arg == "--window") {
       o.windowSize = i + 1 < args.size() ? ParseWindowSize(args[++i]) : std::nullopt;
       if (!o.windowSize) parse.error = "--window needs a size such as 540x960 (64 to 16384 on each side)";
+    } else if (arg == "--replay-speed") {
+      double speed = 0.0;
+      if (i + 1 < args.size()) {
+        const std::string& text = args[++i];
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), speed);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) speed = 0.0;
+      }
+      if (!(speed >= 0.1 && speed <= 64.0)) parse.error = "--replay-speed needs a number from 0.1 to 64";
+      o.replaySpeed = speed;
     } else if (arg == "--seed") {
       long long seed = -1;
       if (i + 1 < args.size()) {
@@ -149,6 +159,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       *o.appMode != "publishment") {
     parse.error = fmt::format("unknown app mode '{}': use development, simulation or publishment", *o.appMode);
   }
+  if (parse.error.empty() && o.replaySpeed && !o.replay) parse.error = "--replay-speed goes with --replay";
   if (parse.error.empty() && o.replay) {
     // The recording decides how the session starts and what it is fed.
     const std::pair<bool, const char*> clashes[] = {{o.record.has_value(), "--record"},

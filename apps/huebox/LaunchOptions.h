@@ -36,6 +36,7 @@ struct LaunchOptions {
   bool noMusic = false;                   // sound effects only
   std::optional<std::string> record;      // write a recording of the session here
   std::optional<std::string> replay;      // play this recording back
+  std::optional<double> replaySpeed;      // in a window: game frames per shown frame
   std::optional<long long> seed;          // the session's seed of the shared generator
 };
 

@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     if (options.frames) run.frames = std::min(*run.frames, *options.frames);
     run.windowSize = {header.screenWidth, header.screenHeight};
     run.fitWindowToScreen = false;
+    run.stepsPerPresent = options.replaySpeed.value_or(1.0);
   }
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
@@ -264,7 +265,8 @@ int main(int argc, char** argv) {
   };
   bool screenshotFailed = false;
   if (options.screenshot) {
-    run.fixedFrameTime = 1.0f / 60.0f;  // N frames are N/60 s of game, however fast they draw
+    // N frames are N/60 s of game, however fast they draw (a recorded session keeps its own step).
+    if (!run.fixedFrameTime) run.fixedFrameTime = 1.0f / 60.0f;
     run.onLastFrame = [&](engine::World& w, engine::Window*) {
       screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
     };

@@ -101,6 +101,7 @@ int Runner::RunWindowed(World& world) {
   if (options.onStart) options.onStart(world, window.get());
   long long framesRun = 0;
   bool paused = false;
+  double stepCredit = 0.0;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!Done(framesRun)) {
     SDL_Event event;
@@ -122,10 +123,14 @@ int Runner::RunWindowed(World& world) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
     last = now;
-    world.Step(options.fixedFrameTime.value_or(delta));
-    ++framesRun;
-    if (options.afterFrame) options.afterFrame(world, window.get());
-    if (Done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
+    // Steps this presented frame: one, or on average stepsPerPresent (replays watched fast or slow).
+    stepCredit += options.stepsPerPresent;
+    for (; stepCredit >= 1.0 && !Done(framesRun); stepCredit -= 1.0) {
+      world.Step(options.fixedFrameTime.value_or(delta));
+      ++framesRun;
+      if (options.afterFrame) options.afterFrame(world, window.get());
+      if (Done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
+    }
     window->Present();
     if (paused && !Application::RunInBackground()) SDL_WaitEventTimeout(nullptr, 100);
   }

@@ -69,6 +69,10 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--replay", "r.hbxr", "--seed", "3"},
       {"--replay", "r.hbxr", "--swipes", "left"},
       {"--replay", "r.hbxr", "--ads", "none"},
+      {"--replay-speed", "2"},
+      {"--replay", "r.hbxr", "--replay-speed", "0"},
+      {"--replay", "r.hbxr", "--replay-speed", "65"},
+      {"--replay", "r.hbxr", "--replay-speed", "fast"},
   };
   for (const auto& args : bad)
     EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
@@ -89,9 +93,11 @@ TEST(LaunchOptions, ReadsTheDesktopAndRecordingOptions) {
   EXPECT_EQ(record.options.record, "r.hbxr");
   EXPECT_EQ(record.options.seed, 4294967295LL);
   // A replay may still be watched, dumped or cut short.
-  const auto replay = ParseLaunchOptions({"--replay", "r.hbxr", "--headless", "--dump-events", "e", "--frames", "9"});
+  const auto replay = ParseLaunchOptions(
+      {"--replay", "r.hbxr", "--headless", "--dump-events", "e", "--frames", "9", "--replay-speed", "0.5"});
   ASSERT_EQ(replay.error, "");
   EXPECT_EQ(replay.options.replay, "r.hbxr");
+  EXPECT_EQ(replay.options.replaySpeed, 0.5);
 }
 
 }  // namespace
