@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@ constexpr std::array<char, 4> kMagic{'H', 'B', 'X', 'R'};
 constexpr std::uint8_t kManyEvents = 0xF0;
 constexpr std::uint8_t kEndOfRecording = 0xFF;
 constexpr std::uint32_t kMaxHeaderLength = 1u << 20;
+constexpr int kMaxScreenSide = 16384;
 
 using Kind = engine::Input::Kind;
 
@@ -120,8 +122,12 @@ bool ReadEvent(Cursor& in, engine::Input::Event& e) {
   if (!in.U8(kind) || kind > std::uint8_t(Kind::Mouse) || !in.Varint(code)) return false;
   e.kind = Kind(kind);
   e.code = int(UnZigZag(code));
-  if (HasPosition(e.kind)) return in.Float(e.position.x) && in.Float(e.position.y);
-  if (e.kind == Kind::Axis) return in.Float(e.value);
+  // A damaged value (not a finite number) ends the readable part, as a cut would.
+  if (HasPosition(e.kind)) {
+    return in.Float(e.position.x) && in.Float(e.position.y) && std::isfinite(e.position.x) &&
+           std::isfinite(e.position.y);
+  }
+  if (e.kind == Kind::Axis) return in.Float(e.value) && std::isfinite(e.value);
   return true;
 }
 
@@ -158,7 +164,12 @@ std::optional<RecordingHeader> ParseHeader(const std::string& text) {
     h.monitorHeight = j.at("monitor").at(1).get<int>();
     h.dpi = j.at("dpi").get<float>();
     h.refreshRate = j.at("refresh_rate").get<int>();
-    if (!(h.frameTime > 0.0f && h.frameTime <= 1.0f) || h.screenWidth <= 0 || h.screenHeight <= 0) return std::nullopt;
+    const auto side = [](int v) { return v > 0 && v <= kMaxScreenSide; };
+    if (!(h.frameTime > 0.0f && h.frameTime <= 1.0f) || !side(h.screenWidth) || !side(h.screenHeight) ||
+        !side(h.monitorWidth) || !side(h.monitorHeight) || !(h.dpi > 0.0f && h.dpi < 10000.0f) || h.level < 1 ||
+        h.playerSkin < 0 || h.monsterSkin < 0 || h.languageIndex < 0) {
+      return std::nullopt;
+    }
     return h;
   } catch (const nlohmann::json::exception&) {
     return std::nullopt;

@@ -20,10 +20,10 @@ std::string SkinKey(Huebox::eSkinCategories category) {
 
 }  // namespace
 
-bool IsDarkLevel(int level) {
+std::optional<bool> IsDarkLevel(int level) {
   auto* levels = Huebox::LevelConfig::Get();
   levels->Init();
-  bool dark = false;
+  std::optional<bool> dark;
   for (const auto& item : levels->Levels()) {
     if (item.ID == level) dark = item.DarkEnabled;
   }
@@ -38,7 +38,7 @@ RecordingHeader HeaderForThisSession(std::uint32_t sessionSeed, std::uint32_t ad
   h.level = engine::PlayerPrefs::GetInt(kLevelKey, 1);
   h.playerSkin = engine::PlayerPrefs::GetInt(SkinKey(Huebox::eSkinCategories::PLAYER), 0);
   h.monsterSkin = engine::PlayerPrefs::GetInt(SkinKey(Huebox::eSkinCategories::MONSTER), 0);
-  h.dark = IsDarkLevel(h.level);
+  h.dark = IsDarkLevel(h.level).value_or(false);
   h.languageIndex = engine::PlayerPrefs::GetInt(kLanguageKey, 0);
   h.seeds = {{"session", sessionSeed}, {"ads", adSeed}};
   h.adFill = adFill;

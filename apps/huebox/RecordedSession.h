@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/huebox/GameRecording.h"
@@ -20,8 +21,8 @@ namespace huebox {
 // level order and the palettes have used their own fixed seeds).
 constexpr std::uint32_t kDefaultSessionSeed = 1;
 
-// The level's dark flag from the level list (false for an unknown level).
-bool IsDarkLevel(int level);
+// The level's dark flag from the level list; empty for a level the list does not have.
+std::optional<bool> IsDarkLevel(int level);
 
 // The header for a session that starts now: the stored level, skins and
 // language, the screen as the world sees it, the given seeds and ads.

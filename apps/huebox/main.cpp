@@ -127,9 +127,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "huebox: %s\n", read.error.c_str());
       return 2;
     }
-    if (huebox::IsDarkLevel(read.recording->header.level) != read.recording->header.dark) {
-      std::fprintf(stderr, "huebox: %s starts on level %d, which is %s in this game's level list\n",
-                   options.replay->c_str(), read.recording->header.level, read.recording->header.dark ? "not dark" : "dark");
+    const auto& header = read.recording->header;
+    const auto dark = huebox::IsDarkLevel(header.level);
+    if (!dark || *dark != header.dark) {
+      std::fprintf(stderr, "huebox: %s starts on level %d, which this game's level list %s\n", options.replay->c_str(),
+                   header.level, !dark ? "does not have" : *dark ? "has as a dark one" : "has as a lit one");
       return 2;
     }
     replay.emplace(std::move(*read.recording));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -140,7 +141,13 @@ void Input::Advance() {
   if (frameSource) {
     queue.clear();
     applied = frameSource();
-    for (const Event& e : applied) Apply(e);
+    for (const Event& e : applied) {
+      // Each event fitted the state when it was seen; one that does not now means the runs differ.
+      if (!Apply(e) && !warnedOfMismatch) {
+        warnedOfMismatch = true;
+        Debug::LogWarning("Input fed in does not fit this frame's state: the replay has gone its own way");
+      }
+    }
   } else {
     ApplyQueued(applied);
   }

@@ -132,6 +132,7 @@ class Input : public EngineSystem {
   std::deque<Event> queue;
   FrameObserver frameObserver;
   FrameSource frameSource;
+  bool warnedOfMismatch = false;
   std::vector<Touch> touches;
   std::unordered_set<int> touchesChanged;  // began or ended this frame
   std::unordered_set<KeyCode> keysHeld, keysDown, keysUp;

@@ -3,6 +3,7 @@
 // of another version or format, or files that are no recording, are refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,15 @@ std::size_t HeaderEnd(const std::string& bytes) {
   std::uint32_t length = 0;
   for (int i = 0; i < 4; ++i) length |= std::uint32_t(std::uint8_t(bytes[std::size_t(6 + i)])) << (8 * i);
   return 10 + length;
+}
+
+// The bytes with one text of the header replaced by another of the same length.
+std::string Patched(std::string bytes, const std::string& from, const std::string& to) {
+  const auto at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(from.size(), to.size());
+  if (at != std::string::npos) bytes.replace(at, from.size(), to);
+  return bytes;
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
@@ -146,6 +156,22 @@ TEST(GameRecording, ACutOffFileKeepsItsWholeFramesAndSaysSo) {
   EXPECT_EQ(unclosed.recording->frames, frames);
 }
 
+TEST(GameRecording, ANonFiniteValueEndsTheReadablePart) {
+  const fs::path file = TempFile("nan.hbxr");
+  std::string error;
+  {
+    auto writer = huebox::RecordingWriter::Create(file, SampleHeader(), &error);
+    ASSERT_TRUE(writer) << error;
+    writer->AddFrame({{Kind::TouchDown, 0, {1, 2}}});
+    writer->AddFrame({{Kind::TouchMove, 0, {std::nanf(""), 2}}});
+    writer->AddFrame({});
+  }
+  const auto read = huebox::ReadRecording(file, "1.2.3");
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_EQ(read.recording->frames.size(), 1u);
+  EXPECT_FALSE(read.recording->finished);
+}
+
 TEST(GameRecording, RefusesOtherVersionsFormatsAndFilesThatAreNoRecording) {
   const fs::path file = WriteSample("refused.hbxr");
   const std::string bytes = ReadBytes(file);
@@ -171,6 +197,8 @@ TEST(GameRecording, RefusesOtherVersionsFormatsAndFilesThatAreNoRecording) {
       {"half header", bytes.substr(0, 20), "damaged header"},
       {"bad json", bytes.substr(0, 10) + std::string(HeaderEnd(bytes) - 10, 'x') + bytes.substr(HeaderEnd(bytes)),
        "damaged header"},
+      {"huge screen", Patched(bytes, "\"screen\":[450,800]", "\"screen\":[4,80000]"), "damaged header"},
+      {"no level", Patched(bytes, "\"level\":248", "\"level\":-48"), "damaged header"},
   };
   for (const auto& b : broken) {
     WriteBytes(other, b.bytes);
