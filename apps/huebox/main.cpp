@@ -1,11 +1,11 @@
 // The game executable.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <random>
@@ -82,9 +82,12 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
   return true;
 }
 
-// A replay runs on a data folder of its own, so the player's progress is untouched.
+// A replay runs on a fresh data folder of its own, so the player's progress is untouched.
 std::filesystem::path ScratchDataDir() {
-  return std::filesystem::temp_directory_path() / ("huebox-replay-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("huebox-replay-" + std::to_string(::getpid()));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);  // left by an earlier process of the same id
+  return dir;
 }
 
 std::shared_ptr<engine::ads::HouseAdProvider> AdProviderFor(const std::string& fill, std::uint32_t seed,
