@@ -1,5 +1,6 @@
 #include "apps/huebox/GameRecording.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::array<char, 4> kMagic{'H', 'B', 'X', 'R'};
 constexpr std::uint8_t kManyEvents = 0xF0;
+constexpr std::uint8_t kDisplayChange = 0xFE;
 constexpr std::uint8_t kEndOfRecording = 0xFF;
 constexpr std::uint32_t kMaxHeaderLength = 1u << 20;
 constexpr int kMaxScreenSide = 16384;
@@ -195,8 +197,13 @@ std::unique_ptr<RecordingWriter> RecordingWriter::Create(const std::filesystem::
   return std::unique_ptr<RecordingWriter>(new RecordingWriter(file));
 }
 
-void RecordingWriter::AddFrame(const std::vector<engine::Input::Event>& events) {
+void RecordingWriter::AddFrame(const std::vector<engine::Input::Event>& events, std::optional<glm::ivec2> display) {
   std::string out;
+  if (display) {
+    out += char(kDisplayChange);
+    PutU16(out, std::uint16_t(std::clamp(display->x, 1, kMaxScreenSide)));
+    PutU16(out, std::uint16_t(std::clamp(display->y, 1, kMaxScreenSide)));
+  }
   if (events.size() < kManyEvents) {
     out += char(events.size());
   } else {
@@ -269,8 +276,17 @@ RecordingRead ReadRecording(const std::filesystem::path& path, const std::string
       recording.finished = in.U32(frames) && frames == recording.frames.size();
       break;
     }
+    if (lead == kDisplayChange) {
+      std::uint16_t width = 0, height = 0;
+      if (!in.U16(width) || !in.U16(height) || !in.U8(lead) || width == 0 || height == 0) break;
+      if (width > kMaxScreenSide || height > kMaxScreenSide || lead == kEndOfRecording || lead == kDisplayChange) break;
+      recording.displayChanges[recording.frames.size()] = {width, height};
+    }
     std::vector<engine::Input::Event> events;
-    if (!ReadFrame(in, lead, events)) break;  // cut off inside this frame
+    if (!ReadFrame(in, lead, events)) {  // cut off inside this frame
+      recording.displayChanges.erase(recording.frames.size());
+      break;
+    }
     recording.frames.push_back(std::move(events));
   }
   read.recording = std::move(recording);

@@ -7,6 +7,8 @@
 //   then one record per frame: a byte with the number of events (below
 //   kManyEvents) or kManyEvents and a varint count, then the events;
 //   kEndOfRecording and a u32 frame count close a finished recording.
+//   A frame from which the display has another size (a resized or
+//   full-screen window) is preceded by kDisplayChange, u16 width, u16 height.
 //   An event: kind byte, code as a zigzag varint, then x and y (float32) for
 //   touches and the mouse, or the value (float32) for a gamepad axis.
 // The writer appends and flushes each frame, so a crash keeps what was played;
@@ -55,7 +57,8 @@ class RecordingWriter {
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-  void AddFrame(const std::vector<engine::Input::Event>& events);
+  // display: the display's size from this frame on, when it changed.
+  void AddFrame(const std::vector<engine::Input::Event>& events, std::optional<glm::ivec2> display = std::nullopt);
   long long Frames() const { return frames; }
 
  private:
@@ -67,6 +70,7 @@ class RecordingWriter {
 struct Recording {
   RecordingHeader header;
   std::vector<std::vector<engine::Input::Event>> frames;
+  std::map<std::size_t, glm::ivec2> displayChanges;  // frame index -> the display's size from then on
   bool finished = false;  // false: the file was cut off after the last whole frame
 };
 

@@ -74,8 +74,15 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Start(engine::World& world, co
   if (!writer) return nullptr;
   std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(world, std::move(writer)));
   RecordingWriter* raw = recorder->writer.get();
+  // The display's size is noted whenever it changes: swipes and taps are measured against it.
+  glm::ivec2 display{header.screenWidth, header.screenHeight};
   world.GetOrAddSystem<engine::Input>().SetFrameObserver(
-      [raw](const std::vector<engine::Input::Event>& events) { raw->AddFrame(events); });
+      [raw, display](const std::vector<engine::Input::Event>& events) mutable {
+        const auto now = engine::Screen::CurrentResolution();
+        std::optional<glm::ivec2> changed;
+        if (now.width != display.x || now.height != display.y) changed = display = {now.width, now.height};
+        raw->AddFrame(events, changed);
+      });
   return recorder;
 }
 
@@ -86,6 +93,10 @@ SessionRecorder::~SessionRecorder() {
 void SessionReplay::Attach(engine::World& world) {
   world.GetOrAddSystem<engine::Input>().SetFrameSource([this]() -> std::vector<engine::Input::Event> {
     if (next >= (long long)recording.frames.size()) return {};
+    if (const auto change = recording.displayChanges.find(std::size_t(next)); change != recording.displayChanges.end()) {
+      const auto& h = recording.header;
+      engine::Screen::SetDisplay(change->second, {h.monitorWidth, h.monitorHeight}, h.dpi, h.refreshRate);
+    }
     return recording.frames[std::size_t(next++)];
   });
 }

@@ -229,14 +229,14 @@ int main(int argc, char** argv) {
   run.onStart = [&](engine::World& w, engine::Window* window) {
     if (replay) {
       const auto& header = replay->Played().header;
-      if (!window) {
-        engine::Screen::SetDisplay({header.screenWidth, header.screenHeight}, {header.monitorWidth, header.monitorHeight},
-                                   header.dpi, header.refreshRate);
-      } else if (engine::Screen::CurrentResolution().width != header.screenWidth ||
-                 engine::Screen::CurrentResolution().height != header.screenHeight) {
-        std::fprintf(stderr, "huebox: the window is not the recorded %dx%d pixels; the replay may go its own way\n",
+      // The game sees the recorded display; a window of another size shows it scaled.
+      if (window && (engine::Screen::CurrentResolution().width != header.screenWidth ||
+                     engine::Screen::CurrentResolution().height != header.screenHeight)) {
+        std::fprintf(stderr, "huebox: the window is not the recorded %dx%d pixels; the game is shown scaled\n",
                      header.screenWidth, header.screenHeight);
       }
+      engine::Screen::SetDisplay({header.screenWidth, header.screenHeight}, {header.monitorWidth, header.monitorHeight},
+                                 header.dpi, header.refreshRate);
       replay->Attach(w);
     }
     if (options.record) {

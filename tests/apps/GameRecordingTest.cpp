@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "apps/huebox/GameRecording.h"
 
@@ -81,12 +82,23 @@ std::vector<std::vector<Event>> SampleFrames() {
   return frames;
 }
 
+// The window was resized before frame 2 and made full screen before frame 5.
+const std::map<std::size_t, glm::ivec2>& SampleDisplayChanges() {
+  static const std::map<std::size_t, glm::ivec2> changes{{2, {500, 900}}, {5, {1080, 1920}}};
+  return changes;
+}
+
 fs::path WriteSample(const std::string& name) {
   const fs::path file = TempFile(name);
   std::string error;
   auto writer = huebox::RecordingWriter::Create(file, SampleHeader(), &error);
   EXPECT_TRUE(writer) << error;
-  for (const auto& frame : SampleFrames()) writer->AddFrame(frame);
+  const auto frames = SampleFrames();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto display = SampleDisplayChanges().find(i);
+    writer->AddFrame(frames[i], display == SampleDisplayChanges().end() ? std::nullopt
+                                                                        : std::optional<glm::ivec2>(display->second));
+  }
   return file;
 }
 
@@ -97,6 +109,7 @@ TEST(GameRecording, ReadsBackTheHeaderAndEveryFrameExactly) {
   const auto& r = *read.recording;
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.frames, SampleFrames());
+  EXPECT_EQ(r.displayChanges, SampleDisplayChanges());
   const auto& h = r.header;
   const auto want = SampleHeader();
   EXPECT_EQ(h.gameVersion, want.gameVersion);
@@ -148,6 +161,10 @@ TEST(GameRecording, ACutOffFileKeepsItsWholeFramesAndSaysSo) {
     EXPECT_GE(got.size(), lastCount) << length;  // more bytes never mean fewer frames
     lastCount = got.size();
     EXPECT_TRUE(std::equal(got.begin(), got.end(), frames.begin())) << length;
+    for (const auto& [frame, size] : read.recording->displayChanges) {
+      EXPECT_LT(frame, got.size()) << length;  // a change belongs to a whole frame
+      EXPECT_EQ(size, SampleDisplayChanges().at(frame)) << length;
+    }
   }
   WriteBytes(cut, bytes.substr(0, bytes.size() - 5));  // all but the closing record
   const auto unclosed = huebox::ReadRecording(cut, "1.2.3");
