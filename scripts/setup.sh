@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei sqlite3
+  appstream desktop-file-utils dpkg-dev
 )
 WEB_PACKAGES=(emscripten chromium nodejs dpkg-dev python3)
 [ "${1:-}" = "--web" ] && PACKAGES+=("${WEB_PACKAGES[@]}")

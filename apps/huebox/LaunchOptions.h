@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace huebox {
@@ -29,6 +30,14 @@ struct LaunchOptions {
   std::optional<long long> level;         // stored as the current level before the start
   std::optional<long long> lastLevel;     // the bot stops after this level
   std::optional<long long> attempts;      // the bot's attempts per level
+  bool fullscreen = false;                // start full screen (F11 or Alt+Enter toggles)
+  std::optional<std::pair<int, int>> windowSize;  // --window WxH, in window units
+  bool mute = false;                      // no music and no sound
+  bool noMusic = false;                   // sound effects only
+  std::optional<std::string> record;      // write a recording of the session here
+  std::optional<std::string> replay;      // play this recording back
+  std::optional<double> replaySpeed;      // in a window: game frames per shown frame
+  std::optional<long long> seed;          // the session's seed of the shared generator
 };
 
 struct LaunchParse {

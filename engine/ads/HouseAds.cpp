@@ -88,9 +88,9 @@ class HouseBanner final : public BannerView {
 
 }  // namespace
 
-HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay)
-    : fill(fill), loadDelay(loadDelay), random(seed) {
-  if (kWorkerThread) worker = std::thread([this] { Run(); });
+HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay, Pacing pacing)
+    : fill(fill), loadDelay(loadDelay), pacing(pacing), random(seed) {
+  if (pacing == Pacing::WorkerThread) worker = std::thread([this] { Run(); });
 }
 
 HouseAdProvider::~HouseAdProvider() {
@@ -171,7 +171,7 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
 }
 
 void HouseAdProvider::Update(float realDelta) {
-  if (!kWorkerThread) RunDueJobs(std::chrono::steady_clock::now());
+  if (pacing == Pacing::Frames) RunDuePacedJobs(realDelta);
   bool earn = false;
   bool close = false;
   std::shared_ptr<Slot> slot;
@@ -223,14 +223,37 @@ void HouseAdProvider::SetBannerVisible(bool visible) {
   bannerVisible = visible;
 }
 
+void HouseAdProvider::RunDuePacedJobs(float realDelta) {
+  std::deque<Job> due;
+  {
+    std::lock_guard guard(lock);
+    pacedClock += realDelta;
+    while (!jobs.empty() && jobs.front().pacedDue <= pacedClock) {
+      due.push_back(std::move(jobs.front()));
+      jobs.pop_front();
+    }
+  }
+  for (Job& job : due) {
+    if (job.run) job.run();
+  }
+}
+
 void HouseAdProvider::Post(std::function<void()> job, float delaySeconds) {
+  if (pacing == Pacing::Frames) {
+    std::lock_guard guard(lock);
+    const double due = pacedClock + delaySeconds;
+    const auto at =
+        std::upper_bound(jobs.begin(), jobs.end(), due, [](double t, const Job& j) { return t < j.pacedDue; });
+    jobs.insert(at, Job{{}, due, std::move(job)});
+    return;
+  }
   const auto due = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delaySeconds));
   {
     std::lock_guard guard(lock);
     // Keep jobs in due order; equal times keep the order they were posted in.
     const auto at = std::upper_bound(jobs.begin(), jobs.end(), due, [](auto t, const Job& j) { return t < j.due; });
-    jobs.insert(at, Job{due, std::move(job)});
+    jobs.insert(at, Job{due, 0.0, std::move(job)});
   }
   wake.notify_all();
 }
@@ -259,22 +282,8 @@ void HouseAdProvider::Run() {
   }
 }
 
-// Without a worker thread the frame loop delivers the events (Update).
-void HouseAdProvider::RunDueJobs(std::chrono::steady_clock::time_point now) {
-  while (true) {
-    Job job;
-    {
-      std::lock_guard guard(lock);
-      if (jobs.empty() || jobs.front().due > now) return;
-      job = std::move(jobs.front());
-      jobs.pop_front();
-    }
-    if (job.run) job.run();
-  }
-}
-
 void HouseAdProvider::Flush() {
-  if (!kWorkerThread) return RunDueJobs(std::chrono::steady_clock::time_point::max());
+  if (pacing == Pacing::Frames) return;  // the frames deliver them
   std::unique_lock guard(lock);
   wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
 }

@@ -1,16 +1,17 @@
 // The desktop's advertising provider: "house" ads that the game draws itself.
 // Loads finish on a worker thread after a short delay, filled always, never or
-// at random (flaky), and every event arrives on that worker thread (where
-// there are no threads, as on the web without them, the frame loop runs the
-// same queue in Update and events arrive on the main thread). While an
+// at random (flaky), and every event arrives on that worker thread. While an
 // ad is shown its clock runs on the frames' real time (Update): an
 // interstitial may be closed after 2 s, a rewarded ad earns its reward after
 // 5 s and may be closed at any time (early: no reward). Without a player to
 // close them (headless runs) shown ads close themselves when they may.
+// Paced by frames (recorded games, the web), there is no worker: loads finish after
+// the same delay counted in the frames' time, and their events run on the
+// main thread inside Update, so a run and its replay see them at the same
+// frame.
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -42,8 +43,16 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
     bool bannerVisible = false;
   };
 
+  enum class Pacing { WorkerThread, Frames };
+  // Where there are no threads (the web without them) the frames pace the ads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr Pacing kDefaultPacing = Pacing::Frames;
+#else
+  static constexpr Pacing kDefaultPacing = Pacing::WorkerThread;
+#endif
+
   explicit HouseAdProvider(AdFill fill = AdFill::Always, std::uint32_t seed = 1,
-                           float loadDelay = kDefaultLoadDelay);
+                           float loadDelay = kDefaultLoadDelay, Pacing pacing = kDefaultPacing);
   ~HouseAdProvider() override;
 
   void Initialize(AdCallback onInitialized) override;
@@ -56,7 +65,15 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   // The player's close button; ignored while it may not be closed yet.
   void Close();
   Presentation Current() const;
-  void SetAutoClose(bool value) { autoClose = value; }
+  void SetAutoClose(bool value) {
+    if (!autoCloseLocked) autoClose = value;
+  }
+  // Fixes whether shown ads close themselves, whatever SetAutoClose says later
+  // (a replay closes them as the recorded run did).
+  void LockAutoClose(bool value) {
+    autoClose = value;
+    autoCloseLocked = true;
+  }
   AdFill Fill() const { return fill; }
   void SetFill(AdFill value) { fill = value; }
   // Waits until the worker has delivered everything queued (tests).
@@ -69,24 +86,23 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   void SetBannerVisible(bool visible);
 
  private:
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  static constexpr bool kWorkerThread = false;
-#else
-  static constexpr bool kWorkerThread = true;
-#endif
   void Post(std::function<void()> job, float delaySeconds = 0.0f);
   void Run();
-  void RunDueJobs(std::chrono::steady_clock::time_point now);
+  void RunDuePacedJobs(float realDelta);
   bool NextLoadFills();
 
   std::atomic<AdFill> fill;
   float loadDelay;
   std::atomic<bool> autoClose{false};
+  std::atomic<bool> autoCloseLocked{false};
+  Pacing pacing;
+  double pacedClock = 0.0;  // seconds of frames seen, when paced by frames
   std::mt19937 random;
   mutable std::mutex lock;
   std::condition_variable wake;
   struct Job {
     std::chrono::steady_clock::time_point due;
+    double pacedDue = 0.0;
     std::function<void()> run;
   };
   std::deque<Job> jobs;

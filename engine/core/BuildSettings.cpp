@@ -37,18 +37,27 @@ nlohmann::json ReadObject(const std::filesystem::path& path) {
   return data;
 }
 
+void Override(nlohmann::json& values, const std::filesystem::path& file) {
+  const nlohmann::json overrides = ReadObject(file);  // kept alive for the loop below
+  for (const auto& [key, value] : overrides.items()) values[key] = value;
+}
+
+// Defaults from the content, then the file in the data folder (where earlier
+// versions kept it), then the one in the configuration folder, key by key.
 nlohmann::json Load() {
   nlohmann::json values = nlohmann::json::object();
   if (const auto defaults = ContentPath("Settings/Build", ".json")) values = ReadObject(*defaults);
-  const auto userFile = Application::PersistentDataPath() / "settings.json";
+  const auto oldFile = Application::PersistentDataPath() / "settings.json";
+  const auto userFile = Application::ConfigPath() / "settings.json";
   std::error_code error;
+  if (oldFile != userFile && std::filesystem::exists(oldFile, error)) Override(values, oldFile);
   if (!std::filesystem::exists(userFile, error)) {
-    std::ofstream out(userFile);  // the player's copy to edit
+    std::filesystem::create_directories(userFile.parent_path(), error);
+    std::ofstream out(userFile);  // the player's copy to edit, with what was in force
     if (out) out << values.dump(2) << '\n';
     return values;
   }
-  const nlohmann::json overrides = ReadObject(userFile);  // kept alive for the loop below
-  for (const auto& [key, value] : overrides.items()) values[key] = value;
+  Override(values, userFile);
   return values;
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,36 @@ namespace engine {
 class Input : public EngineSystem {
  public:
   static constexpr int kMouseTouchId = 0;
+
+  // One raw event as it was applied to the state of a frame.
+  enum class Kind : std::uint8_t {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Axis,
+    Mouse,
+    Frame
+  };
+  struct Event {
+    Kind kind;
+    int code = 0;  // touch id, key code, button or axis
+    glm::vec2 position{0.0f};
+    float value = 0.0f;
+    bool operator==(const Event&) const = default;
+  };
+  // Sees the events that made each frame's state, in the order applied
+  // (an empty list for a frame without input). Recordings are made from it.
+  using FrameObserver = std::function<void(const std::vector<Event>&)>;
+  // Gives each frame's events instead of the live queue, which is then
+  // dropped: a recording played back cannot be disturbed by the player.
+  using FrameSource = std::function<std::vector<Event>()>;
+  void SetFrameObserver(FrameObserver observer) { frameObserver = std::move(observer); }
+  void SetFrameSource(FrameSource source) { frameSource = std::move(source); }
 
   Input();
   ~Input() override;
@@ -94,25 +125,6 @@ class Input : public EngineSystem {
   bool GamepadConnected() const { return !gamepads.empty(); }
 
  private:
-  enum class Kind {
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    KeyDown,
-    KeyUp,
-    ButtonDown,
-    ButtonUp,
-    Axis,
-    Mouse,
-    Frame
-  };
-  struct Event {
-    Kind kind;
-    int code = 0;  // touch id, key code, button or axis
-    glm::vec2 position{0.0f};
-    float value = 0.0f;
-  };
   // Applies one event; false when it must wait for the next frame.
   bool Apply(const Event& event);
   Touch* FindTouch(int id);
@@ -120,7 +132,12 @@ class Input : public EngineSystem {
   static std::size_t Index(GamepadButton b) { return std::size_t(b) < buttonsCount ? std::size_t(b) : 0; }
   static constexpr std::size_t buttonsCount = std::size_t(GamepadButton::Count);
 
+  void ApplyQueued(std::vector<Event>& applied);
+
   std::deque<Event> queue;
+  FrameObserver frameObserver;
+  FrameSource frameSource;
+  bool warnedOfMismatch = false;
   std::vector<Touch> touches;
   std::unordered_set<int> touchesChanged;  // began or ended this frame
   std::unordered_set<KeyCode> keysHeld, keysDown, keysUp;

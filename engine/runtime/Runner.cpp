@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowControls.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/StopSignals.h"
 
@@ -100,6 +101,8 @@ class WindowedSession {
     window = Window::Create(windowOptions, &error);
     if (!window) return false;
     gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    controls = std::make_unique<WindowControls>(*window);
+    if (options.fullScreen) controls->SetFullScreen(true);
     TellScreen(*window);
     fullScreenWindow = window.get();
     Screen::SetFullScreenHook(&ApplyFullScreen);
@@ -117,13 +120,18 @@ class WindowedSession {
   bool Frame(const std::function<bool(long long)>& done) {
     if (done(framesRun)) return false;
     PumpEvents();
+    controls->Tick(SDL_GetTicks());
     const Uint64 now = SDL_GetPerformanceCounter();
     const float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
     last = now;
-    world.Step(options.fixedFrameTime.value_or(delta));
-    ++framesRun;
-    if (options.afterFrame) options.afterFrame(world, window.get());
-    if (done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
+    // Steps this presented frame: one, or on average stepsPerPresent (replays watched fast or slow).
+    stepCredit += options.stepsPerPresent;
+    for (; stepCredit >= 1.0 && !done(framesRun); stepCredit -= 1.0) {
+      world.Step(options.fixedFrameTime.value_or(delta));
+      ++framesRun;
+      if (options.afterFrame) options.afterFrame(world, window.get());
+      if (done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
+    }
     window->Present();
     return true;
   }
@@ -140,6 +148,7 @@ class WindowedSession {
     Screen::SetFullScreenHook(nullptr);
     fullScreenWindow = nullptr;
     Screen::ClearDisplay();
+    controls.reset();
     window.reset();
     if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
@@ -149,6 +158,7 @@ class WindowedSession {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) Application::Quit();
+      controls->HandleEvent(event);
       if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, world, *window, paused);
       if (event.type == SDL_APP_WILLENTERBACKGROUND && !paused) {
         paused = true;
@@ -165,11 +175,13 @@ class WindowedSession {
   const RunOptions& options;
   World& world;
   std::unique_ptr<Window> window;
+  std::unique_ptr<WindowControls> controls;
   RenderSystem* renderer = nullptr;
   Input* input = nullptr;
   bool gamepads = false;
   bool paused = false;
   long long framesRun = 0;
+  double stepCredit = 0.0;
   Uint64 last = 0;
 };
 

@@ -28,6 +28,10 @@ struct RunOptions {
   std::string windowTitle = "Huebox";
   glm::ivec2 windowSize{450, 800};
   bool fitWindowToScreen = true;
+  bool fullScreen = false;  // F11 and Alt+Enter switch it either way
+  // With a window and a fixed frame time: world steps per presented frame on
+  // average (2: twice as fast, 0.5: half as fast).
+  double stepsPerPresent = 1.0;
   bool vsync = true;
   // Called once the window (if any) exists, before the first frame.
   std::function<void(World&, Window*)> onStart;

@@ -113,4 +113,49 @@ TEST(HouseAds, FlakyFillFailsSometimesAndSucceedsSometimes) {
   EXPECT_GT(failed, 0);
 }
 
+// Paced by frames, a load finishes after its delay in the frames' time and
+// its events run inside Update on the calling thread, at the same frame on
+// every run.
+TEST(HouseAds, PacedByFramesLoadsFinishInsideUpdateAfterTheirDelay) {
+  auto provider =
+      std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.25f, HouseAdProvider::Pacing::Frames);
+  std::vector<std::string> names;
+  std::vector<int> frames;
+  bool onCaller = true;
+  const auto caller = std::this_thread::get_id();
+  auto interstitial = provider->CreateInterstitial("unit");
+  auto rewarded = provider->CreateRewarded("unit");
+  int frame = 0;
+  auto note = [&](const std::string& name) {
+    return [&, name] {
+      names.push_back(name);
+      frames.push_back(frame);
+      onCaller = onCaller && std::this_thread::get_id() == caller;
+    };
+  };
+  interstitial->OnAdLoaded = note("interstitial");
+  rewarded->OnAdLoaded = note("rewarded");
+  provider->Initialize(note("initialized"));
+  interstitial->LoadAd(AdRequest{});
+  for (frame = 1; frame <= 30; ++frame) {
+    if (frame == 10) rewarded->LoadAd(AdRequest{});
+    provider->Update(0.02f);
+    provider->Flush();  // nothing to wait for: there is no worker
+  }
+  EXPECT_THAT(names, ElementsAre("initialized", "interstitial", "rewarded"));
+  // 0.1 s, 0.25 s and 0.25 s after frames 0 and 9 (floating point may take one frame more).
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_NEAR(frames[0], 5, 1);
+  EXPECT_NEAR(frames[1], 13, 1);
+  EXPECT_NEAR(frames[2], 22, 1);
+  EXPECT_TRUE(onCaller);
+  EXPECT_TRUE(interstitial->IsLoaded());
+
+  provider->LockAutoClose(false);
+  provider->SetAutoClose(true);  // a replay keeps what the recording says
+  interstitial->Show();
+  for (int i = 0; i < 200; ++i) provider->Update(0.02f);
+  EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::Interstitial);
+}
+
 }  // namespace

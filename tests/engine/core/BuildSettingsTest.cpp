@@ -42,4 +42,32 @@ TEST(BuildSettings, ThePlayersFileIsWrittenOnceAndOverridesTheDefaults) {
   engine::BuildSettings::Reload();
 }
 
+TEST(BuildSettings, TheConfigurationFolderWinsOverTheOldPlaceWhichIsStillRead) {
+  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
+  const auto root = std::filesystem::path(tmp ? tmp : "/tmp") / "build-settings-xdg";
+  std::filesystem::remove_all(root);
+  const auto data = root / "data";
+  const auto config = root / "config" / "huebox";
+  std::filesystem::create_directories(data);
+  const auto previousData = engine::Application::PersistentDataPath();
+  const auto previousConfig = engine::Application::ConfigPath();
+  engine::Application::SetPersistentDataPath(data);
+  engine::Application::SetConfigPath(config);
+
+  // Only the old file: its values count, and the new file starts as a copy of what is in force.
+  std::ofstream(data / "settings.json") << R"({"ads.banner_unit_id": "old", "network.port": 1})";
+  engine::BuildSettings::Reload();
+  EXPECT_EQ(engine::BuildSettings::GetString("ads.banner_unit_id"), "old");
+  ASSERT_TRUE(std::filesystem::exists(config / "settings.json"));
+  std::ofstream(config / "settings.json") << R"({"network.port": 2})";
+  engine::BuildSettings::Reload();
+  EXPECT_EQ(engine::BuildSettings::GetString("ads.banner_unit_id"), "old");  // still read from the old place
+  EXPECT_EQ(engine::BuildSettings::GetInt("network.port"), 2);               // the new place wins
+  EXPECT_FALSE(engine::BuildSettings::GetString("ads.interstitial_unit_id").empty());
+
+  engine::Application::SetPersistentDataPath(previousData);
+  engine::Application::SetConfigPath(previousConfig == previousData ? std::filesystem::path() : previousConfig);
+  engine::BuildSettings::Reload();
+}
+
 }  // namespace
