@@ -39,6 +39,7 @@ std::string LaunchUsage() {
          "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
          "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
          "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n"
+         "  --leaderboard-server URL  the online leaderboard (http://host:port) instead of the setting\n"
          "  --level N            store N (1 to 606) as the current level before starting\n"
          "  --autoplay           the level bot plays the current level and the ones after it, printing\n"
          "                       one JSON line per level; with --headless as fast as the processor allows\n"
@@ -65,6 +66,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--app-mode", &o.appMode, "--app-mode needs development, simulation or publishment"},
       {"--ads", &o.ads, "--ads needs always, none or flaky"},
       {"--language", &o.language, "--language needs cn, en, es, ru or pl"},
+      {"--leaderboard-server", &o.leaderboardServer, "--leaderboard-server needs a URL (http://host:port)"},
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     const std::string& arg = args[i];

@@ -28,6 +28,7 @@
 #include "game/app/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
+  if (options.leaderboardServer) Huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
   if (options.ads) {
     // Flaky fills differ from run to run, so that retries are seen at different moments.
     const auto fill = AdFillOption(*options.ads);

@@ -142,6 +142,25 @@ std::vector<BaseSystem*> AppManager::GetAllSubsystems() {
 void AppManager::OnStart() {
   GlobalMonoSingleton<AppManager>::OnStart();
   engine::Application::SetRunInBackground(true);
+  StartSubsystems();
+}
+
+void AppManager::StartSubsystems() {
+  systemsStarted = true;
+  // A copy: a system may create another while it starts.
+  std::vector<BaseSystem*> current;
+  for (const auto& system : systems) current.push_back(system.get());
+  for (BaseSystem* system : current) system->Start();
+}
+
+void AppManager::ShutdownSubsystems() {
+  while (!systems.empty()) {
+    std::unique_ptr<BaseSystem> last = std::move(systems.back());
+    systems.pop_back();
+    last->Shutdown();
+    last->Dispose();
+  }
+  systemsStarted = false;
 }
 
 void AppManager::Update() {
@@ -149,6 +168,7 @@ void AppManager::Update() {
 }
 
 void AppManager::OnRelease() {
+  ShutdownSubsystems();
   mediators.clear();
   if (stateMachine) stateMachine->Dispose();
   stateMachine.reset();
