@@ -37,7 +37,8 @@ std::string ServerUsage() {
          "  --last-level N          highest level accepted (default 606)\n"
          "  --post-rate N           posts per second per player (default 2)\n"
          "  --post-burst N          posts a player may make at once (default 5)\n"
-         "  --authorization-file F  require the code in F's first line in \"authorization\"\n";
+         "  --authorization-file F  require the code in F's first line in \"authorization\"\n"
+         "  --print-top N           print the best N of the store as JSON lines and exit\n";
 }
 
 ParsedServerOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -73,6 +74,8 @@ ParsedServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       ok = ToDouble(value, 0.0, o.postsPerSecond);
     } else if (flag == "--post-burst") {
       ok = ToDouble(value, 1.0, o.postBurst);
+    } else if (flag == "--print-top") {
+      ok = ToInt(value, 1, 100000, o.printTop);
     } else if (flag == "--authorization-file") {
       o.authorizationFile = value;
     } else {

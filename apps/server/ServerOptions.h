@@ -17,6 +17,7 @@ struct ServerOptions {
   double postsPerSecond = 2.0;
   double postBurst = 5.0;
   std::string authorizationFile;
+  int printTop = 0;  // > 0: print that many of the top list as JSON lines and exit
   bool help = false;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/server/LeaderboardServer.h"
 #include "apps/server/RedisStore.h"
 #include "apps/server/ServerOptions.h"
@@ -51,6 +53,19 @@ int main(int argc, char** argv) {
   } catch (const StoreError& error) {
     std::fprintf(stderr, "huebox-server: %s\n", error.what());
     return 1;
+  }
+  if (options.printTop > 0) {
+    try {
+      for (const RankedEntry& e : store->Range(1, options.printTop)) {
+        std::printf("%s\n", nlohmann::json{{"rank", e.rank}, {"playerId", e.playerId}, {"name", e.name}, {"level", e.level}}
+                                .dump()
+                                .c_str());
+      }
+    } catch (const StoreError& error) {
+      std::fprintf(stderr, "huebox-server: %s\n", error.what());
+      return 1;
+    }
+    return 0;
   }
   ServiceOptions serviceOptions;
   serviceOptions.lastLevel = options.lastLevel;

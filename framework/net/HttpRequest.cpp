@@ -6,7 +6,6 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "framework/net/NetworkManager.h"
 #include "framework/net/WWWWrap.h"
 #include "framework/utils/GeneralUtils.h"
@@ -46,13 +45,13 @@ engine::Routine HttpRequest::Run() {
   }
   for (int attempt = 0; !host.empty() && attempt < NetworkManager::MAX_HTTPREQUEST_RETRY_COUNT; ++attempt) {
     std::unique_ptr<WWWWrap> www = MakeExchange();
-    const double startTime = engine::Time::RealtimeSinceStartup();
+    const double startTime = NetworkManager::Now();
     double lastProgressTime = startTime;
     float lastProgress = www->Progress();
     bool timedOut = false;
     bool oversized = false;
     while (!www->IsDone()) {
-      const double now = engine::Time::RealtimeSinceStartup();
+      const double now = NetworkManager::Now();
       if (www->Bytes().size() > NetworkManager::MAX_RESPONSE_BYTES) {
         oversized = true;
         break;
@@ -86,7 +85,7 @@ engine::Routine HttpRequest::Run() {
       continue;
     }
     engine::Debug::Log(
-        fmt::format("# (WWW)HTTP successed, time cost:{}", engine::Time::RealtimeSinceStartup() - startTime));
+        fmt::format("# (WWW)HTTP successed, time cost:{}", NetworkManager::Now() - startTime));
     try {
       Complete(*www);
       IsSuccess = true;

@@ -1,5 +1,7 @@
 #include "framework/net/NetworkManager.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "engine/core/BuildSettings.h"
@@ -7,6 +9,20 @@
 #include "framework/utils/GeneralUtils.h"
 
 namespace TamberGameFramework {
+
+namespace {
+NetworkManager::Clock& StallClock() {
+  static NetworkManager::Clock clock;
+  return clock;
+}
+}  // namespace
+
+void NetworkManager::SetClock(Clock clock) { StallClock() = std::move(clock); }
+
+double NetworkManager::Now() {
+  if (StallClock()) return StallClock()();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void NetworkManager::BeforeStart() {
   GlobalMonoSingleton<NetworkManager>::BeforeStart();

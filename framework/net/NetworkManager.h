@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ class NetworkManager final : public GlobalMonoSingleton<NetworkManager> {
   std::string HttpServerHost;
   std::int32_t HttpServerPort = 0;
   std::int32_t CurrentSessionIndex = std::numeric_limits<std::int32_t>::min();
+
+  // The clock of the stall rule, in seconds: the wall clock, so that a run in
+  // simulated time (headless, fixed frames) does not see a server as stalled.
+  // Tests may run it on the world's clock instead; none restores the wall clock.
+  using Clock = std::function<double()>;
+  static void SetClock(Clock clock);
+  static double Now();
 
   void Request(int msgId, std::vector<std::uint8_t> bytes, const std::string& autorizationCode,
                HttpRequest::ResponseCallback callback);

@@ -1,9 +1,9 @@
 #include "services/leaderboard/LeaderboardSystem.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "engine/core/BuildSettings.h"
-#include "engine/core/Time.h"
 #include "engine/social/LocalGameServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/leaderboard/LeaderboardProtocol.h"
@@ -32,8 +32,10 @@ engine::social::LocalGameServices* LocalServices() {
   return dynamic_cast<engine::social::LocalGameServices*>(&engine::social::Client());
 }
 
+// The name the local provider shows once signed in; before that the same account name.
 std::string PlayerName() {
   if (auto* local = LocalServices(); local && !local->PlayerName().empty()) return local->PlayerName();
+  if (const char* user = std::getenv("USER"); user && *user) return user;
   return "Player";
 }
 
@@ -164,13 +166,13 @@ void LeaderboardSystem::GoOffline() {
   if (!HasServer()) return;
   engine::Debug::LogWarning("#LeaderboardSystem::GoOffline, the server cannot be reached; the board stays local");
   doOffline = true;
-  offlineSince = engine::Time::RealtimeSinceStartup();
+  offlineSince = TamberGameFramework::NetworkManager::Now();
   ++revision;
 }
 
 void LeaderboardSystem::ComeBackOnline() {
   if (!HasServer() || !doOffline || offlineSince < 0.0) return;
-  if (engine::Time::RealtimeSinceStartup() - offlineSince < kRetryAfterSeconds) return;
+  if (TamberGameFramework::NetworkManager::Now() - offlineSince < kRetryAfterSeconds) return;
   doOffline = false;
   offlineSince = -1.0;
   if (!Registered()) Register();

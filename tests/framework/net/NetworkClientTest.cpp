@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "framework/core/EventManager.h"
 #include "framework/net/HttpBaseSystem.h"
 #include "framework/net/NetworkEvents.h"
@@ -58,12 +59,17 @@ struct NetworkClient : testing::Test {
   NetworkManager* manager = nullptr;
 
   void SetUp() override {
+    // Stalls are measured on the stepped clock here, so that a test never waits for them.
+    NetworkManager::SetClock([] { return engine::Time::RealtimeSinceStartup(); });
     probe->Init();
     manager = NetworkManager::Get();
     manager->HttpServerHost = "127.0.0.1";
     manager->HttpServerPort = server.Port();
   }
-  void TearDown() override { probe->Dispose(); }
+  void TearDown() override {
+    probe->Dispose();
+    NetworkManager::SetClock(nullptr);
+  }
 
   // Steps frames of `frameTime` until done() holds; false after 20 s of real time.
   bool StepUntil(const std::function<bool()>& done, float frameTime = 0.05f) {
