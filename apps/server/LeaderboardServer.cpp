@@ -30,6 +30,7 @@ LeaderboardServer::LeaderboardServer(LeaderboardService& service, std::string au
     : service(service), authorizationCode(std::move(authorizationCode)), http(std::make_unique<httplib::Server>()) {
   http->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(std::max(1, threads))); };
   http->set_keep_alive_max_count(100000);
+  http->set_tcp_nodelay(true);  // answers are small: no waiting for a delayed acknowledgement
   // Short, because stopping waits for idle kept-alive connections to time out.
   http->set_keep_alive_timeout(2);
   // Larger bodies are cut off by the HTTP layer; the service answers those

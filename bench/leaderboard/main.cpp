@@ -53,6 +53,12 @@ struct Phase {
   int failures = 0;
 };
 
+std::string Path(int msgId) {
+  std::string path = "/";
+  path += std::to_string(msgId);
+  return path;
+}
+
 double Percentile(std::vector<double>& values, double p) {
   if (values.empty()) return 0.0;
   const auto k = std::size_t(p * double(values.size() - 1));
@@ -73,13 +79,19 @@ Phase Run(const Options& o, int port, int total, const std::function<std::pair<s
     threads.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       auto& latencies = perClient[std::size_t(c)];
       for (int i; (i = next.fetch_add(1)) < total && Clock::now() < deadline;) {
         const auto [path, body] = make(c, i);
         const auto sent = Clock::now();
         auto answer = client.Post(path, {{"sessionID", std::to_string(i)}}, body, "application/octet-stream");
         latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-        if (!answer || answer->get_header_value("appcode") != "0") failures.fetch_add(1);
+        if (!answer || answer->get_header_value("appcode") != "0") {
+          if (failures.fetch_add(1) == 0) {
+            std::fprintf(stderr, "first failure: %s %s\n", answer ? std::to_string(answer->status).c_str() : "no answer",
+                         answer ? answer->get_header_value("appcode").c_str() : httplib::to_string(answer.error()).c_str());
+          }
+        }
       }
     });
   }
@@ -171,13 +183,13 @@ int main(int argc, char** argv) {
   Phase posts = Run(o, port, o.posts, [&](int, int i) {
     const std::size_t p = std::size_t(i) % players.size();
     const int level = std::min(P::kLastLevel, 1 + i / int(players.size()));
-    return std::pair{std::to_string(P::PostLevel),
+    return std::pair{Path(P::PostLevel),
                      nlohmann::json{{"playerId", players[p].id}, {"token", players[p].token}, {"level", level}}.dump()};
   });
   Phase reads = Run(o, port, o.reads, [&](int, int i) {
-    if (i % 2 == 0) return std::pair{std::to_string(P::Top), std::string(R"({"count":10})")};
+    if (i % 2 == 0) return std::pair{Path(P::Top), std::string(R"({"count":10})")};
     const std::size_t p = std::size_t(i * 7919) % players.size();
-    return std::pair{std::to_string(P::Around), nlohmann::json{{"playerId", players[p].id}, {"radius", 2}}.dump()};
+    return std::pair{Path(P::Around), nlohmann::json{{"playerId", players[p].id}, {"radius", 2}}.dump()};
   });
   server.Stop();
   store->Clear();
