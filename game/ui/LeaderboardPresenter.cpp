@@ -163,8 +163,13 @@ void LeaderboardPresenter::FillGlobal(const LeaderboardSystem& online) {
     const auto& entry = shown[i];
     SetText(row, "rank", std::to_string(entry.rank));
     SetText(row, "player", ShortName(entry.name, kNameLength));
-    SetText(row, "date", "");
     SetText(row, "score", std::to_string(entry.level));
+    // The server keeps no dates: the name takes the row's height alone.
+    if (auto* date = row->GetChild("date")) date->SetVisible(false);
+    if (auto* name = row->GetChild("player")) {
+      name->SetXY(name->X(), 0.0f);
+      name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+    }
     if (entry.rank >= 1 && entry.rank <= 3) {
       SetColor(row, "medal", kMedals[entry.rank - 1]);
     } else {

@@ -39,6 +39,14 @@ std::string PlayerName() {
   return "Player";
 }
 
+// At most `bytes` bytes of a UTF-8 name, never ending inside a character.
+std::string CutName(const std::string& name, std::size_t bytes) {
+  if (name.size() <= bytes) return name;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
 json BodyOf(NetworkResponse& response) { return json::parse(response.ReadAll(), nullptr, false); }
 
 }  // namespace
@@ -137,7 +145,7 @@ void LeaderboardSystem::Start() {
 void LeaderboardSystem::Register() {
   if (registering || doOffline) return;
   registering = true;
-  DoHttpRequest(P::Register, json{{"name", PlayerName().substr(0, P::kMaxNameBytes)}});
+  DoHttpRequest(P::Register, json{{"name", CutName(PlayerName(), P::kMaxNameBytes)}});
 }
 
 void LeaderboardSystem::PostLevel(int level) {

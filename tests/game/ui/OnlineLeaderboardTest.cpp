@@ -52,7 +52,12 @@ class OnlineLeaderboard : public Screens {
   Huebox::LeaderboardPresenter* presenter = nullptr;
   Huebox::LeaderboardSystem* online = nullptr;
 
+  std::string savedUser;
+
   void SetUp() override {
+    if (const char* user = std::getenv("USER")) savedUser = user;
+    // Longer than a name may be on the board: it is cut at a character, not inside one.
+    setenv("USER", "Александра-Константиновна-Римская", 1);
     Screens::SetUp();
     const auto folder = Folder(testing::UnitTest::GetInstance()->current_test_info()->name());
     store = std::make_unique<Huebox::Server::SqliteStore>(folder / "board.db");
@@ -73,6 +78,7 @@ class OnlineLeaderboard : public Screens {
     if (server) server->Stop();
     Huebox::LeaderboardSystem::SetServerOverride("");
     engine::social::SetClient(nullptr);
+    setenv("USER", savedUser.c_str(), 1);
     Screens::TearDown();
   }
 
@@ -116,6 +122,7 @@ TEST_F(OnlineLeaderboard, TheCardShowsTheGlobalTopAndTheOwnRankThenTheLocalBoard
   local->Poll();
   ASSERT_TRUE(StepUntil([&] { return online->Own().has_value(); }));
   EXPECT_EQ(online->Own()->rank, 12);
+  EXPECT_EQ(store->Find(online->PlayerId())->name, "Александра-Константиновн");  // 47 of at most 48 bytes
 
   local->ShowLeaderboardUI();
   t.Step();
