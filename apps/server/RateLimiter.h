@@ -26,6 +26,10 @@ class RateLimiter {
     std::mutex lock;
     std::unordered_map<std::int64_t, Bucket> buckets;
   };
+  // Buckets are kept per id seen, so that a flood of made-up ids cannot grow them without end.
+  static constexpr std::size_t kPruneAbove = 50000;
+  void Prune(Stripe& stripe, double now) const;
+
   double perSecond;
   double burst;
   Clock clock;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -50,6 +51,8 @@ void AppManager::BeforeStart() {
   if (Overrides().appMode) AppMode = *Overrides().appMode;
   if (Overrides().writeLog2File) WriteLog2File = *Overrides().writeLog2File;
   if (Overrides().allowFPS) AllowFPS = *Overrides().allowFPS;
+  // The publisher's settings may carry the network's authorization code instead of the scene.
+  if (auto code = engine::BuildSettings::GetString("network.authorization"); !code.empty()) AuthorizationCode = code;
   if (WriteLog2File) CreateLogFiles();
   languageIndex = engine::PlayerPrefs::GetInt("language_index", 0);
   InitSubsystems();

@@ -150,6 +150,9 @@ TEST_F(NetworkClient, AStalledExchangeIsAbandonedAndTriedAtMostThreeTimes) {
   EXPECT_EQ(server.Count(), 3u);
   EXPECT_EQ(probe->seen[0].code, kFailed);
   EXPECT_EQ(probe->seen[0].body, "");
+  // The world may end with an exchange still waiting for its answer.
+  probe->DoHttpRequest(1, {});
+  ASSERT_TRUE(StepUntil([&] { return server.Count() == 4; }, 0.0f));
 }
 
 TEST_F(NetworkClient, SuccessAtTheThirdAttemptDeliversOnlyThatAnswer) {
