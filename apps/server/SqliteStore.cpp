@@ -4,7 +4,7 @@
 
 namespace Huebox::Server {
 
-// A prepared statement, reset for reuse and finalized with the object.
+// A prepared statement of the connection, finalized with the object.
 class SqliteStore::Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
@@ -13,12 +13,25 @@ class SqliteStore::Statement {
   ~Statement() { sqlite3_finalize(stmt); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* stmt = nullptr;
+};
 
-  Statement& Bind(int index, std::int64_t value) {
+// One use of a prepared statement; reset when it goes, so that no read stays open.
+class SqliteStore::Query {
+ public:
+  explicit Query(Statement& statement) : stmt(statement.stmt) {}
+  ~Query() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  Query& Bind(int index, std::int64_t value) {
     sqlite3_bind_int64(stmt, index, value);
     return *this;
   }
-  Statement& Bind(int index, const std::string& value) {
+  Query& Bind(int index, const std::string& value) {
     sqlite3_bind_text(stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
     return *this;
   }
@@ -36,7 +49,7 @@ class SqliteStore::Statement {
   }
 
  private:
-  sqlite3_stmt* stmt = nullptr;
+  sqlite3_stmt* stmt;
 };
 
 SqliteStore::SqliteStore(const std::filesystem::path& file) {
@@ -56,7 +69,17 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
   Exec("INSERT OR IGNORE INTO counters VALUES ('seq', 0)");
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db); }
+SqliteStore::~SqliteStore() {
+  statements.clear();  // finalized before the connection closes
+  sqlite3_close(db);
+}
+
+// Prepared once per text, then reused: every text below is a literal, so its address names it.
+SqliteStore::Query SqliteStore::Prepared(const char* sql) {
+  auto& slot = statements[sql];
+  if (!slot) slot = std::make_unique<Statement>(db, sql);
+  return Query(*slot);
+}
 
 void SqliteStore::Exec(const char* sql) {
   char* error = nullptr;
@@ -69,37 +92,45 @@ void SqliteStore::Exec(const char* sql) {
 
 std::int64_t SqliteStore::AddPlayer(const std::string& name, const std::string& tokenHash) {
   std::lock_guard guard(lock);
-  Statement insert(db, "INSERT INTO players (name, token_hash) VALUES (?1, ?2)");
+  Query insert = Prepared("INSERT INTO players (name, token_hash) VALUES (?1, ?2)");
   insert.Bind(1, name).Bind(2, tokenHash).Step();
   return sqlite3_last_insert_rowid(db);
 }
 
 std::int64_t SqliteStore::RankOf(int level, std::int64_t seq) {
-  Statement count(db, "SELECT COUNT(*) FROM scores WHERE level > ?1 OR (level = ?1 AND seq < ?2)");
+  Query count = Prepared("SELECT COUNT(*) FROM scores WHERE level > ?1 OR (level = ?1 AND seq < ?2)");
   count.Bind(1, level).Bind(2, seq).Step();
   return count.Int(0) + 1;
 }
 
+bool SqliteStore::TokenMatches(std::int64_t playerId, const std::string& tokenHash) {
+  Query player = Prepared("SELECT token_hash FROM players WHERE id = ?1");
+  return player.Bind(1, playerId).Step() && player.Text(0) == tokenHash;
+}
+
 PostOutcome SqliteStore::PostLevel(std::int64_t playerId, const std::string& tokenHash, int level) {
   std::lock_guard guard(lock);
-  Statement player(db, "SELECT token_hash FROM players WHERE id = ?1");
-  if (!player.Bind(1, playerId).Step() || player.Text(0) != tokenHash) return {};
+  if (!TokenMatches(playerId, tokenHash)) return {};
   Exec("BEGIN IMMEDIATE");
   try {
-    Statement current(db, "SELECT level, seq FROM scores WHERE player_id = ?1");
     int best = 0;
     std::int64_t seq = 0;
-    if (current.Bind(1, playerId).Step()) {
-      best = int(current.Int(0));
-      seq = current.Int(1);
+    {
+      Query current = Prepared("SELECT level, seq FROM scores WHERE player_id = ?1");
+      if (current.Bind(1, playerId).Step()) {
+        best = int(current.Int(0));
+        seq = current.Int(1);
+      }
     }
     if (level > best) {
-      Statement next(db, "UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value");
-      next.Step();
-      seq = next.Int(0);
-      Statement upsert(db,
-                       "INSERT INTO scores (player_id, level, seq) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT (player_id) DO UPDATE SET level = excluded.level, seq = excluded.seq");
+      {
+        Query next = Prepared("UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value");
+        next.Step();
+        seq = next.Int(0);
+      }
+      Query upsert = Prepared(
+          "INSERT INTO scores (player_id, level, seq) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT (player_id) DO UPDATE SET level = excluded.level, seq = excluded.seq");
       upsert.Bind(1, playerId).Bind(2, level).Bind(3, seq).Step();
       best = level;
     }
@@ -116,8 +147,7 @@ std::vector<RankedEntry> SqliteStore::Range(std::int64_t firstRank, int count) {
   std::lock_guard guard(lock);
   std::vector<RankedEntry> entries;
   if (firstRank < 1 || count <= 0) return entries;
-  Statement page(db,
-                 "SELECT s.player_id, p.name, s.level FROM scores s JOIN players p ON p.id = s.player_id "
+  Query page = Prepared("SELECT s.player_id, p.name, s.level FROM scores s JOIN players p ON p.id = s.player_id "
                  "ORDER BY s.level DESC, s.seq ASC LIMIT ?1 OFFSET ?2");
   page.Bind(1, count).Bind(2, firstRank - 1);
   for (std::int64_t rank = firstRank; page.Step(); ++rank) {
@@ -128,8 +158,7 @@ std::vector<RankedEntry> SqliteStore::Range(std::int64_t firstRank, int count) {
 
 std::optional<RankedEntry> SqliteStore::Find(std::int64_t playerId) {
   std::lock_guard guard(lock);
-  Statement row(db,
-                "SELECT p.name, s.level, s.seq FROM scores s JOIN players p ON p.id = s.player_id "
+  Query row = Prepared("SELECT p.name, s.level, s.seq FROM scores s JOIN players p ON p.id = s.player_id "
                 "WHERE s.player_id = ?1");
   if (!row.Bind(1, playerId).Step()) return std::nullopt;
   return RankedEntry{RankOf(int(row.Int(1)), row.Int(2)), playerId, row.Text(0), int(row.Int(1))};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "apps/server/LeaderboardStore.h"
@@ -25,11 +27,15 @@ class SqliteStore final : public LeaderboardStore {
 
  private:
   class Statement;
+  class Query;
+  Query Prepared(const char* sql);
   void Exec(const char* sql);
   std::int64_t RankOf(int level, std::int64_t seq);
+  bool TokenMatches(std::int64_t playerId, const std::string& tokenHash);
 
   std::mutex lock;
   sqlite3* db = nullptr;
+  std::map<const char*, std::unique_ptr<Statement>> statements;
 };
 
 }  // namespace Huebox::Server
