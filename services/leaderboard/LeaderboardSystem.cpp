@@ -96,6 +96,14 @@ void LeaderboardSystem::RegisterMsgHandlers() {
     ++revision;
   });
   RegisterErrorHandler(P::RateLimited, [](NetworkResponse&) {});
+  // Refused outright: a later request may register again.
+  for (const std::int32_t code : {P::BadBody, P::StoreUnavailable, P::Unauthorized}) {
+    RegisterErrorHandler(code, [this](NetworkResponse& r) {
+      engine::Debug::LogWarning(
+          fmt::format("#LeaderboardSystem::HandleProtocolResponse, msg id: {}, refused with code {}", r.MsgId, r.ErrorCode));
+      registering = false;
+    });
+  }
 }
 
 void LeaderboardSystem::RegisterOfflineHandlers() {
