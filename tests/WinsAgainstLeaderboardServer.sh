@@ -24,7 +24,7 @@ done
 [ -n "$port" ] || { echo "the server did not start"; exit 1; }
 
 # Headless frames run unthrottled; enough of them that the answers arrive however busy the machine.
-USER=winner "$game" --headless --frames 20000 --assets "$work/assets" --data-dir "$work/data" \
+USER=winner "$game" --headless --frames 40000 --assets "$work/assets" --data-dir "$work/data" \
   --swipes left,up,right,down --leaderboard-server "http://127.0.0.1:$port" > "$work/game.log" 2>&1
 kill $server_pid
 wait $server_pid 2>/dev/null || true
