@@ -12,6 +12,8 @@
 #include "framework/net/HttpBaseSystem.h"
 #include "framework/net/NetworkEvents.h"
 #include "framework/net/NetworkManager.h"
+#include "framework/net/PlatformSDK.h"
+#include "framework/net/UdpBaseSystem.h"
 #include "tests/framework/net/FaultServer.h"
 #include "tests/support/TestWorld.h"
 
@@ -234,6 +236,33 @@ TEST_F(NetworkClient, AnOfflineSystemAnswersAfterItsDelayWithoutTraffic) {
   ASSERT_TRUE(Delivered(2));
   ASSERT_EQ(server.Count(), 1u);
   EXPECT_EQ(server.Requests()[0].msgId, 2);
+}
+
+class DatagramProbe final : public UdpBaseSystem<DatagramProbe> {};
+
+TEST_F(NetworkClient, TheDatagramSystemSendsNothingAndTheDefaultAccountServiceOnlyReports) {
+  DatagramProbe datagrams;
+  datagrams.Init();
+  datagrams.SetIPPort("10.0.0.7", 9000);
+  EXPECT_EQ(datagrams.IP(), "10.0.0.7");
+  EXPECT_EQ(datagrams.Port(), 9000);
+  datagrams.DoProtocolRequest(1, std::make_unique<StringByteProvider>("{}"));
+  BaseSystem plain;
+  plain.Init();
+  plain.DoProtocolRequest(1, std::make_unique<PureByteProvider>());
+  EXPECT_TRUE(log.Contains("#BaseSystem::DoProtocolRequestImpl, system: TamberGameFramework.BaseSystem does not implement"));
+  t.Step(5);
+  EXPECT_EQ(server.Count(), 0u);
+  EXPECT_FALSE(manager->IsExecuting());
+
+  DefaultSDK sdk;
+  sdk.Init();
+  sdk.Register({{"Account", "ada"}});
+  EXPECT_TRUE(log.Contains("#DefaultSDK::Init, select default sdk..."));
+  EXPECT_TRUE(log.Contains("ada"));
+  datagrams.Dispose();
+  plain.Dispose();
+  sdk.Dispose();
 }
 
 }  // namespace
