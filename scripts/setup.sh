@@ -9,6 +9,7 @@ PACKAGES=(
   libbullet-dev libtweeny-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libfmt-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libhiredis-dev libssl-dev redis-server
   libegl-mesa0 libgl1-mesa-dri xvfb xauth zip fonts-dejavu-core fonts-wqy-microhei sqlite3
   appstream desktop-file-utils dpkg-dev
 )

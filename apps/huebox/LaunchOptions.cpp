@@ -49,6 +49,7 @@ std::string LaunchUsage() {
          "  --swipes LIST        swipe left, right, up or down (comma separated), one each time the cube rests\n"
          "  --ads FILL           the house ads' fill: always (the default), none, or flaky (loads fail at random)\n"
          "  --language LANG      play in cn, en, es, ru or pl instead of the system language\n"
+         "  --leaderboard-server URL  the online leaderboard (http://host:port) instead of the setting\n"
          "  --level N            store N (1 to 606) as the current level before starting\n"
          "  --autoplay           the level bot plays the current level and the ones after it, printing\n"
          "                       one JSON line per level; with --headless as fast as the processor allows\n"
@@ -87,6 +88,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       {"--language", &o.language, "--language needs cn, en, es, ru or pl"},
       {"--record", &o.record, "--record needs a file name"},
       {"--replay", &o.replay, "--replay needs a recording"},
+      {"--leaderboard-server", &o.leaderboardServer, "--leaderboard-server needs a URL (http://host:port)"},
   };
   for (std::size_t i = 0; i < args.size() && parse.error.empty(); ++i) {
     const std::string& arg = args[i];

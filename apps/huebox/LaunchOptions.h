@@ -24,6 +24,7 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;  // PNG of the last frame, written before exit
   std::optional<std::string> ads;         // the house ads' fill: always, none or flaky
   std::optional<std::string> language;    // stands in for the system language: cn, en, es, ru or pl
+  std::optional<std::string> leaderboardServer;  // "http://host:port" of the online leaderboard
   std::optional<std::string> swipes;      // "left,up,...": played in whenever the cube rests
   bool autoplay = false;                  // the level bot plays
   bool autoplayTrace = false;             // the bot logs its plans

@@ -33,6 +33,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
 #include "services/audio/AudioManager.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
   if (options.mute || options.noMusic) TamberGameFramework::AudioManager::SetMusicOffForRun(true);
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
+  if (options.leaderboardServer) Huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
   // A recorded session's ads load on frames, not on a clock, and draw from a seed the recording names.
   const bool recorded = options.record || replay;
   const std::string adFill = replay ? replay->Played().header.adFill : options.ads.value_or("always");

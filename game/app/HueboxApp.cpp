@@ -20,6 +20,7 @@
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesAndroid.h"
 #include "services/device/Platform.h"
 
@@ -60,6 +61,11 @@ void HueboxApp::BeforeStart() {
   });
   TamberGameFramework::Platform::Get();
   AppManager::BeforeStart();
+}
+
+void HueboxApp::InitSubsystems() {
+  AppManager::InitSubsystems();
+  CreateSubsystem<LeaderboardSystem>();
 }
 
 void HueboxApp::InitializeStateMachines() {

@@ -4,6 +4,7 @@
 #include "game/app/HueboxApp.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/PlayerActor.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
@@ -43,6 +44,7 @@ bool DungeonController::GameWin() {
 
 void DungeonController::PostScore(std::int32_t score) {
   if (auto* services = GameServicesAndroid::Get()) services->PostScore(score);
+  if (auto* board = TamberGameFramework::AppManager::GetSubsystem<LeaderboardSystem>(false)) board->PostLevel(score);
 }
 
 eDeviceQualityLevels DungeonController::DeviceQuality() const {
