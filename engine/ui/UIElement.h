@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ElementTouchHooks.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
@@ -112,6 +113,13 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   // Runs the element's reaction to a click (buttons toggle, lists select), then the listeners.
   virtual void FireClick();
 
+  // Touch-begin, drag-end and drop listeners and the draggable flag (made on first use).
+  ElementTouchHooks& TouchHooks();
+  const ElementTouchHooks* FindTouchHooks() const { return touchHooks.get(); }
+  bool Draggable() const { return touchHooks && touchHooks->draggable; }
+  void SetDraggable(bool value) { TouchHooks().draggable = value; }
+  bool HasDropListeners() const { return touchHooks && !touchHooks->drop.Empty(); }
+
   void AddGear(Gear gear) { gears.push_back(std::move(gear)); }
   const std::vector<Gear>& Gears() const { return gears; }
   // Applies the gears bound to this controller for its selected page.
@@ -148,6 +156,7 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   std::vector<std::pair<int, std::function<void()>>> clickListeners;
   int nextListenerId = 1;
   std::vector<Gear> gears;
+  std::unique_ptr<ElementTouchHooks> touchHooks;
 };
 
 using UIElementPtr = std::shared_ptr<UIElement>;
