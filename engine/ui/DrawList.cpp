@@ -12,6 +12,7 @@ void DrawList::Clear() {
   vertices.clear();
   indices.clear();
   commands.clear();
+  layers.clear();
 }
 
 void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture,

@@ -154,9 +154,18 @@ void GlUiRenderer::RenderDrawList(const DrawList& list) {
     const int x0 = int(std::floor(cmd.clip.x)), y0 = int(std::floor(cmd.clip.y));
     const int x1 = int(std::ceil(cmd.clip.x + cmd.clip.width)), y1 = int(std::ceil(cmd.clip.y + cmd.clip.height));
     glScissor(x0, list.framebufferHeight - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    glBindTexture(GL_TEXTURE_2D, Texture(*list.textures, cmd.texture));
+    const bool layer = cmd.texture >= kFirstLayerTexture;
+    if (layer) {
+      const auto found = layerTextures.find(cmd.texture);
+      if (found == layerTextures.end()) continue;
+      glBindTexture(GL_TEXTURE_2D, found->second);
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, Texture(*list.textures, cmd.texture));
+    }
     glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(cmd.firstIndex) * sizeof(std::uint32_t)));
+    if (layer) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

@@ -21,6 +21,10 @@ class GlUiRenderer : public IUiRenderer {
   // False when the shaders did not build (the log says why); it then draws nothing.
   bool Ready() const { return program != 0; }
   void RenderDrawList(const DrawList& list) override;
+  // The GL texture that draws a list's paint layer id (premultiplied colour,
+  // as a transparent target holds it after painting); layers without one are skipped.
+  void SetLayerTexture(TextureId id, unsigned int glName) { layerTextures[id] = glName; }
+  void ClearLayerTextures() { layerTextures.clear(); }
 
  private:
   struct GpuTexture {
@@ -33,6 +37,7 @@ class GlUiRenderer : public IUiRenderer {
   unsigned int vao = 0, vbo = 0, ibo = 0;
   int screenLocation = -1;
   std::unordered_map<TextureId, GpuTexture> textures;
+  std::unordered_map<TextureId, unsigned int> layerTextures;
 };
 
 // An OpenGL context with no visible window (SDL's offscreen EGL driver when no

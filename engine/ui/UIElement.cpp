@@ -81,9 +81,15 @@ ElementTouchHooks& UIElement::TouchHooks() {
   return *touchHooks;
 }
 
+void UIElement::SetPaintingMode(bool value) {
+  if (value && !painting) painting = std::make_shared<ElementPainting>();
+  if (!value) painting.reset();
+}
+
 void UIElement::Dispose() {
   disposed = true;
   touchHooks.reset();
+  painting.reset();
   clickListeners.clear();
   gears.clear();
 }

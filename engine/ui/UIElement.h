@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ElementPainting.h"
 #include "engine/ui/ElementTouchHooks.h"
 #include "engine/ui/UiTypes.h"
 
@@ -120,6 +121,11 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   void SetDraggable(bool value) { TouchHooks().draggable = value; }
   bool HasDropListeners() const { return touchHooks && !touchHooks->drop.Empty(); }
 
+  // Painting mode: drawn through a texture of its own that paint listeners may process.
+  bool PaintingMode() const { return painting != nullptr; }
+  void SetPaintingMode(bool value);
+  const std::shared_ptr<ElementPainting>& Painting() const { return painting; }
+
   void AddGear(Gear gear) { gears.push_back(std::move(gear)); }
   const std::vector<Gear>& Gears() const { return gears; }
   // Applies the gears bound to this controller for its selected page.
@@ -157,6 +163,7 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   int nextListenerId = 1;
   std::vector<Gear> gears;
   std::unique_ptr<ElementTouchHooks> touchHooks;
+  std::shared_ptr<ElementPainting> painting;
 };
 
 using UIElementPtr = std::shared_ptr<UIElement>;
