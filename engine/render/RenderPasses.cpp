@@ -52,12 +52,7 @@ void RenderSystem::RenderPaintLayers(ui::DrawList& list) {
     }
     backend->Clear(texture, Color{0, 0, 0, 0});
     if (!backend->BindTarget(*texture)) continue;
-    uiRenderer->ClearLayerTextures();
-    for (const ui::PaintLayer& inner : layer.content->layers) {
-      if (inner.painting && inner.painting->texture) {
-        uiRenderer->SetLayerTexture(inner.texture, backend->ColorTextureOf(*inner.painting->texture));
-      }
-    }
+    MapExternalTextures(*layer.content);
     uiRenderer->RenderDrawList(*layer.content);
     layer.painting->onPaint.Invoke(texture);
   }
@@ -69,14 +64,21 @@ void RenderSystem::RenderUi(ui::UIStage& stage) {
   stage.BuildDrawList(list, size.x, size.y);
   RenderPaintLayers(list);
   backend->BeginOverlay();
-  uiRenderer->ClearLayerTextures();
+  MapExternalTextures(list);
+  uiRenderer->RenderDrawList(list);
+  uiRenderer->ClearExternalTextures();
+}
+
+void RenderSystem::MapExternalTextures(const ui::DrawList& list) {
+  uiRenderer->ClearExternalTextures();
   for (const ui::PaintLayer& layer : list.layers) {
     if (layer.painting && layer.painting->texture) {
-      uiRenderer->SetLayerTexture(layer.texture, backend->ColorTextureOf(*layer.painting->texture));
+      uiRenderer->SetExternalTexture(layer.texture, backend->ColorTextureOf(*layer.painting->texture), true);
     }
   }
-  uiRenderer->RenderDrawList(list);
-  uiRenderer->ClearLayerTextures();
+  for (const auto& [id, texture] : list.renderTextures) {
+    if (texture) uiRenderer->SetExternalTexture(id, backend->ColorTextureOf(*texture), false);
+  }
 }
 
 }  // namespace engine

@@ -124,6 +124,7 @@ class RenderSystem : public EngineSystem {
   // The UI stage, its paint layers drawn into their textures first.
   void RenderUi(ui::UIStage& stage);
   void RenderPaintLayers(ui::DrawList& list);
+  void MapExternalTextures(const ui::DrawList& list);
 };
 
 }  // namespace engine

@@ -49,6 +49,15 @@ struct DrawList {
   const TextureStore* textures = nullptr;
   // Elements in painting mode, drawn into their own textures first.
   std::vector<PaintLayer> layers;
+  // Render textures shown by elements, by the id their quads use.
+  std::vector<std::pair<TextureId, PaintTexture>> renderTextures;
+  // Points in the paint order where something draws itself straight onto the
+  // frame (3D objects in the UI), by the id of their empty command.
+  std::vector<std::pair<TextureId, EmbeddedDraw>> embeddedDraws;
+  TextureId nextExternalId = kFirstLayerTexture;
+
+  // An empty command that marks where an embedded draw happens.
+  void AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip);
 
   void Clear();
   // Adds one quad given its four corners (top-left, top-right, bottom-right,

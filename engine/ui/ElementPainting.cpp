@@ -27,7 +27,7 @@ void PaintAsLayer(UIElement& element, PaintContext& ctx, const Affine& toScreen,
   PaintContext inner{*content, ctx.textures, ctx.fonts, ctx.pixelScale, Rect{0, 0, bounds.width, bounds.height}};
   element.Paint(inner, Affine::Translate(-lo) * toScreen, alpha);
 
-  const std::uint32_t id = kFirstLayerTexture + std::uint32_t(ctx.list.layers.size());
+  const std::uint32_t id = ctx.list.nextExternalId++;
   ctx.list.layers.push_back({id, bounds, content, element.Painting()});
   const glm::vec2 quad[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
   // GL targets keep their first row at the bottom: the quad reads them upside down.

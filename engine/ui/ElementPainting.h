@@ -5,6 +5,7 @@
 // Without a GL renderer nothing is painted and the listeners are not called.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/ui/ElementTouchHooks.h"
@@ -26,6 +27,10 @@ struct ElementPainting {
   ListenerList<const PaintTexture&> onPaint;
   PaintTexture texture;  // kept between frames, remade when the size changes
 };
+
+// Something that draws itself onto the frame inside a screen rectangle
+// (pixels, y down) while the UI is drawn.
+using EmbeddedDraw = std::function<void(const Rect& screenRect)>;
 
 // One element painted into its own texture this frame.
 struct PaintLayer {

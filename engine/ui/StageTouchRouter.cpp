@@ -21,7 +21,14 @@ UIElement* StageTouchRouter::DraggingElement() const {
   return element && !element->IsDisposed() ? element.get() : nullptr;
 }
 
+std::optional<glm::vec2> StageTouchRouter::TouchPosition(int touchId) const {
+  const auto it = fingers.find(touchId);
+  if (it == fingers.end()) return std::nullopt;
+  return it->second;
+}
+
 void StageTouchRouter::OnBegan(UIElement* hit, TouchEvent& event) {
+  fingers[event.touchId] = event.position;
   // Collected first: a listener may take elements off the chain.
   std::vector<std::shared_ptr<UIElement>> chain;
   for (UIElement* e = hit; e; e = e->Parent()) chain.push_back(e->shared_from_this());
@@ -31,6 +38,7 @@ void StageTouchRouter::OnBegan(UIElement* hit, TouchEvent& event) {
 }
 
 void StageTouchRouter::OnMoved(TouchEvent& event) {
+  fingers[event.touchId] = event.position;
   if (UIElement* element = DraggingElement(); element && event.touchId == dragTouch) {
     // The finger's movement, in the coordinates the element is placed in.
     const UIElement* parent = element->Parent();
@@ -43,6 +51,7 @@ void StageTouchRouter::OnMoved(TouchEvent& event) {
 }
 
 void StageTouchRouter::OnEnded(TouchEvent& event) {
+  fingers.erase(event.touchId);
   if (event.touchId == dragTouch) {
     auto element = dragged.lock();
     StopDrag();

@@ -4,7 +4,9 @@
 // has landed on them), and the dragging of one element with one finger.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/ui/ElementTouchHooks.h"
 
@@ -24,6 +26,8 @@ class StageTouchRouter {
   void StartDrag(UIElement* element, int touchId, glm::vec2 rootPosition);
   void StopDrag();
   UIElement* DraggingElement() const;
+  // Where a finger that is down was last seen (logical screen); none when it is up.
+  std::optional<glm::vec2> TouchPosition(int touchId) const;
 
   void OnBegan(UIElement* hit, TouchEvent& event);
   void OnMoved(TouchEvent& event);
@@ -35,6 +39,7 @@ class StageTouchRouter {
   std::weak_ptr<UIElement> dragged;
   int dragTouch = -1;
   glm::vec2 lastDragPosition{0.0f};
+  std::map<int, glm::vec2> fingers;
 };
 
 }  // namespace engine::ui
