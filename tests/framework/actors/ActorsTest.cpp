@@ -12,6 +12,7 @@
 #include "framework/actors/EffectAgent.h"
 #include "framework/actors/SfxOutput.h"
 #include "framework/core/FSMState.h"
+#include "framework/core/PoolableSceneObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace TamberGameFramework {
@@ -174,6 +175,12 @@ TEST_F(ActorsTest, TickRunsTheStateMachineThenTheAgents) {
   actor->StateMachine().RegisterState(std::make_shared<CountingState>(&acts));
   actor->Tick(0.1f);
   EXPECT_EQ(acts, 1);
+}
+
+TEST_F(ActorsTest, SetAutoRecycleAddsThePoolMarkerOnce) {
+  actor->SetAutoRecycle();
+  actor->SetAutoRecycle();
+  EXPECT_EQ(actor->GetSceneObject().GetComponents<PoolableSceneObject>().size(), 1u);
 }
 
 TEST_F(ActorsTest, EffectsAndSoundsThroughTheAgents) {
