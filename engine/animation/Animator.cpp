@@ -14,6 +14,18 @@ namespace engine {
 namespace {
 // The play head starts just before 0, so an event at time 0 fires on entry.
 constexpr double kBeforeStart = -1e-9;
+
+bool Satisfied(const AnimatorCondition& c, float v) {
+  switch (c.mode) {
+    case ConditionMode::If: return v != 0.0f;
+    case ConditionMode::IfNot: return v == 0.0f;
+    case ConditionMode::Greater: return v > c.threshold;
+    case ConditionMode::Less: return v < c.threshold;
+    case ConditionMode::Equals: return v == c.threshold;
+    case ConditionMode::NotEqual: return v != c.threshold;
+  }
+  return false;
+}
 }  // namespace
 
 void Animator::SetRuntimeAnimatorController(AnimatorControllerPtr value) {
@@ -32,7 +44,8 @@ std::vector<AnimationClipPtr> Animator::AnimationClips() const {
 void Animator::SetValue(int id, AnimatorParameterType type, float value) {
   const auto it = values.find(id);
   if (it == values.end() || it->second.type != type) {
-    Debug::LogWarning(fmt::format("Animator on '{}': no parameter of that kind with id {}", GetSceneObject().Name(), id));
+    Debug::LogWarning(
+        fmt::format("Animator on '{}': no parameter of that kind with id {}", GetSceneObject().Name(), id));
     return;
   }
   it->second.value = value;
@@ -64,15 +77,7 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
   for (const auto& c : transition.conditions) {
     const auto it = values.find(c.parameterHash);
     if (it == values.end()) return false;
-    const float v = it->second.value;
-    switch (c.mode) {
-      case ConditionMode::If: if (v == 0.0f) return false; break;
-      case ConditionMode::IfNot: if (v != 0.0f) return false; break;
-      case ConditionMode::Greater: if (!(v > c.threshold)) return false; break;
-      case ConditionMode::Less: if (!(v < c.threshold)) return false; break;
-      case ConditionMode::Equals: if (v != c.threshold) return false; break;
-      case ConditionMode::NotEqual: if (v == c.threshold) return false; break;
-    }
+    if (!Satisfied(c, it->second.value)) return false;
   }
   return true;
 }

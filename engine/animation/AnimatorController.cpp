@@ -45,8 +45,8 @@ bool ParameterType(const std::string& name, AnimatorParameterType& out) {
 
 bool Mode(const std::string& name, ConditionMode& out) {
   static const std::map<std::string, ConditionMode> names{
-      {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
-      {"less", ConditionMode::Less},       {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
+      {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
+      {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
   const auto it = names.find(name);
   if (it == names.end()) return false;
   out = it->second;
@@ -77,8 +77,8 @@ AnimatorControllerPtr AnimatorController::FromJson(const nlohmann::json& json, c
   for (const auto& p : json.value("parameters", nlohmann::json::array())) {
     AnimatorParameterType type;
     if (!ParameterType(p.value("type", ""), type)) {
-      Debug::LogWarning(fmt::format("'{}': parameter '{}' has an unknown type; skipped", sourceName,
-                                    p.value("name", "")));
+      Debug::LogWarning(
+          fmt::format("'{}': parameter '{}' has an unknown type; skipped", sourceName, p.value("name", "")));
       continue;
     }
     controller->AddParameter(p.value("name", ""), type, p.value("default", 0.0f));

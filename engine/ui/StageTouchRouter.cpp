@@ -33,7 +33,8 @@ void StageTouchRouter::OnBegan(UIElement* hit, TouchEvent& event) {
   std::vector<std::shared_ptr<UIElement>> chain;
   for (UIElement* e = hit; e; e = e->Parent()) chain.push_back(e->shared_from_this());
   for (const auto& e : chain) {
-    if (const ElementTouchHooks* hooks = e->FindTouchHooks(); hooks && !e->IsDisposed()) hooks->touchBegin.Invoke(event);
+    if (const ElementTouchHooks* hooks = e->FindTouchHooks(); hooks && !e->IsDisposed())
+      hooks->touchBegin.Invoke(event);
   }
 }
 

@@ -77,8 +77,8 @@ void UIWidgetDragDropManager::StartDrag3D(engine::ui::UIElement* from, std::any 
   BeginDrag(from, std::move(data), container ? *container : stage->Root(), point, touchPointID);
 }
 
-void UIWidgetDragDropManager::BeginDrag(engine::ui::UIElement* from, std::any data,
-                                        engine::ui::UIComponent& container, glm::vec2 rootPoint, int touchPointID) {
+void UIWidgetDragDropManager::BeginDrag(engine::ui::UIElement* from, std::any data, engine::ui::UIComponent& container,
+                                        glm::vec2 rootPoint, int touchPointID) {
   source = from ? from->weak_from_this() : std::weak_ptr<engine::ui::UIElement>();
   sourceData = std::move(data);
   dragContainer = container.weak_from_this();

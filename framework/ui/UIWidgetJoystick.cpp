@@ -26,13 +26,14 @@ std::unique_ptr<UIWidgetJoystick> UIWidgetJoystick::From(const engine::ui::UICom
 void UIWidgetJoystick::Connect(const engine::ui::UIComponentPtr& joystick) {
   nativeJoystick = joystick;
   if (!nativeJoystick) return;
-  button = std::dynamic_pointer_cast<engine::ui::UIButton>(
-      nativeJoystick->ShareChild(nativeJoystick->GetChild("joystick")));
+  button =
+      std::dynamic_pointer_cast<engine::ui::UIButton>(nativeJoystick->ShareChild(nativeJoystick->GetChild("joystick")));
   center = nativeJoystick->ShareChild(nativeJoystick->GetChild("joystick_center"));
   touchArea = nativeJoystick->ShareChild(nativeJoystick->GetChild("joystick_touch"));
   if (!button || !center || !touchArea) {
-    engine::Debug::LogError("#UIWidgetJoystick::Connect, the component lacks joystick, joystick_center or "
-                            "joystick_touch");
+    engine::Debug::LogError(
+        "#UIWidgetJoystick::Connect, the component lacks joystick, joystick_center or "
+        "joystick_touch");
     nativeJoystick.reset();
     return;
   }
@@ -90,9 +91,13 @@ glm::vec2 UIWidgetJoystick::KnobCentre() const {
   return {button->X() + button->Width() / 2.0f, button->Y() + button->Height() / 2.0f};
 }
 
-void UIWidgetJoystick::CentreKnob(glm::vec2 c) { button->SetXY(c.x - button->Width() / 2.0f, c.y - button->Height() / 2.0f); }
+void UIWidgetJoystick::CentreKnob(glm::vec2 c) {
+  button->SetXY(c.x - button->Width() / 2.0f, c.y - button->Height() / 2.0f);
+}
 
-void UIWidgetJoystick::CentreBase(glm::vec2 c) { center->SetXY(c.x - center->Width() / 2.0f, c.y - center->Height() / 2.0f); }
+void UIWidgetJoystick::CentreBase(glm::vec2 c) {
+  center->SetXY(c.x - center->Width() / 2.0f, c.y - center->Height() / 2.0f);
+}
 
 float UIWidgetJoystick::Strength(float distance, bool edgeCounts) const {
   const bool outside = edgeCounts ? distance >= effectRadius : distance > effectRadius;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UIGraph.h"
 #include "framework/ui/ModelViewerCamera.h"
 
 namespace TamberGameFramework {
@@ -38,10 +39,12 @@ void UIWidgetModelViewerGoWrapper::PlaceModel(engine::SceneObject& model) {
   wrapper->SetXY(rect.x, rect.y);
   wrapper->SetSize(rect.z, rect.w);
   wrapper->SetDraw([this](const engine::ui::Rect& screenRect) { Draw(screenRect); });
+  if (auto* graph = dynamic_cast<engine::ui::UIGraph*>(modelGraph)) graph->SetNativeObject(&model);
 }
 
 void UIWidgetModelViewerGoWrapper::ClearHolder() {
   if (wrapper) wrapper->SetDraw(nullptr);
+  if (auto* graph = dynamic_cast<engine::ui::UIGraph*>(modelGraph)) graph->SetNativeObject(nullptr);
 }
 
 void UIWidgetModelViewerGoWrapper::SetPosition(const glm::vec3& pos) {
@@ -55,8 +58,8 @@ void UIWidgetModelViewerGoWrapper::Draw(const engine::ui::Rect& screenRect) {
   const float w = float(std::max(1, engine::Screen::Width())), h = float(std::max(1, engine::Screen::Height()));
   if (!model || !object || !camera || screenRect.width <= 0 || screenRect.height <= 0) return;
   // Screen pixels (y down) to the camera's normalised rect (y up).
-  camera->SetRect({screenRect.x / w, 1.0f - (screenRect.y + screenRect.height) / h, screenRect.width / w,
-                   screenRect.height / h});
+  camera->SetRect(
+      {screenRect.x / w, 1.0f - (screenRect.y + screenRect.height) / h, screenRect.width / w, screenRect.height / h});
   ModelViewerCamera::RenderIsolated(*object, *model);
 }
 

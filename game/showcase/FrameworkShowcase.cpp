@@ -189,9 +189,9 @@ void FrameworkShowcase::SetUpActor() {
     TamberGameFramework::EffectActor* effect = effects->CreateEffect(evt.stringParameter, "fx.assetbundle");
     if (!effect) return;
     ++effectsSpawned;
-    DelayTimeAction([effects, e = engine::WeakRef<TamberGameFramework::EffectActor>(effect)] {
-      effects->RecycleEffect(e.Get());
-    }, 2.0f);
+    DelayTimeAction(
+        [effects, e = engine::WeakRef<TamberGameFramework::EffectActor>(effect)] { effects->RecycleEffect(e.Get()); },
+        2.0f);
   });
   animationAgent->RegisterEventCallback("PlaySfx", [this, audio](engine::AnimationEvent& evt) {
     audio->PlaySfx(evt.stringParameter, "audios.assetbundle");
@@ -315,10 +315,10 @@ void FrameworkShowcase::ShowEvents() {
   engine::ui::UIText* log = Text("event_log");
   if (!log) return;
   const auto* animator = animationAgent ? animationAgent->GetAnimator() : nullptr;
-  log->SetText(fmt::format("OnAnimationEvent → SpawnFx(Fx/PlayerFx) ×{} · PlaySfx(bomb) ×{} · Beat ×{}\n"
-                           "state {} · joystick ({:+.2f}, {:+.2f})",
-                           effectsSpawned, soundsPlayed, beats, animator ? animator->CurrentStateName() : "-",
-                           steering.x, steering.y));
+  log->SetText(fmt::format(
+      "OnAnimationEvent → SpawnFx(Fx/PlayerFx) ×{} · PlaySfx(bomb) ×{} · Beat ×{}\n"
+      "state {} · joystick ({:+.2f}, {:+.2f})",
+      effectsSpawned, soundsPlayed, beats, animator ? animator->CurrentStateName() : "-", steering.x, steering.y));
 }
 
 void FrameworkShowcase::Update() {

@@ -26,8 +26,7 @@ class ShowcaseItemTable : public TamberGameFramework::ConfigFileExtension<Showca
   std::shared_ptr<TamberGameFramework::ConfigItem> CreateConfigItem() override {
     return std::make_shared<ShowcaseItemConfig>();
   }
-  std::shared_ptr<TamberGameFramework::ConfigItem> ParseConfigItem(
-      const TamberGameFramework::VoskCsvRow& row) override;
+  std::shared_ptr<TamberGameFramework::ConfigItem> ParseConfigItem(const TamberGameFramework::VoskCsvRow& row) override;
 };
 
 }  // namespace Huebox

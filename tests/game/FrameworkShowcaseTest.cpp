@@ -55,7 +55,7 @@ TEST_F(ShowcaseTest, EveryServiceRunsOnItsOwn) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\r\n1,Gem,4,120"), std::string::npos) << text.str();
-  EXPECT_EQ(showcase->Items()->Count(), 3u);  // the closed item stays out
+  EXPECT_EQ(showcase->Items()->Count(), 3u);                    // the closed item stays out
   EXPECT_FLOAT_EQ(showcase->PanelBlur()->SampleScale(), 1.0f);  // the blur has grown in full
 }
 
@@ -82,7 +82,8 @@ class ShowcasePicture : public ShowcaseTest {
     for (int y = from.y; y < to.y; y += 2) {
       for (int x = from.x; x < to.x; ++x) {
         const auto a = image.At(x, y), b = image.At(x + 1, y);
-        best = std::max(best, std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)));
+        best = std::max(best,
+                        std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)));
       }
     }
     return best;

@@ -53,9 +53,10 @@ void ConfigFile::ParseFromPureText(const std::string& content) {
     if (!item || !item->IsOpen) continue;
     if (index.contains(item->ID)) {
       // One bad row must not cost the rest of the table.
-      engine::Debug::LogError(fmt::format("#ConfigFile::ParseFromPureText, file: {0}, line: {1}, duplicated id: {2}, "
-                                          "row skipped",
-                                          sourceName, row.LineNumber(), item->ID));
+      engine::Debug::LogError(
+          fmt::format("#ConfigFile::ParseFromPureText, file: {0}, line: {1}, duplicated id: {2}, "
+                      "row skipped",
+                      sourceName, row.LineNumber(), item->ID));
       continue;
     }
     Add(item);
@@ -96,9 +97,10 @@ bool ConfigFile::SaveToFile(const std::string& fileName) const {
 }
 
 void ConfigFile::ReportBadNumber(const VoskCsvRow& row, const std::string& column, const std::string& field) const {
-  engine::Debug::LogError(fmt::format("#ConfigFile::ParseConfigItem, file: {0}, line: {1}, column {2} is not a "
-                                      "number: '{3}'",
-                                      sourceName, row.LineNumber(), column, field));
+  engine::Debug::LogError(
+      fmt::format("#ConfigFile::ParseConfigItem, file: {0}, line: {1}, column {2} is not a "
+                  "number: '{3}'",
+                  sourceName, row.LineNumber(), column, field));
 }
 
 std::int32_t ConfigFile::ReadInt(const VoskCsvRow& row, const std::string& column, std::int32_t fallback) const {

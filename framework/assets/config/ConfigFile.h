@@ -94,9 +94,9 @@ class ConfigFile {
   }
   template <class T>
   std::shared_ptr<T> CreateConfigItem(std::int32_t id) {
-    GeneralUtils::Assert(!index.contains(id),
-                         fmt::format("#ConfigFile::CreateConfigItem, duplicated config item, type: {0}, id: {1}",
-                                     TypeName<T>(), id));
+    GeneralUtils::Assert(
+        !index.contains(id),
+        fmt::format("#ConfigFile::CreateConfigItem, duplicated config item, type: {0}, id: {1}", TypeName<T>(), id));
     std::shared_ptr<ConfigItem> item = CreateConfigItem();
     item->ID = id;
     Add(item);

@@ -39,7 +39,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }  // namespace
 
 std::optional<std::vector<VoskCsvRow>> VoskCsvParser::Parse(const std::optional<std::string>& text,
-                                                           const std::string& sourceName) {
+                                                            const std::string& sourceName) {
   if (!text) return std::nullopt;
   const std::vector<std::string> lines = SplitLines(*text);
   std::vector<std::string> names;
@@ -54,9 +54,10 @@ std::optional<std::vector<VoskCsvRow>> VoskCsvParser::Parse(const std::optional<
     if (line.empty() || line[0] == '#') continue;
     const int lineNumber = int(i) + 1;
     if (line.size() > kMaxLineLength) {
-      engine::Debug::LogError(fmt::format("#VoskCsvParser::Parse, file: {0}, line: {1}, line longer than {2} "
-                                          "characters, skipped",
-                                          sourceName, lineNumber, kMaxLineLength));
+      engine::Debug::LogError(
+          fmt::format("#VoskCsvParser::Parse, file: {0}, line: {1}, line longer than {2} "
+                      "characters, skipped",
+                      sourceName, lineNumber, kMaxLineLength));
       continue;
     }
     std::vector<std::string> fields = SplitAtCommas(line);

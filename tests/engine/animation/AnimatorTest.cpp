@@ -48,9 +48,9 @@ TEST(AnimationClipTest, EventsCrossedOncePerPass) {
     std::size_t count;
   } cases[] = {
       {once, -1e-9, 0.1, 1},  // time 0 fires on entry
-      {once, 0.0, 0.49, 0},   {once, 0.49, 0.5, 1}, {once, 0.5, 0.6, 0},
-      {once, 0.1, 100.0, 1},  // a long frame fires each event once
-      {once, 2.0, 3.0, 0},    // after the end of a clip that does not loop
+      {once, 0.0, 0.49, 0},   {once, 0.49, 0.5, 1},   {once, 0.5, 0.6, 0},
+      {once, 0.1, 100.0, 1},   // a long frame fires each event once
+      {once, 2.0, 3.0, 0},     // after the end of a clip that does not loop
       {looping, 0.0, 3.2, 3},  // each loop crossed fires again
       {looping, 0.6, 1.4, 0}, {looping, 1.4, 1.5, 1}, {looping, 0.6, 0.6, 0},
   };
@@ -139,7 +139,7 @@ TEST_F(AnimatorTest, ClipDrivesTransformsColourAndEventsEachFrame) {
   animator->Advance(0.5f);  // to 0.75 s: the stepped colour switched
   EXPECT_FLOAT_EQ(body->GetColor().b, 1.0f);
   EXPECT_TRUE(log.Contains("'Nobody'"));  // no receiver answered
-  animator->Advance(2.5f);  // a long frame over loops 1..3 (longer than the world lets a frame be)
+  animator->Advance(2.5f);                // a long frame over loops 1..3 (longer than the world lets a frame be)
   EXPECT_EQ(recorder->names.size(), 4u);
 }
 

@@ -37,7 +37,8 @@ TEST_F(StageTouchRouterTest, BeginsReachTheElementAndItsParentsAndEveryFingerIsF
   button->TouchHooks().touchBegin.Add([&](TouchEvent& e) { heard.push_back("button " + std::to_string(e.touchId)); });
   panel->TouchHooks().touchBegin.Add([&](TouchEvent&) { heard.push_back("panel"); });
   auto& router = stage->TouchRouter();
-  const int move = router.AddTouchMoveListener([&](TouchEvent& e) { heard.push_back("move " + std::to_string(e.touchId)); });
+  const int move =
+      router.AddTouchMoveListener([&](TouchEvent& e) { heard.push_back("move " + std::to_string(e.touchId)); });
   router.AddTouchEndListener([&](TouchEvent& e) { heard.push_back("end " + std::to_string(e.touchId)); });
   Touch(0, {150, 150}, TouchPhase::Began);
   Touch(3, {600, 900}, TouchPhase::Began);  // over nothing: no element hears it

@@ -95,8 +95,10 @@ TEST_F(ActorsTest, AnimationEventsAreAddedOnceAndSharedUntilTheLastAgentGoes) {
 TEST_F(ActorsTest, DispatchRules) {
   auto* agent = actor->AddAgent<AnimationAgent>();
   std::vector<std::string> heard;
-  agent->RegisterEventCallback("func", [&](engine::AnimationEvent& evt) { heard.push_back("1:" + evt.stringParameter); });
-  agent->RegisterEventCallback("func", [&](engine::AnimationEvent& evt) { heard.push_back("2:" + evt.stringParameter); });
+  agent->RegisterEventCallback("func",
+                               [&](engine::AnimationEvent& evt) { heard.push_back("1:" + evt.stringParameter); });
+  agent->RegisterEventCallback("func",
+                               [&](engine::AnimationEvent& evt) { heard.push_back("2:" + evt.stringParameter); });
   const struct {
     std::string text;
     int type;

@@ -72,9 +72,9 @@ TEST(VoskCsvParserTest, TextRulesGiveTheseRows) {
     Rows rows;
   } cases[] = {
       {"#id,name\r\n1,a\r\n\r\n#note\r\n2,b\r\n", {{"1", "a"}, {"2", "b"}}},
-      {"1,a\n2,b", {{"1", "a"}, {"2", "b"}}},  // no header: the first line is data
-      {"#id\n1,x\r2,y\n", {{"1", "x2", "y"}}},   // a lone CR joins two lines
-      {"#id\n a , b \n", {{" a ", " b "}}},      // fields are not trimmed
+      {"1,a\n2,b", {{"1", "a"}, {"2", "b"}}},   // no header: the first line is data
+      {"#id\n1,x\r2,y\n", {{"1", "x2", "y"}}},  // a lone CR joins two lines
+      {"#id\n a , b \n", {{" a ", " b "}}},     // fields are not trimmed
       {"#id\n,,\n", {{"", "", ""}}},
       {"", {}},
   };
@@ -87,7 +87,7 @@ TEST(VoskCsvParserTest, ColumnsByNameAndPosition) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["id"], "7");
   EXPECT_FALSE(rows[0][" name"].has_value());  // short row: the name is absent
-  EXPECT_EQ(rows[1][" name"], "a");             // the header keeps its space
+  EXPECT_EQ(rows[1][" name"], "a");            // the header keeps its space
   EXPECT_FALSE(rows[1]["name"].has_value());
   EXPECT_EQ(rows[1][-1], "extra");
   EXPECT_EQ(rows[1][3], "1");  // the field count wraps to the first

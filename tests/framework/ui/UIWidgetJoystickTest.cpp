@@ -44,9 +44,15 @@ class JoystickTest : public ::testing::Test {
     native->AddChild(knob);
     stage->AttachPanel(native, 1);
     joystick = UIWidgetJoystick::From(native);
-    joystick->SetBeginCallback([this](float x, float y, float s, UIWidgetJoystick*) { begins.push_back({x, y, s}); })
-        ->SetMoveCallback([this](float x, float y, float s, UIWidgetJoystick*) { moves.push_back({x, y, s}); })
-        ->SetEndCallback([this](float x, float y, float s, UIWidgetJoystick*) { ends.push_back({x, y, s}); });
+    joystick->SetBeginCallback([this](float x, float y, float s, UIWidgetJoystick*) {
+              begins.push_back({x, y, s});
+            })
+        ->SetMoveCallback([this](float x, float y, float s, UIWidgetJoystick*) {
+          moves.push_back({x, y, s});
+        })
+        ->SetEndCallback([this](float x, float y, float s, UIWidgetJoystick*) {
+          ends.push_back({x, y, s});
+        });
   }
   // A point in the joystick component's coordinates, as the screen sees it.
   void Touch(int id, glm::vec2 local, TouchPhase phase) {
@@ -62,7 +68,7 @@ TEST_F(JoystickTest, DirectionAndStrengthAtFingerPositions) {
     float effectRadius;
     Report expected;
   } cases[] = {
-      {{100, 0}, 0, {50, 0, 1}},    {{30, 40}, 0, {30, -40, 1}}, {{0, 0}, 0, {0, 0, 0}},
+      {{100, 0}, 0, {50, 0, 1}},     {{30, 40}, 0, {30, -40, 1}}, {{0, 0}, 0, {0, 0, 0}},
       {{-20, 0}, 0, {-20, 0, 0.4f}}, {{0, -80}, 0, {0, 50, 1}},   {{5, 0}, 10, {5, 0, 0}},
       {{20, 0}, 10, {20, 0, 0.4f}},  {{10, 0}, 10, {10, 0, 0}},  // the edge of the dead zone is inside
   };
@@ -92,7 +98,7 @@ TEST_F(JoystickTest, BeginReportsFromTheRestingCentreAndFollowsTheFinger) {
   Touch(0, {230, 150}, TouchPhase::Moved);
   Touch(0, {260, 150}, TouchPhase::Moved);
   EXPECT_EQ(KnobCentre(), glm::vec2(250, 150));  // 50 from where the finger landed
-  Touch(1, {20, 20}, TouchPhase::Began);  // a second finger is ignored
+  Touch(1, {20, 20}, TouchPhase::Began);         // a second finger is ignored
   EXPECT_EQ(begins.size(), 1u);
   Touch(1, {40, 20}, TouchPhase::Moved);
   EXPECT_EQ(moves.size(), 2u);

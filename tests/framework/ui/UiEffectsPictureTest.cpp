@@ -61,7 +61,7 @@ TEST_F(UiEffectsPicture, TheWidgetBlurSoftensTheEdgesOfItsElement) {
   filter.SetTarget(panel.get());
   const engine::Image blurred = Frame();
   EXPECT_LT(EdgeContrast(blurred, row, 45, 195), sharp / 3);
-  EXPECT_GT(blurred.At(120, row).r, 20);   // the panel is still there, softened
+  EXPECT_GT(blurred.At(120, row).r, 20);  // the panel is still there, softened
   EXPECT_LT(blurred.At(120, row).r, 235);
 
   filter.Dispose();

@@ -90,9 +90,8 @@ class DragDropTest : public ::testing::Test {
     targetIcon->SetSize(100, 100);
     targetIcon->SetTouchable(true);  // no drop listener of its own: its parent takes the drop
     target->AddChild(targetIcon);
-    target->TouchHooks().drop.Add([this](const std::any& payload) {
-      delivered.push_back(std::any_cast<std::string>(payload));
-    });
+    target->TouchHooks().drop.Add(
+        [this](const std::any& payload) { delivered.push_back(std::any_cast<std::string>(payload)); });
     screen->AddChild(target);
     stage->AttachPanel(screen, 1);
     UIWidgetDragDropManager::inst()->SetDragAgent(agent);
