@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "bench/render/LevelGeometry.h"
@@ -80,17 +79,19 @@ engine::ui::UIComponentPtr BuildScreen() {
   return screen;
 }
 
-double MedianFrameMs(engine::World& world, engine::Window& window, int frames) {
-  std::vector<double> times;
-  const int warmup = 30;
-  for (int frame = 0; frame < frames + warmup; ++frame) {
+// Frame times of one mode, added to times (a few frames first to settle).
+void TimeFrames(engine::World& world, engine::Window& window, int frames, std::vector<double>& times) {
+  for (int frame = 0; frame < frames + 5; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     world.Step(1.0f / 60.0f);
     window.Present();
     glFinish();
     const auto end = std::chrono::steady_clock::now();
-    if (frame >= warmup) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (frame >= 5) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
+}
+
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -123,20 +124,27 @@ int main(int argc, char** argv) {
     engine::Camera* camera = BuildLevel();
     auto screen = BuildScreen();
 
-    const double plain = MedianFrameMs(world, *window, options.frames);
     TamberGameFramework::WidgetBlurFilter filter;
     filter.blurSize = 1.5f;
-    filter.SetTarget(screen.get());
-    const double widgetBlur = MedianFrameMs(world, *window, options.frames);
-    filter.Dispose();
     auto* cameraBlur = camera->GetSceneObject().AddComponent<TamberGameFramework::CameraBlurEffect>();
     cameraBlur->BlurSize = 1.5f;
-    const double cameraBlurred = MedianFrameMs(world, *window, options.frames);
-
+    // The modes take turns in short blocks, so the load of a shared machine
+    // weighs on each alike.
+    std::vector<double> plain, widgetBlur, cameraBlurred;
+    const int block = 40;
+    for (int done = 0; done < options.frames; done += block) {
+      cameraBlur->SetEnabled(false);
+      TimeFrames(world, *window, block, plain);
+      filter.SetTarget(screen.get());
+      TimeFrames(world, *window, block, widgetBlur);
+      filter.Dispose();
+      cameraBlur->SetEnabled(true);
+      TimeFrames(world, *window, block, cameraBlurred);
+    }
     std::printf("frames: %d each at %d x %d\n", options.frames, options.width, options.height);
-    std::printf("median_ms plain: %.2f\n", plain);
-    std::printf("median_ms widget_blur: %.2f\n", widgetBlur);
-    std::printf("median_ms camera_blur: %.2f\n", cameraBlurred);
+    std::printf("median_ms plain: %.2f\n", Median(plain));
+    std::printf("median_ms widget_blur: %.2f\n", Median(widgetBlur));
+    std::printf("median_ms camera_blur: %.2f\n", Median(cameraBlurred));
     renderer.DetachGl();
   }
   window.reset();
