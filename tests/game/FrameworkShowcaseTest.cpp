@@ -57,6 +57,21 @@ TEST_F(ShowcaseTest, EveryServiceRunsOnItsOwn) {
   EXPECT_NE(text.str().find("\r\n1,Gem,4,120"), std::string::npos) << text.str();
   EXPECT_EQ(showcase->Items()->Count(), 3u);                    // the closed item stays out
   EXPECT_FLOAT_EQ(showcase->PanelBlur()->SampleScale(), 1.0f);  // the blur has grown in full
+
+  // Once the scripted hand has lifted its fingers, the two switches take the blurs back.
+  tw.Step(60);
+  for (const char* name : {"blur_toggle", "camera_toggle"}) {
+    engine::ui::UIElement* toggle = showcase->View()->GetChild(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    engine::ui::UIStage* stage = engine::ui::UIStage::Current();
+    const glm::vec2 p = toggle->LocalToGlobal(toggle->Size() * 0.5f) * stage->ContentScale();
+    stage->OnTouch(0, p, engine::ui::TouchPhase::Began);
+    tw.Step();
+    stage->OnTouch(0, p, engine::ui::TouchPhase::Ended);
+    tw.Step();
+  }
+  EXPECT_EQ(showcase->PanelBlur()->State(), TamberGameFramework::WidgetBlurFilter::eStates::PLAY_REVERSE);
+  EXPECT_FALSE(showcase->BackdropBlur()->Enabled());
 }
 
 class ShowcasePicture : public ShowcaseTest {
