@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "framework/actors/Actor.h"
 #include "framework/actors/AnimationEventReceiver.h"
 #include "framework/utils/GeneralUtils.h"
@@ -17,6 +18,15 @@ constexpr int kMaxForwardHops = 16;
 }  // namespace
 
 void AnimationAgent::OnCreate() {
+  // The shared count and map belong to one world, as the clips they name do.
+  static const bool resetsWithTheWorld = [] {
+    engine::World::AtWorldEnd([] {
+      animationAgentCount = 0;
+      animKeyEventMap.reset();
+    });
+    return true;
+  }();
+  (void)resetsWithTheWorld;
   if (!animKeyEventMap) animKeyEventMap = std::make_unique<EventMap>();
   eventedClips.clear();
   animationFunctionCallbacks.clear();

@@ -106,7 +106,7 @@ engine::ui::UIButton* FrameworkShowcase::Button(const std::string& name) const {
 
 ShowcaseItemTable* FrameworkShowcase::Items() const {
   ConfigFiles* files = ConfigFiles::Get();
-  return files && files->ContainsConfigFile("ShowcaseItemTable") ? files->GetConfigFile<ShowcaseItemTable>() : nullptr;
+  return files && files->ContainsConfigFile(TamberGameFramework::ShortTypeName<ShowcaseItemTable>()) ? files->GetConfigFile<ShowcaseItemTable>() : nullptr;
 }
 
 std::string FrameworkShowcase::WrittenTablePath() const {
