@@ -57,6 +57,11 @@ class GlBackend {
   void EndFrame();
 
   void Blit(const TexturePtr& source, const std::shared_ptr<RenderTexture>& destination, const Material* material);
+  // Binds a render texture as the target, its whole area as the viewport;
+  // false when it cannot be made.
+  bool BindTarget(const RenderTexture& texture);
+  // The GL colour texture of a render texture (0 when it cannot be made).
+  unsigned ColorTextureOf(const RenderTexture& texture);
   void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color);
   Image ReadFrame();
   // Compiles and links shader with the chosen header, logging what fails.

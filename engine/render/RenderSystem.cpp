@@ -178,12 +178,8 @@ void RenderSystem::OnRender() {
     const BatchedDraws casters = BuildShadowBatches(items);
     if (any) backend->RenderShadows(*light, casters, bounds, lighting, stats);
   }
-  for (Camera* camera : CamerasInOrder()) backend->RenderCamera(*camera, CollectBatches(*camera), lighting, stats);
-  if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) {
-    backend->BeginOverlay();
-    const glm::ivec2 size = backend->RenderSize();
-    stage->Render(*uiRenderer, size.x, size.y);
-  }
+  for (Camera* camera : CamerasInOrder()) RenderCameraImage(*camera, lighting);
+  if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) RenderUi(*stage);
   if (imguiLayer.Attached() && imguiLayer.HasDrawHooks()) {
     backend->BeginOverlay();
     imguiLayer.DrawFrame(backend->RenderSize(), Time::UnscaledDeltaTime(), Pointer(backend->RenderSize()));

@@ -31,8 +31,11 @@ class Light;
 class Renderer;
 class RenderTexture;
 class GlBackend;
+struct FrameLighting;
 namespace ui {
 class GlUiRenderer;
+class UIStage;
+struct DrawList;
 }
 
 // What the GL backend needs to know about the surface it draws on.
@@ -115,6 +118,13 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<ui::GlUiRenderer> uiRenderer;
   ImGuiLayer imguiLayer;
   RenderStats stats;
+
+  // A camera through its image effects (when it has any) onto the frame.
+  void RenderCameraImage(Camera& camera, const FrameLighting& lighting);
+  // The UI stage, its paint layers drawn into their textures first.
+  void RenderUi(ui::UIStage& stage);
+  void RenderPaintLayers(ui::DrawList& list);
+  void MapExternalTextures(const ui::DrawList& list);
 };
 
 }  // namespace engine

@@ -12,6 +12,10 @@ void DrawList::Clear() {
   vertices.clear();
   indices.clear();
   commands.clear();
+  layers.clear();
+  renderTextures.clear();
+  embeddedDraws.clear();
+  nextExternalId = kFirstLayerTexture;
 }
 
 void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture,
@@ -31,6 +35,17 @@ void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& 
   for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
   for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
   commands.back().indexCount += 6;
+}
+
+void DrawList::AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip) {
+  if (clip.Empty()) return;
+  const TextureId id = nextExternalId++;
+  DrawCommand cmd;
+  cmd.texture = id;
+  cmd.clip = clip;
+  cmd.firstIndex = std::uint32_t(indices.size());
+  commands.push_back(cmd);
+  embeddedDraws.emplace_back(id, std::move(draw));
 }
 
 TextureStore::TextureStore() {

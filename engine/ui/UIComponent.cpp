@@ -138,7 +138,12 @@ void UIComponent::Paint(PaintContext& ctx, const Affine& toScreen, float alpha) 
   const auto snapshot = children;
   for (const auto& child : snapshot) {
     if (!child->EffectiveVisible() || child->Alpha() <= 0.0f) continue;
-    child->Paint(ctx, childrenToScreen * child->LocalToParent(), alpha * child->Alpha());
+    const Affine childToScreen = childrenToScreen * child->LocalToParent();
+    if (child->PaintingMode()) {
+      PaintAsLayer(*child, ctx, childToScreen, alpha * child->Alpha());
+    } else {
+      child->Paint(ctx, childToScreen, alpha * child->Alpha());
+    }
   }
   ctx.clip = savedClip;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/actors/SfxOutput.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/utils/GeneralUtils.h"
 
@@ -46,6 +47,10 @@ void AudioManager::BeforeStart() {
     channel->SetVolume(SfxVolume());
     sfxChannels.emplace_back(channel);
   }
+  // Agents and other framework pieces play their one-shots through this service.
+  SfxOutput::Install([self = engine::WeakRef<AudioManager>(this)](const engine::AudioClipPtr& clip) {
+    if (AudioManager* manager = self.Get()) manager->PlaySfx(clip);
+  });
 }
 
 // --- switches and volumes ---
