@@ -66,6 +66,14 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
   return true;
 }
 
+// Frame pacing and the check for a display nobody can see.
+void ConfigureDisplay(engine::RunOptions& run, const huebox::LaunchOptions& options) {
+  // A recorded run (a screenshot) steps fixed frames: it is capped only when asked.
+  run.maxFps = int(options.fps.value_or(options.screenshot ? 0 : 60));
+  // Runs that ask for no window of their own may use whatever SDL found.
+  run.refuseInvisibleFallback = !options.headless && !options.frames && !options.screenshot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +144,7 @@ int main(int argc, char** argv) {
   }
   run.headless = options.headless;
   run.frames = options.frames;
+  ConfigureDisplay(run, options);
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
   bool everyLevelWon = true;
@@ -170,8 +179,9 @@ int main(int argc, char** argv) {
   if (code == 1) {
     std::fprintf(stderr,
                  "huebox: no display is available (%s).\n"
-                 "Run it headless with 'huebox --headless', or under a virtual display with "
-                 "'xvfb-run -a huebox'.\n",
+                 "Run it headless with 'huebox --headless', offscreen with "
+                 "'SDL_VIDEODRIVER=offscreen huebox --frames N --screenshot shot.png', or under a virtual "
+                 "display with 'xvfb-run -a huebox'.\n",
                  runner.LastError().c_str());
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call

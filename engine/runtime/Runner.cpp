@@ -3,7 +3,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -23,7 +29,16 @@ void TellScreen(const Window& window) {
   Screen::SetDisplay(window.DrawableSize(), window.MonitorSize(), window.Dpi(), window.RefreshRate());
 }
 
-// Focus loss and minimising pause the game; regaining focus resumes it.
+// Focus loss and minimising pause the game (its clock and whoever listens,
+// the music among them); regaining focus resumes it.
+void SetWindowPaused(World& world, bool& paused, bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  world.GetClock().SetPaused(PauseReason::WindowInactive, paused);
+  if (auto* audio = world.GetSystem<AudioSystem>()) audio->SetPausedAll(paused);
+  world.SendApplicationPause(paused);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window& window, bool& paused) {
   bool pause = paused;
   switch (event.event) {
@@ -35,10 +50,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
     case SDL_WINDOWEVENT_RESIZED: TellScreen(window); return;
     default: return;
   }
-  if (pause != paused) {
-    paused = pause;
-    world.SendApplicationPause(paused);
-  }
+  SetWindowPaused(world, paused, pause);
 }
 
 }  // namespace
@@ -46,6 +58,29 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
 bool Runner::Done(long long framesRun) const {
   if (Application::IsQuitRequested()) return true;
   return options.frames && framesRun >= *options.frames;
+}
+
+void Runner::PaceFrame(unsigned long long frameStart) const {
+  if (options.maxFps <= 0) return;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  const auto due = Uint64(double(frameStart) + frequency / double(options.maxFps));
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    const double msLeft = double(due - now) * 1000.0 / frequency;
+    // SDL_Delay may oversleep by a millisecond or so: the last one is spent in short naps.
+    SDL_Delay(msLeft > 2.0 ? Uint32(msLeft - 1.0) : 0);
+  }
+}
+
+bool Runner::CheckVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  Debug::Log("Video driver: " + (name.empty() ? std::string("none") : name));
+  const bool showsNothing = name == "offscreen" || name == "dummy" || name == "evdev";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!options.refuseInvisibleFallback || !showsNothing || (asked && *asked)) return true;
+  lastError = "no X11 or Wayland display could be opened; SDL fell back to its '" + name +
+              "' video driver, which shows nothing";
+  return false;
 }
 
 int Runner::Run(World& world) {
@@ -85,6 +120,7 @@ int Runner::RunWindowed(World& world) {
     lastError = error;
     return 1;
   }
+  if (!CheckVideoDriver()) return 1;
   const bool gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   TellScreen(*window);
   fullScreenWindow = window.get();
@@ -100,18 +136,13 @@ int Runner::RunWindowed(World& world) {
   bool paused = false;
   Uint64 last = SDL_GetPerformanceCounter();
   while (!Done(framesRun)) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) Application::Quit();
       if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, world, *window, paused);
-      if (event.type == SDL_APP_WILLENTERBACKGROUND && !paused) {
-        paused = true;
-        world.SendApplicationPause(true);
-      }
-      if (event.type == SDL_APP_DIDENTERFOREGROUND && paused) {
-        paused = false;
-        world.SendApplicationPause(false);
-      }
+      if (event.type == SDL_APP_WILLENTERBACKGROUND) SetWindowPaused(world, paused, true);
+      if (event.type == SDL_APP_DIDENTERFOREGROUND) SetWindowPaused(world, paused, false);
       input.HandleSdlEvent(event, window->Size());
     }
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -123,7 +154,9 @@ int Runner::RunWindowed(World& world) {
     if (Done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
     window->Present();
     if (paused && !Application::RunInBackground()) SDL_WaitEventTimeout(nullptr, 100);
+    PaceFrame(frameStart);
   }
+  world.GetClock().SetPaused(PauseReason::WindowInactive, false);
   if (options.onStop) options.onStop(world, window.get());
   input.CloseGamepads();
   renderer.DetachGl();

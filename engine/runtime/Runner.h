@@ -29,6 +29,14 @@ struct RunOptions {
   glm::ivec2 windowSize{450, 800};
   bool fitWindowToScreen = true;
   bool vsync = true;
+  // With a window: at most this many frames a second (0: no cap). Vsync is
+  // not honoured everywhere (virtual displays, some drivers); without a cap
+  // such a run spins at full processor.
+  int maxFps = 0;
+  // With a window: refuse to run on a video driver that shows nothing
+  // (offscreen, dummy) that SDL fell back to by itself, so that a player
+  // without a display is told so instead of running unseen.
+  bool refuseInvisibleFallback = false;
   // Called once the window (if any) exists, before the first frame.
   std::function<void(World&, Window*)> onStart;
   // Called after every frame, before it is presented.
@@ -50,6 +58,10 @@ class Runner {
   int RunHeadless(World& world);
   int RunWindowed(World& world);
   bool Done(long long framesRun) const;
+  // Sleeps until the frame that began at frameStart has lasted 1 / maxFps.
+  void PaceFrame(unsigned long long frameStart) const;
+  // The video driver in use is logged; false (with lastError) when it shows nothing and nobody asked for it.
+  bool CheckVideoDriver();
 
   RunOptions options;
   std::string lastError;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/core/PoolManager.h"
@@ -102,6 +103,7 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
 
 void GameMediator::HandleChangeStateEvent(BaseEvent& evt) {
   auto* change = dynamic_cast<GameChangeStateEvent*>(&evt);
+  if (change && change->State != GameStates::REVIVE) rewardAwaited = false;
   auto* ui = Bound();
   if (!change || !ui || !ui->m_states) return;
   ui->m_states->SetSelectedIndex(static_cast<int>(change->State));
@@ -124,6 +126,12 @@ void GameMediator::HandleGameCounterEvent(BaseEvent& evt) {
 void GameMediator::HandleAdsRewardedEvent(BaseEvent& evt) {
   auto* rewarded = dynamic_cast<AdsRewardedEvent*>(&evt);
   if (!rewarded || !rewarded->Rewarded) return;
+  if (!rewardAwaited) {
+    // The countdown ran out or the player gave up: a fresh attempt is not revived.
+    engine::Debug::Log("A reward arrived for an attempt that has already ended; ignored");
+    return;
+  }
+  rewardAwaited = false;
   SendEvent(PoolManager::SpawnOrCreate<GameReviveEvent>());
 }
 
@@ -134,6 +142,7 @@ void GameMediator::OnShopButtonClicked() { SendEvent(PoolManager::SpawnOrCreate<
 void GameMediator::OnContinueButtonClicked() {
   AdsManager* ads = AdsManager::Get();
   if (ads && ads->HasRewardVideo()) {
+    rewardAwaited = true;
     ads->ShowRewardVideo();
     return;
   }

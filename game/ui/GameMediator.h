@@ -37,6 +37,9 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   AllInOne::UI_GameView* Bound() const;
 
   AllInOne::UI_GameView* nativeView = nullptr;
+  // A rewarded ad was shown for the failed attempt on the game-over page;
+  // cleared once that attempt is revived or has ended.
+  bool rewardAwaited = false;
 };
 
 }  // namespace Huebox

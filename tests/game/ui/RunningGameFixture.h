@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/SystemLanguage.h"

@@ -259,3 +259,76 @@ TEST_F(RunningGameToFailureWithoutAds, TheBackKeyOverTheTipReachesTheGameScreenW
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None) << "no ad was loaded";
 }
+
+// --- full-screen ads stop the game; swipes from the interface are no moves ---
+
+TEST_F(RunningGameToFailure, AContinuePressedWithThreeSecondsLeftRevivesThatAttempt) {
+  Huebox::LevelController* failed = Controller();
+  Fail();
+  auto* ui = GameUi();
+  ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 8 && counts.back() == "3"; }, 60 * 10));
+  ASSERT_EQ(counts.front(), "10");
+  Tap(ui->m_ContinueButton, 30);  // the press plays its tap first
+  ASSERT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::Rewarded);
+  const double gameTime = engine::Time::GameTime();
+  const std::string left = ui->m_CountDownLabel->Text();
+  EXPECT_THAT(left, testing::AnyOf("3", "2"));
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().rewardEarned; }, 60 * 6));
+  EXPECT_EQ(engine::Time::GameTime(), gameTime) << "game time ran behind the rewarded ad";
+  EXPECT_EQ(ui->m_CountDownLabel->Text(), left);
+  EXPECT_EQ(Controller(), failed) << "the countdown ended behind the ad";
+  provider->Close();
+  ASSERT_TRUE(StepUntil([this] { return Sent("Game.Revive"); }, 30));
+  t.Step(20);
+  EXPECT_GT(engine::Time::GameTime(), gameTime) << "game time goes on once the ad is closed";
+  EXPECT_EQ(Controller(), failed);
+  EXPECT_EQ(Controller()->State(), GameStates::GAME);
+  t.Step(60 * 4);
+  EXPECT_FALSE(Sent("Game.Restart TITLE no-ad"));
+}
+
+TEST_F(RunningGameToFailure, ARewardForAnAttemptThatHasEndedRevivesNothing) {
+  Huebox::LevelController* failed = Controller();
+  Fail();
+  Tap(GameUi()->m_NoThanksButton, 20);
+  ASSERT_NE(Controller(), failed);
+  auto late = std::make_unique<Huebox::AdsRewardedEvent>();
+  late->Rewarded = true;
+  TamberGameFramework::EventManager::Get()->SendEvent(std::move(late));
+  t.Step(10);
+  EXPECT_FALSE(Sent("Game.Revive"));
+  EXPECT_EQ(Controller()->State(), GameStates::TITLE);
+}
+
+TEST_F(RunningGameToWin, KeysUnderTheInterstitialLeaveTheCubeAloneAndTheLevelWaits) {
+  for (glm::vec2 direction : {kLeft, kUp, kRight, kDown}) SwipeWhenResting(direction);
+  ASSERT_TRUE(StepUntil([this] { return !sent.empty() && sent.back() == "Game.Start 2"; }, 60 * 4));
+  ASSERT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::Interstitial);
+  t.Step(30);
+  const double gameTime = engine::Time::GameTime();
+  for (auto key : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow, engine::KeyCode::D}) Key(key, 20);
+  EXPECT_TRUE(Resting()) << "a key steered the cube under the interstitial";
+  EXPECT_EQ(engine::Time::GameTime(), gameTime) << "the next level ran behind the interstitial";
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().closeable; }, 60 * 3));
+  provider->Close();
+  ASSERT_TRUE(StepUntil([this] { return !Huebox::AdsManager::Get()->FullScreenAdShowing(); }, 30));
+  t.Step(30);
+  Key(engine::KeyCode::UpArrow, 10);
+  EXPECT_FALSE(Resting()) << "with the ad closed the keys steer again";
+}
+
+TEST_F(RunningGame, ASwipeThatStartsOnTheBannerOrAButtonDoesNotMoveTheCube) {
+  ASSERT_TRUE(StepUntil([this] { return Ads().Banner() != nullptr; }, 60 * 4));
+  ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3));
+  const glm::vec2 banner = EnginePoint(*Ads().Banner());
+  const glm::vec2 settings = EnginePoint(*GameUi()->m_SettingsButton);
+  for (glm::vec2 from : {banner, settings}) {
+    Swipe(from, from + glm::vec2(0.0f, 300.0f), 20);
+    Swipe(from, from + glm::vec2(250.0f, 0.0f), 20);
+    EXPECT_TRUE(Resting()) << "a swipe from " << from.x << ", " << from.y << " moved the cube";
+    EXPECT_EQ(Controller()->State(), GameStates::TITLE);
+    if (Views()->OpenedViews().size() > 1) BackKey();
+  }
+  Swipe({360.0f, 640.0f}, {360.0f, 900.0f}, 20);
+  EXPECT_FALSE(Resting()) << "a swipe over the play area steers";
+}
