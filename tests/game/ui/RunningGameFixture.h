@@ -66,6 +66,7 @@ class RunningGame : public testing::Test {
              const std::string& levelOneStage = {}) {
     if (!levelOneStage.empty()) UseLevelOneStage(levelOneStage);
     engine::PlayerPrefs::DeleteAll();
+    if (startLevel > 0) engine::PlayerPrefs::SetInt("level_id", startLevel);
     engine::Application::ClearQuitRequest();
     engine::OverrideSystemLanguage(language);
     provider = std::make_shared<engine::ads::HouseAdProvider>(fill, 1, 0.01f);
@@ -227,6 +228,7 @@ class RunningGame : public testing::Test {
   static constexpr glm::vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, 1}, kDown{0, -1};
 
   std::filesystem::path ownContent;
+  int startLevel = 0;  // the stored level the game starts on (0: the first)
 };
 
 }  // namespace running_game
