@@ -29,6 +29,7 @@ std::filesystem::path OutDir() {
 struct WindowShape {
   int width, height;
   const char* name;
+  int level;  // a 17 x 25 level with a three-digit number
 };
 
 bool Same(glm::u8vec4 a, glm::u8vec4 b) { return glm::all(glm::lessThanEqual(glm::abs(glm::ivec4(a) - glm::ivec4(b)), glm::ivec4(2))); }
@@ -43,7 +44,7 @@ class WindowShapes : public running_game::RunningGame, public testing::WithParam
   void SetUp() override {
     const std::string error = gl.Open(t.world(), GetParam().width, GetParam().height);
     if (!error.empty()) GTEST_SKIP() << error;
-    startLevel = 313;
+    startLevel = GetParam().level;
     Start(engine::ads::AdFill::Always);
     ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
     t.Step(90);  // the camera settles on the board
@@ -69,7 +70,8 @@ TEST_P(WindowShapes, TheWholeBoardAndInterfaceShowInTheFrameWithBarsAround) {
   // Bars: one colour from the window's edge up to the frame.
   const glm::u8vec4 bar = picture.At(0, 0);
   const bool pillarbox = frame.size.x < shape.width;
-  for (int i = 0; i < 20; ++i) {
+  const bool bars = frame.size != glm::ivec2(shape.width, shape.height);
+  for (int i = 0; bars && i < 20; ++i) {
     const int along = i * (pillarbox ? shape.height : shape.width) / 20;
     const glm::ivec2 near = pillarbox ? glm::ivec2(frame.origin.x - 2, along) : glm::ivec2(along, shape.height - frame.origin.y + 1);
     const glm::ivec2 far = pillarbox ? glm::ivec2(shape.width - 1, along) : glm::ivec2(along, 0);
@@ -126,8 +128,49 @@ TEST_P(WindowShapes, AFingerOnTheWindowLandsInTheFrame) {
   EXPECT_EQ(Views()->OpenedViews().size(), 2u) << "the tap missed the settings button";
 }
 
+// A level disc's number stays inside the disc, also with three digits: the
+// digits keep clear of the disc's rim on both sides.
+TEST_P(WindowShapes, ThreeDigitLevelNumbersStayInsideTheirDiscs) {
+  const WindowShape shape = GetParam();
+  auto* ui = GameUi();
+  ASSERT_TRUE(ui);
+  ASSERT_EQ(ui->m_CurLevelLabel->Text(), std::to_string(shape.level));
+  const engine::Image picture = gl.Renderer()->ReadFrame();
+  const engine::PixelRect frame = engine::Screen::FrameIn({shape.width, shape.height});
+  const int top = shape.height - frame.origin.y - frame.size.y;
+  const float scale = engine::ui::UIStage::Current()->ContentScale();
+  const struct {
+    engine::ui::UIText* label;
+    bool (*isDigit)(glm::u8vec4);
+  } discs[] = {
+      {ui->m_CurLevelLabel, [](glm::u8vec4 c) { return c.r < 130 && c.g < 110; }},               // dark on yellow
+      {ui->m_NextLevelLabel, [](glm::u8vec4 c) { return c.r > 200 && c.g > 200 && c.b > 200; }},  // white in a ring
+  };
+  for (const auto& disc : discs) {
+    const glm::vec2 centre = disc.label->LocalToGlobal(disc.label->Size() * 0.5f) * scale +
+                             glm::vec2(float(frame.origin.x), float(top));
+    const float radius = disc.label->Width() * 0.5f * scale;
+    float farthest = 0.0f;  // the digits' reach from the centre, across, in radii
+    int digitPixels = 0;
+    for (int y = int(centre.y - radius); y <= int(centre.y + radius); ++y) {
+      for (int x = int(centre.x - radius); x <= int(centre.x + radius); ++x) {
+        const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre);
+        // Inside the rim only: the dark level shows around the yellow disc.
+        if (d > radius * 0.95f || !disc.isDigit(picture.At(x, y))) continue;
+        ++digitPixels;
+        farthest = std::max(farthest, std::abs(float(x) + 0.5f - centre.x) / radius);
+      }
+    }
+    EXPECT_GT(digitPixels, 20) << disc.label->Text() << ": no digits found";
+    // Unfitted, "606" spans 0.77 of the radius each way and all but touches the rim.
+    EXPECT_LT(farthest, 0.7f) << disc.label->Text() << " reaches the rim of its disc";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,
-                         testing::Values(WindowShape{1280, 720, "landscape"}, WindowShape{540, 1200, "narrow"}),
+                         testing::Values(WindowShape{1280, 720, "landscape", 313},
+                                         WindowShape{540, 1200, "narrow", 313},
+                                         WindowShape{720, 1280, "portrait", 606}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
