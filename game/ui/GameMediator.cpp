@@ -107,6 +107,10 @@ void GameMediator::HandleChangeStateEvent(BaseEvent& evt) {
   auto* ui = Bound();
   if (!change || !ui || !ui->m_states) return;
   ui->m_states->SetSelectedIndex(static_cast<int>(change->State));
+  if (change->State == GameStates::REVIVE) {
+    if (ui->m_n20) ui->m_n20->SetFillAmount(1.0f);
+    ShowContinueOffer(ui);
+  }
 }
 
 void GameMediator::HandleRefreshProgressEvent(BaseEvent& evt) {
@@ -121,6 +125,17 @@ void GameMediator::HandleGameCounterEvent(BaseEvent& evt) {
   auto* ui = Bound();
   if (!counter || !ui || !ui->m_CountDownLabel) return;
   ui->m_CountDownLabel->SetText(std::to_string(counter->Time));
+  // The ring drains with the seconds: full at 10, a tenth at 1.
+  if (ui->m_n20) ui->m_n20->SetFillAmount(float(counter->Time) / float(kReviveSeconds));
+  ShowContinueOffer(ui);
+}
+
+void GameMediator::ShowContinueOffer(AllInOne::UI_GameView* ui) {
+  // The video sign only where pressing continue shows a video.
+  AllInOne::UI_ContinueButton* button = ui->m_ContinueButton;
+  if (!button || !button->m_states) return;
+  const bool ready = !AdsManager::IsNull() && AdsManager::Get()->HasRewardVideo();
+  button->m_states->SetSelectedIndex(ready ? 0 : 1);
 }
 
 void GameMediator::HandleAdsRewardedEvent(BaseEvent& evt) {

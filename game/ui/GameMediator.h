@@ -11,6 +11,7 @@ namespace Huebox {
 
 class GameMediator : public TamberGameFramework::UIWidgetMediator {
  public:
+  static constexpr int kReviveSeconds = 10;  // the countdown's length
   void OnInstance() override;
   void BindView(TamberGameFramework::UIView* view) override;
   bool HandleEscapeButtonClicked() override;
@@ -33,6 +34,7 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   void OnCrossPromoClicked();
   void OnNoThanksButtonClicked();
 
+  void ShowContinueOffer(AllInOne::UI_GameView* ui);
   // The bound view's binding, or null when no game view is bound.
   AllInOne::UI_GameView* Bound() const;
 

@@ -147,9 +147,11 @@ TEST_F(RunningGameToFailure, TheGameOverPageCountsTenDownToOneThenTheTitlePageCo
   auto* ui = GameUi();
   EXPECT_EQ(ui->m_states->SelectedIndex(), 2);
   EXPECT_TRUE(ui->m_ContinueButton->EffectiveVisible());
+  EXPECT_EQ(ui->m_ContinueButton->m_states->SelectedIndex(), 0) << "a rewarded ad is ready: the video sign shows";
   counts.clear();
   ASSERT_TRUE(WatchCountdown([this, failed] { return Controller() != failed; }, 60 * 12));
   EXPECT_EQ(counts, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+  EXPECT_FLOAT_EQ(ui->m_n20->FillAmount(), 0.1f) << "the ring drains with the seconds";
   EXPECT_TRUE(Sent("Game.Restart TITLE no-ad"));
   t.Step(40);
   EXPECT_EQ(ui->m_states->SelectedIndex(), 0);
@@ -162,6 +164,8 @@ TEST_F(RunningGameToFailureWithoutAds, ContinueWithoutARewardedAdShowsTheTipAndT
   Fail();
   auto* ui = GameUi();
   ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 2; }, 60 * 2));
+  EXPECT_EQ(ui->m_ContinueButton->m_states->SelectedIndex(), 1) << "no video sign without a rewarded ad";
+  EXPECT_NEAR(ui->m_n20->FillAmount(), 0.9f, 1e-5f);
   Tap(ui->m_ContinueButton, 30);
   auto* tips = OpenView<Huebox::TipsView>();
   ASSERT_TRUE(tips);
