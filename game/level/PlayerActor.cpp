@@ -91,7 +91,7 @@ void PlayerActor::ProcessInput() {
     if (touch.phase == engine::TouchPhase::Began) {
       lastMoveClickPos = touch.position;
       swipeFromPlayArea = !TouchIsOnUI() && !UICoversGame();
-    } else if (swipeFromPlayArea) {
+    } else if (swipeFromPlayArea && BoardFramed()) {
       Evaluate(touch.position);
     }
   }
@@ -107,7 +107,7 @@ void PlayerActor::ProcessInput() {
   };
   for (const KeyDirection& k : kKeys) {
     if (!input.GetKeyDown(k.key)) continue;
-    if (UICoversGame()) return;  // the keys belong to the popup or card on top
+    if (UICoversGame() || !BoardFramed()) return;  // the keys belong to the popup or card on top
     TakeAction(k.direction);
     IsMoving = true;
     if (IsInputDisabled) return;
@@ -142,6 +142,11 @@ bool PlayerActor::UICoversGame() {
   if (!manager) return false;
   const auto views = manager->OpenedViews();
   return std::any_of(views.begin(), views.end(), [](const TamberGameFramework::UIView* v) { return v->IsPopup(); });
+}
+
+bool PlayerActor::BoardFramed() {
+  GameScene* scene = controller ? controller->ParentScene() : nullptr;
+  return !scene || scene->BoardFramed();
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {

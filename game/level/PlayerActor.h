@@ -79,6 +79,8 @@ class PlayerActor : public CellActor {
   // A popup, the leaderboard card or a full-screen ad is open over the play area.
   bool UICoversGame();
   float BodySpeed() const;
+  // Input waits until the level's camera has framed the board.
+  bool BoardFramed();
 
   float defaultSpeed = 7.0f;
   glm::vec2 lastMoveClickPos{0.0f};

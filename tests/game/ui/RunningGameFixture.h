@@ -80,6 +80,7 @@ class RunningGame : public testing::Test {
     ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
     ASSERT_TRUE(StepUntil([this] { return GameUi() && Controller() && Controller()->ControlPlayer; }, 60 * 10))
         << "the game did not reach its level";
+    ASSERT_TRUE(StepUntil([this] { return Scene()->BoardFramed(); }, 60)) << "the camera did not frame the board";
     provider->SetAutoClose(false);  // the test's finger closes the ads
     StepUntil([] { return Huebox::AdsManager::Get()->HasRewardVideo(); }, 60);
   }
@@ -219,7 +220,8 @@ class RunningGame : public testing::Test {
   }
   // Waits for the cube to rest, then swipes over the middle of the screen.
   void SwipeWhenResting(glm::vec2 direction) {
-    ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3)) << "the cube did not come to rest";
+    ASSERT_TRUE(StepUntil([this] { return Resting() && Scene()->BoardFramed(); }, 60 * 3))
+        << "the cube did not come to rest";
     t.Step(20);
     const glm::vec2 from{360.0f, 640.0f};
     engine::Input::Current().QueueSwipe(0, from, from + direction * 180.0f, 6);

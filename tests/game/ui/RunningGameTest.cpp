@@ -336,3 +336,20 @@ TEST_F(RunningGame, ASwipeThatStartsOnTheBannerOrAButtonDoesNotMoveTheCube) {
   Swipe({360.0f, 640.0f}, {360.0f, 900.0f}, 20);
   EXPECT_FALSE(Resting()) << "a swipe over the play area steers";
 }
+
+TEST_F(RunningGame, ANewLevelMovesInShortlyAndTakesInputOnlyOnceItIsFramed) {
+  Huebox::LevelController* before = Controller();
+  auto restart = std::make_unique<Huebox::GameRestartEvent>();
+  restart->State = GameStates::TITLE;
+  restart->ShowInterstitial = false;
+  TamberGameFramework::EventManager::Get()->SendEvent(std::move(restart));
+  ASSERT_TRUE(StepUntil([&] { return Controller() != before && Controller()->ControlPlayer; }, 60));
+  t.Step(2);
+  ASSERT_FALSE(Scene()->BoardFramed()) << "the camera moves in";
+  Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 0);
+  Key(engine::KeyCode::UpArrow, 0);
+  EXPECT_EQ(Controller()->State(), GameStates::TITLE) << "input was taken during the move in";
+  EXPECT_TRUE(StepUntil([this] { return Scene()->BoardFramed(); }, 30)) << "the move in is short";
+  Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 10);
+  EXPECT_EQ(Controller()->State(), GameStates::GAME);
+}
