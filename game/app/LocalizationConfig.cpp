@@ -20,6 +20,8 @@ void LocalizationConfig::Init() {
                 "Объявления сейчас недоступны, попробуйте позже!", "Reklamy nie są teraz dostępne, spróbuj później!");
   AddLocalValue("ID_GAME_CONTINUE", "继续", "CONTINUE", "Continuar", "Продолжить", "Kontynuuj");
   AddLocalValue("ID_GAME_NOTHANKS", "不了，谢谢!", "NO, THANKS!", "¡No, gracias!", "Нет, спасибо!", "Nie, dziękuję!");
+  AddLocalValue("ID_GAME_LEVEL_COMPLETE", "过关!", "LEVEL COMPLETE!", "¡Nivel superado!", "Уровень пройден!",
+                "Poziom ukończony!");
   AddLocalValue("ID_GAME_OVER", "游戏结束", "GAME OVER", "Fin del juego", "игра окончена", "Koniec gry");
   AddLocalValue("ID_CUSTOMIZE_MONSTER", "怪物", "MONSTER", "Monstruo", "чудовище", "Wróg");
   AddLocalValue("ID_CUSTOMIZE_PLAYER", "玩家", "PLAYER", "Jugador", "игрок", "Gracz");

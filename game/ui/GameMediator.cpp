@@ -17,6 +17,7 @@
 #include "game/app/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 #include "services/ads/AdsManager.h"
+#include "services/audio/AudioManager.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
@@ -50,6 +51,28 @@ void GameMediator::OnInstance() {
   SubscribeToEvent(GameStartEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameStartEvent(e); });
   SubscribeToEvent(GameReviveCounterEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameCounterEvent(e); });
   SubscribeToEvent(AdsRewardedEvent::EVENT_NAME, [this](BaseEvent& e) { HandleAdsRewardedEvent(e); });
+  SubscribeToEvent(GameLevelCompleteEvent::EVENT_NAME, [this](BaseEvent&) { ShowLevelComplete(true); });
+}
+
+void GameMediator::ShowLevelComplete(bool shown) {
+  auto* ui = Bound();
+  if (!ui) return;
+  if (auto* text = ui->GetChildAs<engine::ui::UIText>("levelComplete")) {
+    text->SetText(LocalizationConfig::Get()->GetValue("ID_GAME_LEVEL_COMPLETE"));
+    text->SetVisible(shown);
+  }
+  // The next level's disc lights up: a yellow disc with dark digits, as the current one.
+  if (auto* badge = ui->m_ProgressBar ? ui->m_ProgressBar->GetChild("nextBadge") : nullptr) {
+    badge->SetColor(shown ? engine::ui::Color::FromBytes(0xFF, 0xD2, 0x3F) : engine::ui::Color::Black());
+    badge->SetAlpha(shown ? 1.0f : 0.55f);
+  }
+  if (ui->m_NextLevelLabel) {
+    ui->m_NextLevelLabel->SetColor(shown ? engine::ui::Color::FromBytes(0x3A, 0x2A, 0x00) : engine::ui::Color::White());
+  }
+  if (ui->m_ProgressBar && shown) ui->m_ProgressBar->SetValue(100.0);
+  if (shown) {
+    if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx("level_complete");
+  }
 }
 
 AllInOne::UI_GameView* GameMediator::Bound() const {
@@ -96,6 +119,7 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
     ui->m_NextLevelLabel->SetText(last ? "?" : std::to_string(start->Level + 1));
   }
   if (ui->m_ProgressBar) ui->m_ProgressBar->SetValue(0.0);
+  ShowLevelComplete(false);
   TintOptionsButton(ui->m_SettingsButton, start->IsDark);
   TintOptionsButton(ui->m_ShopButton, start->IsDark);
   TintOptionsButton(ui->m_RankButton, start->IsDark);

@@ -35,6 +35,9 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   void OnNoThanksButtonClicked();
 
   void ShowContinueOffer(AllInOne::UI_GameView* ui);
+  // The moment between a win and the next level: its text, the next level's
+  // disc lit, a full bar and a short tune; hidden when a level starts.
+  void ShowLevelComplete(bool shown);
   // The bound view's binding, or null when no game view is bound.
   AllInOne::UI_GameView* Bound() const;
 

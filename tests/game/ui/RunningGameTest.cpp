@@ -241,8 +241,17 @@ class RunningGameToWin : public RunningGame {
 TEST_F(RunningGameToWin, AWonLevelGoesOnToLevelTwoInPlayWithAnInterstitial) {
   ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
   auto* ui = GameUi();
+  auto* moment = ui->GetChildAs<engine::ui::UIText>("levelComplete");
+  ASSERT_TRUE(moment);
+  EXPECT_FALSE(moment->EffectiveVisible());
   for (glm::vec2 direction : {kLeft, kUp, kRight, kDown}) SwipeWhenResting(direction);
+  // The win has its moment before the next level: the text and the next level's disc lit.
+  ASSERT_TRUE(StepUntil([&] { return moment->EffectiveVisible(); }, 60 * 2));
+  EXPECT_EQ(moment->Text(), "LEVEL COMPLETE!");
+  EXPECT_EQ(ui->m_ProgressBar->GetChild("nextBadge")->Alpha(), 1.0f);
+  EXPECT_EQ(sent.back(), "Game.ChangeState GAME") << "the moment comes before the restart";
   ASSERT_TRUE(StepUntil([this] { return !sent.empty() && sent.back() == "Game.Start 2"; }, 60 * 4));
+  EXPECT_FALSE(moment->EffectiveVisible()) << "the next level starts without it";
   const auto restart = std::find(sent.begin(), sent.end(), "Game.Restart GAME ad");
   ASSERT_NE(restart, sent.end());
   EXPECT_EQ(std::vector<std::string>(restart, sent.end()),
