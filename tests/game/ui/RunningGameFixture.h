@@ -38,6 +38,7 @@
 #include "game/app/HueboxApp.h"
 #include "game/app/LocalizationConfig.h"
 #include "game/app/SkinConfig.h"
+#include "game/app/SplashScene.h"
 #include "game/app/events/GameEvents.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"

@@ -362,3 +362,37 @@ TEST_F(RunningGame, ANewLevelMovesInShortlyAndTakesInputOnlyOnceItIsFramed) {
   Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 10);
   EXPECT_EQ(Controller()->State(), GameStates::GAME);
 }
+
+// The start, watched from its first frame.
+class RunningGameFromTheSplash : public RunningGame {
+ protected:
+  void SetUp() override {
+    engine::PlayerPrefs::DeleteAll();
+    provider = std::make_shared<engine::ads::HouseAdProvider>(engine::ads::AdFill::Always, 1, 0.01f);
+    engine::ads::SetProvider(provider);
+    Huebox::RegisterGameComponents();
+    ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
+  }
+};
+
+TEST_F(RunningGameFromTheSplash, TheSplashShowsTheNameTheCubeAndALoadingSignUntilTheGameScreen) {
+  Huebox::SplashScene* splash = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        splash = t.world().FindObjectOfType<Huebox::SplashScene>();
+        return splash && splash->SplashPanel();
+      },
+      30))
+      << "the splash stays dark";
+  engine::ui::UIComponent* panel = splash->SplashPanel();
+  const std::weak_ptr<engine::ui::UIElement> kept = panel->weak_from_this();
+  EXPECT_EQ(panel->GetChildAs<engine::ui::UIText>("name")->Text(), "HUEBOX");
+  EXPECT_TRUE(panel->GetChild("icon")->EffectiveVisible());
+  EXPECT_FALSE(panel->GetChild("loading")->EffectiveVisible()) << "no loading sign at first";
+  t.Step(int(Huebox::SplashScene::kLoadingSignAfter * 60) + 2);
+  EXPECT_TRUE(panel->GetChild("loading")->EffectiveVisible()) << "a loading sign once it takes longer";
+  ASSERT_TRUE(StepUntil([this] { return GameUi() != nullptr; }, 60 * 10));
+  t.Step(2);
+  EXPECT_FALSE(t.world().FindObjectOfType<Huebox::SplashScene>()) << "the splash went with its scene";
+  EXPECT_TRUE(kept.expired() || kept.lock()->IsDisposed()) << "its panel too";
+}
