@@ -120,6 +120,12 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
   }
   if (ui->m_ProgressBar) ui->m_ProgressBar->SetValue(0.0);
   ShowLevelComplete(false);
+  // The swipe hint stands over the board's lowest rows; a 25-row board fills
+  // that part of the screen, so the hint (seen on the first levels) stays away.
+  const bool roomForHint = LevelConfig::Get()->GetLevel(start->Level).Height < kTallBoardRows;
+  for (const char* part : {"hintTrack", "chevronL", "chevronR", "hand"}) {
+    if (auto* element = ui->GetChild(part)) element->SetVisible(roomForHint);
+  }
   TintOptionsButton(ui->m_SettingsButton, start->IsDark);
   TintOptionsButton(ui->m_ShopButton, start->IsDark);
   TintOptionsButton(ui->m_RankButton, start->IsDark);

@@ -12,6 +12,7 @@ namespace Huebox {
 class GameMediator : public TamberGameFramework::UIWidgetMediator {
  public:
   static constexpr int kReviveSeconds = 10;  // the countdown's length
+  static constexpr int kTallBoardRows = 25;  // boards this tall leave no room for the swipe hint
   void OnInstance() override;
   void BindView(TamberGameFramework::UIView* view) override;
   bool HandleEscapeButtonClicked() override;

@@ -25,6 +25,7 @@ TEST_F(RunningGame, StartsOnTheTitlePageOfLevelOneAndTheFirstSwipePlays) {
   EXPECT_EQ(ui->m_states->SelectedIndex(), 0);
   EXPECT_EQ(ui->m_CurLevelLabel->Text(), "1");
   EXPECT_EQ(ui->m_NextLevelLabel->Text(), "2");
+  EXPECT_TRUE(ui->GetChild("hand")->EffectiveVisible()) << "the swipe hint on a small board";
   EXPECT_THAT(sent, ElementsAre("Game.Start 1"));
   EXPECT_EQ(Controller()->State(), GameStates::TITLE);
   engine::SceneObject* titleCube = engine::SceneObject::Find("Huebox");

@@ -100,6 +100,8 @@ TEST_P(WindowShapes, TheWholeBoardAndInterfaceShowInTheFrameWithBarsAround) {
     if (cell.y == 0.0f) EXPECT_FALSE(Same(picture.At(px, py), bar)) << "the cell at " << cell.x << ", 0 is not drawn";
   }
 
+  // The swipe hint would cover the lowest rows of a board this tall: it stays away.
+  EXPECT_FALSE(GameUi()->GetChild("hand")->EffectiveVisible());
   // The interface: the banner spans the frame's width, drawn inside the frame.
   EXPECT_NEAR(Ads().Banner()->Width() * stage->ContentScale(), float(frame.size.x), 2.0f);
   const int bannerRow = shape.height - frame.origin.y - 4;
