@@ -29,6 +29,13 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
   return std::make_pair(int(*width), int(*height));
 }
 
+// A frame cap: 0 (none) up to 1000 frames a second.
+std::optional<long long> ParseFrameCap(const std::string& text) {
+  if (text == "0") return 0;
+  const auto value = ParsePositive(text);
+  return value && *value <= 1000 ? value : std::nullopt;
+}
+
 }  // namespace
 
 std::string LaunchUsage() {
@@ -38,6 +45,7 @@ std::string LaunchUsage() {
          "  --list-levels        print the level list, one JSON line per level, and exit\n"
          "  --headless           run without a window (fixed frame time of 1/60 s)\n"
          "  --frames N           stop after N frames\n"
+         "  --fps N              with a window, draw at most N frames a second (default 60; 0: no cap)\n"
          "  --data-dir DIR       where preferences, logs and downloaded bundles live\n"
          "  --assets DIR         the content folder (default: the installed assets)\n"
          "  --screenshot FILE    write the last frame as a PNG picture before exiting\n"
@@ -146,6 +154,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (arg == "--frames") {
       o.frames = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.frames) parse.error = "--frames needs a whole number of frames above 0";
+    } else if (arg == "--fps") {
+      o.fps = i + 1 < args.size() ? ParseFrameCap(args[++i]) : std::nullopt;
+      if (!o.fps) parse.error = "--fps needs a whole number of frames a second, 0 for no cap";
     } else if (arg == "--level" || arg == "--last-level") {
       auto& target = arg == "--level" ? o.level : o.lastLevel;
       target = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;

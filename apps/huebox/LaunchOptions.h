@@ -14,6 +14,7 @@ struct LaunchOptions {
   bool headless = false;
   bool listLevels = false;  // print the level list as JSON lines and exit
   std::optional<long long> frames;
+  std::optional<long long> fps;  // the frame cap with a window (0: none)
   std::optional<std::string> dataDir;
   std::optional<std::string> assetsDir;
   std::optional<std::string> scene;    // the first scene (default: the splash scene)

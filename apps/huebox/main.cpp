@@ -100,6 +100,14 @@ std::shared_ptr<engine::ads::HouseAdProvider> AdProviderFor(const std::string& f
       pacedByFrames ? engine::ads::HouseAdProvider::Pacing::Frames : engine::ads::HouseAdProvider::Pacing::WorkerThread);
 }
 
+// Frame pacing and the check for a display nobody can see.
+void ConfigureDisplay(engine::RunOptions& run, const huebox::LaunchOptions& options) {
+  // A recorded run (a screenshot) steps fixed frames: it is capped only when asked.
+  run.maxFps = int(options.fps.value_or(options.screenshot ? 0 : 60));
+  // Runs that ask for no window of their own may use whatever SDL found.
+  run.refuseInvisibleFallback = !options.headless && !options.frames && !options.screenshot;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +242,7 @@ int main(int argc, char** argv) {
     run.fitWindowToScreen = false;
     run.stepsPerPresent = options.replaySpeed.value_or(1.0);
   }
+  ConfigureDisplay(run, options);
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
   bool everyLevelWon = true;
@@ -313,8 +322,9 @@ int main(int argc, char** argv) {
   if (code == 1) {
     std::fprintf(stderr,
                  "huebox: no display is available (%s).\n"
-                 "Run it headless with 'huebox --headless', or under a virtual display with "
-                 "'xvfb-run -a huebox'.\n",
+                 "Run it headless with 'huebox --headless', offscreen with "
+                 "'SDL_VIDEODRIVER=offscreen huebox --frames N --screenshot shot.png', or under a virtual "
+                 "display with 'xvfb-run -a huebox'.\n",
                  runner.LastError().c_str());
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call

@@ -184,7 +184,15 @@ void RenderSystem::OnRender() {
     backend->BeginOverlay();
     imguiLayer.DrawFrame(backend->RenderSize(), Time::UnscaledDeltaTime(), Pointer(backend->RenderSize()));
   }
-  backend->EndFrame();
+  backend->EndFrame(BarColor());
+}
+
+Color RenderSystem::BarColor() const {
+  // The bars around a framed game take the background of the camera drawn first to the screen.
+  for (const Camera* camera : CamerasInOrder()) {
+    if (!camera->TargetTexture()) return camera->BackgroundColor();
+  }
+  return Color(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

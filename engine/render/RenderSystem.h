@@ -84,6 +84,7 @@ class RenderSystem : public EngineSystem {
   const std::vector<Renderer*>& Renderers() const { return renderers; }
   // Enabled cameras in drawing order: target-texture cameras first, then by Depth.
   std::vector<Camera*> CamerasInOrder() const;
+  Color BarColor() const;
   const std::vector<Camera*>& Cameras() const { return cameras; }
   // The first enabled directional light, or null.
   Light* MainLight() const;

@@ -3,13 +3,18 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -31,8 +36,17 @@ void TellScreen(const Window& window) {
   Screen::SetDisplay(window.DrawableSize(), window.MonitorSize(), window.Dpi(), window.RefreshRate());
 }
 
-// Focus loss, minimising and hiding (a browser tab put away) pause the game;
-// regaining focus or showing it again resumes it.
+// Focus loss, minimising and hiding (a browser tab put away) pause the game
+// (its clock and whoever listens, the music among them); regaining focus or
+// showing it again resumes it.
+void SetWindowPaused(World& world, bool& paused, bool pause) {
+  if (pause == paused) return;
+  paused = pause;
+  world.GetClock().SetPaused(PauseReason::WindowInactive, paused);
+  if (auto* audio = world.GetSystem<AudioSystem>()) audio->SetPausedAll(paused);
+  world.SendApplicationPause(paused);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window& window, bool& paused) {
   bool pause = paused;
   switch (event.event) {
@@ -46,10 +60,33 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
     case SDL_WINDOWEVENT_RESIZED: TellScreen(window); return;
     default: return;
   }
-  if (pause != paused) {
-    paused = pause;
-    world.SendApplicationPause(paused);
+  SetWindowPaused(world, paused, pause);
+}
+
+// Sleeps until the frame that began at frameStart has lasted 1 / maxFps.
+void PaceFrame(int maxFps, Uint64 frameStart) {
+  if (maxFps <= 0) return;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  const auto due = Uint64(double(frameStart) + frequency / double(maxFps));
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    const double msLeft = double(due - now) * 1000.0 / frequency;
+    // SDL_Delay may oversleep by a millisecond or so: the last one is spent in short naps.
+    SDL_Delay(msLeft > 2.0 ? Uint32(msLeft - 1.0) : 0);
   }
+}
+
+// The video driver in use is logged; false (with the reason) when it shows
+// nothing and nobody asked for it.
+bool CheckVideoDriver(const RunOptions& options, std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  Debug::Log("Video driver: " + (name.empty() ? std::string("none") : name));
+  const bool showsNothing = name == "offscreen" || name == "dummy" || name == "evdev";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!options.refuseInvisibleFallback || !showsNothing || (asked && *asked)) return true;
+  error = "no X11 or Wayland display could be opened; SDL fell back to its '" + name +
+          "' video driver, which shows nothing";
+  return false;
 }
 
 }  // namespace
@@ -99,7 +136,7 @@ class WindowedSession {
     windowOptions.fitToScreen = options.fitWindowToScreen;
     windowOptions.vsync = options.vsync;
     window = Window::Create(windowOptions, &error);
-    if (!window) return false;
+    if (!window || !CheckVideoDriver(options, error)) return false;
     gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     controls = std::make_unique<WindowControls>(*window);
     if (options.fullScreen) controls->SetFullScreen(true);
@@ -119,6 +156,7 @@ class WindowedSession {
   // One frame; false once the run is over.
   bool Frame(const std::function<bool(long long)>& done) {
     if (done(framesRun)) return false;
+    frameStart = SDL_GetPerformanceCounter();
     PumpEvents();
     controls->Tick(SDL_GetTicks());
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -136,12 +174,15 @@ class WindowedSession {
     return true;
   }
 
-  // Where the loop is ours to pace: a paused game waits for events.
-  void IdleWhilePaused() const {
+  // Where the loop is ours to pace (not in a browser, which calls each frame
+  // when it draws): a paused game waits for events, and the frame rate is capped.
+  void Pace() const {
     if (paused && !Application::RunInBackground()) SDL_WaitEventTimeout(nullptr, 100);
+    PaceFrame(options.maxFps, frameStart);
   }
 
   void End() {
+    world.GetClock().SetPaused(PauseReason::WindowInactive, false);
     if (options.onStop) options.onStop(world, window.get());
     input->CloseGamepads();
     renderer->DetachGl();
@@ -160,14 +201,8 @@ class WindowedSession {
       if (event.type == SDL_QUIT) Application::Quit();
       controls->HandleEvent(event);
       if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window, world, *window, paused);
-      if (event.type == SDL_APP_WILLENTERBACKGROUND && !paused) {
-        paused = true;
-        world.SendApplicationPause(true);
-      }
-      if (event.type == SDL_APP_DIDENTERFOREGROUND && paused) {
-        paused = false;
-        world.SendApplicationPause(false);
-      }
+      if (event.type == SDL_APP_WILLENTERBACKGROUND) SetWindowPaused(world, paused, true);
+      if (event.type == SDL_APP_DIDENTERFOREGROUND) SetWindowPaused(world, paused, false);
       input->HandleSdlEvent(event, window->Size());
     }
   }
@@ -183,6 +218,7 @@ class WindowedSession {
   long long framesRun = 0;
   double stepCredit = 0.0;
   Uint64 last = 0;
+  Uint64 frameStart = 0;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -214,7 +250,7 @@ int Runner::RunWindowed(World& world) {
 int Runner::RunWindowed(World& world) {
   WindowedSession session(options, world);
   if (!session.Begin(lastError)) return 1;
-  while (session.Frame([this](long long n) { return Done(n); })) session.IdleWhilePaused();
+  while (session.Frame([this](long long n) { return Done(n); })) session.Pace();
   session.End();
   return 0;
 }

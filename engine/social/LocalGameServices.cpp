@@ -19,10 +19,27 @@
 namespace engine::social {
 namespace {
 
+// The name a player reads on the board: the account's full name where the
+// system has one, else the login, and "Player" for administrative accounts
+// (a machine where everyone is "root" says nothing about who plays).
 std::string SystemUserName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
-  return "Player";
+  const passwd* entry = getpwuid(getuid());
+  std::string login;
+  if (const char* user = std::getenv("USER"); user && *user) {
+    login = user;
+  } else if (entry && entry->pw_name) {
+    login = entry->pw_name;
+  }
+  std::string fullName;
+  if (entry && entry->pw_name && login == entry->pw_name && entry->pw_gecos) {
+    fullName = entry->pw_gecos;
+    fullName = fullName.substr(0, fullName.find(','));
+  }
+  if (!fullName.empty() && fullName != login) return fullName;
+  for (const char* administrative : {"", "root", "admin", "administrator", "user", "guest", "nobody"}) {
+    if (login == administrative) return "Player";
+  }
+  return login;
 }
 
 std::string Now() {

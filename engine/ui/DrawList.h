@@ -63,7 +63,14 @@ struct DrawList {
   // Adds one quad given its four corners (top-left, top-right, bottom-right,
   // bottom-left) and the matching texture rectangle.
   void AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture, const Rect& clip);
+  // One triangle with its own texture coordinates (radial fills).
+  void AddTriangle(const glm::vec2 points[3], const glm::vec2 uvs[3], const Color& color, TextureId texture,
+                   const Rect& clip);
   std::size_t QuadCount() const { return indices.size() / 6; }
+
+ private:
+  // Starts a new command unless the last one draws with the same texture and clip.
+  void Use(TextureId texture, const Rect& clip);
 };
 
 struct TextureEntry {

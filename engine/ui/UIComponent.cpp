@@ -99,7 +99,8 @@ Transition* UIComponent::GetTransitionAt(int index) const {
 }
 
 void UIComponent::OnControllerChanged(const Controller& controller) {
-  ApplyController(controller);
+  // Only the children: this component's own gears follow its parent's
+  // controllers, which may share a name with its own ("states").
   const auto snapshot = children;
   for (const auto& child : snapshot) {
     child->ApplyController(controller);

@@ -380,6 +380,10 @@ class UIPackage::Builder {
       }
       text->SetWrap(Bool(c, "wrap", false));
       text->SetLineSpacing(Num(c, "lineSpacing", 0));
+      if (auto it = c.find("shrinkToFit"); it != c.end()) {
+        text->SetShrinkToFit(it->is_object() || (it->is_boolean() && it->get<bool>()),
+                             it->is_object() ? Num(*it, "inset", 0) : 0.0f);
+      }
     } else if (type == "component") {
       const std::string src = Str(c, "src");
       std::string srcPackage = package.name, srcItem = src;

@@ -93,6 +93,7 @@ void GameScene::ConfigCamera(const glm::vec3& pt, const glm::vec3& target) {
   }
   adjuster->GetTransform().SetPosition(pt);
   if (engine::Transform* look = adjuster->LookTarget()) look->SetPosition(target);
+  adjuster->SettleOnNextFrame(kCameraApproach);
 }
 
 void GameScene::FrameGrid(int width, int height) {

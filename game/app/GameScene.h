@@ -38,6 +38,10 @@ class GameScene : public TamberGameFramework::Scene {
   TamberGameFramework::LightingLayer* LightLayer() const { return lightLayer.Get(); }
   void SetLightLayer(TamberGameFramework::LightingLayer* layer);
   CameraAdjuster* GetCameraAdjuster() const { return cameraAdjuster.Get(); }
+  // How far back a new level's camera starts from its framing (world units).
+  static constexpr float kCameraApproach = 6.0f;
+  // The camera has framed the level's board: swipes and keys may steer.
+  bool BoardFramed() const { return !cameraAdjuster.Get() || cameraAdjuster.Get()->Framed(); }
   void SetCameraAdjuster(CameraAdjuster* adjuster);
 
   // Finds the scene's "LightingLayer" and the main camera's framing (adding

@@ -46,6 +46,8 @@ void HueboxApp::BeforeStart() {
     const auto* app = IsNull() ? nullptr : dynamic_cast<const HueboxApp*>(Get());
     return app && app->DeviceQualityLevels() == eDeviceQualityLevels::LOW;
   });
+  // The portrait design stays whole in any window: 9 : 16, with bars around it.
+  engine::Screen::SetFrameAspect(9.0f / 16.0f);
   const auto current = engine::Screen::CurrentResolution();
   if (current.width > 720) {
     engine::Screen::SetResolution(current.width / 2, current.height / 2, engine::Screen::FullScreen());

@@ -25,6 +25,11 @@ void LocalizationConfig::Init() {
                 "Folder danych jest tylko do odczytu: postęp nie zostanie zapisany");
   AddLocalValue("ID_GAME_CONTINUE", "继续", "CONTINUE", "Continuar", "Продолжить", "Kontynuuj");
   AddLocalValue("ID_GAME_NOTHANKS", "不了，谢谢!", "NO, THANKS!", "¡No, gracias!", "Нет, спасибо!", "Nie, dziękuję!");
+  AddLocalValue("ID_GAME_LEVEL_COMPLETE", "过关!", "LEVEL COMPLETE!", "¡Nivel superado!", "Уровень пройден!",
+                "Poziom ukończony!");
+  AddLocalValue("ID_RANK_EMPTY", "过一关，你的名字就会上榜", "Win a level to put your name on the board",
+                "Supera un nivel para entrar en la tabla", "Пройдите уровень, чтобы попасть в таблицу",
+                "Ukończ poziom, aby trafić na tablicę");
   AddLocalValue("ID_GAME_OVER", "游戏结束", "GAME OVER", "Fin del juego", "игра окончена", "Koniec gry");
   AddLocalValue("ID_CUSTOMIZE_MONSTER", "怪物", "MONSTER", "Monstruo", "чудовище", "Wróg");
   AddLocalValue("ID_CUSTOMIZE_PLAYER", "玩家", "PLAYER", "Jugador", "игрок", "Gracz");

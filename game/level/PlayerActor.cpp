@@ -17,7 +17,9 @@
 #include "game/app/lighting/LightEffectBreath.h"
 #include "game/level/CellArea.h"
 #include "game/level/LevelController.h"
+#include "game/ui/HouseAdsPresenter.h"
 #include "game/ui/LeaderboardPresenter.h"
+#include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
@@ -80,14 +82,16 @@ void PlayerActor::Update() {
 }
 
 void PlayerActor::ProcessInput() {
-  if (IsInputDisabled) return;
   engine::Input& input = engine::Input::Current();
-  if (input.TouchCount() > 0 && !TouchIsOnUI()) {
+  if (input.TouchCount() == 0) swipeFromPlayArea = false;
+  if (IsInputDisabled) return;
+  if (input.TouchCount() > 0) {
     // The first touch only; on a desktop the left mouse button is that touch.
     const engine::Touch& touch = input.GetTouch(0);
     if (touch.phase == engine::TouchPhase::Began) {
       lastMoveClickPos = touch.position;
-    } else {
+      swipeFromPlayArea = !TouchIsOnUI() && !UICoversGame();
+    } else if (swipeFromPlayArea && BoardFramed()) {
       Evaluate(touch.position);
     }
   }
@@ -103,7 +107,7 @@ void PlayerActor::ProcessInput() {
   };
   for (const KeyDirection& k : kKeys) {
     if (!input.GetKeyDown(k.key)) continue;
-    if (UICoversGame()) return;  // the keys belong to the popup or card on top
+    if (UICoversGame() || !BoardFramed()) return;  // the keys belong to the popup or card on top
     TakeAction(k.direction);
     IsMoving = true;
     if (IsInputDisabled) return;
@@ -123,10 +127,14 @@ TamberGameFramework::UIManager* PlayerActor::Ui() {
 
 bool PlayerActor::TouchIsOnUI() {
   TamberGameFramework::UIManager* manager = Ui();
-  return manager && manager->IsTouchOnUI();
+  if (manager && manager->IsTouchOnUI()) return true;
+  auto* world = engine::World::CurrentOrNull();
+  auto* houseAds = world ? world->GetSystem<HouseAdsPresenter>() : nullptr;
+  return houseAds && houseAds->TouchIsOnBanner();
 }
 
 bool PlayerActor::UICoversGame() {
+  if (!AdsManager::IsNull() && AdsManager::Get()->FullScreenAdShowing()) return true;
   if (auto* world = engine::World::CurrentOrNull()) {
     if (auto* board = world->GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
   }
@@ -134,6 +142,11 @@ bool PlayerActor::UICoversGame() {
   if (!manager) return false;
   const auto views = manager->OpenedViews();
   return std::any_of(views.begin(), views.end(), [](const TamberGameFramework::UIView* v) { return v->IsPopup(); });
+}
+
+bool PlayerActor::BoardFramed() {
+  GameScene* scene = controller ? controller->ParentScene() : nullptr;
+  return !scene || scene->BoardFramed();
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {

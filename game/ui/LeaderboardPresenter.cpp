@@ -12,6 +12,7 @@
 #include "engine/ui/UIStage.h"
 #include "engine/ui/UIText.h"
 #include "framework/core/AppManager.h"
+#include "game/app/LocalizationConfig.h"
 #include "game/ui/AllInOneBindings.h"
 #include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesIds.h"
@@ -206,15 +207,16 @@ void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
     if (UIComponent* row = addRow(0)) {
       SetText(row, "player", ShortName(services.PlayerName(), kNameLength));
       if (auto* name = row->GetChild("player")) {
-        name->SetXY(32.0f, 0.0f);  // alone in the row, with no rank before it or date under it
-        name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+        name->SetXY(32.0f, name->Y());  // with no rank before it
       }
-      for (const char* unused : {"medal", "rank", "date"}) {
+      if (auto* hint = row->GetChild("date")) hint->SetXY(32.0f, hint->Y());
+      for (const char* unused : {"medal", "rank", "score", "scoreBg"}) {
         if (auto* element = row->GetChild(unused)) element->SetVisible(false);
       }
-      SetText(row, "score", "?");  // as the game screen shows a level not known yet
+      // Under the name, what to do to get on the board.
+      SetText(row, "date", LocalizationConfig::Get()->GetValue("ID_RANK_EMPTY"));
+      if (auto* hint = row->GetChild("date")) hint->SetSize(row->Width() - 64.0f, hint->Height());
       SetColor(row, "bg", ownRow);
-      SetColor(row, "scoreBg", Color::FromBytes(0xB8, 0xB2, 0xD0));
     }
   }
 }

@@ -25,6 +25,8 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
   EXPECT_FALSE(good.options.autoplay);
+  EXPECT_EQ(ParseLaunchOptions({"--fps", "30"}).options.fps, 30);
+  EXPECT_EQ(ParseLaunchOptions({"--fps", "0"}).options.fps, 0) << "no cap";
 
   const auto bot = ParseLaunchOptions({"--autoplay", "--level", "20", "--last-level", "606", "--attempts", "3"});
   ASSERT_EQ(bot.error, "");
@@ -38,6 +40,9 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--frames"},
       {"--frames", "0"},
       {"--frames", "3x"},
+      {"--fps"},
+      {"--fps", "-5"},
+      {"--fps", "100000"},
       {"--data-dir"},
       {"--app-mode", "fast"},
       {"--dump-events"},
