@@ -1,5 +1,7 @@
 #include "engine/core/SceneBuilder.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.h"
@@ -15,6 +17,31 @@ constexpr int kMaxPrefabDepth = 16;
 glm::vec3 ReadVec3(const nlohmann::json& value, const glm::vec3& fallback) {
   if (!value.is_array() || value.size() != 3) return fallback;
   return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+// No field of a scene holds a fraction this large; one that does would overflow
+// the int or float it is read into.
+constexpr double kMaxFieldMagnitude = 1e9;
+
+// The first number of value (not looking into "children" and "components",
+// which are checked entry by entry) that is a fraction past the limit.
+const nlohmann::json* OversizedNumber(const nlohmann::json& value) {
+  if (value.is_number_float()) {
+    const double x = value.get<double>();
+    return std::isfinite(x) && std::abs(x) <= kMaxFieldMagnitude ? nullptr : &value;
+  }
+  if (value.is_array()) {
+    for (const auto& item : value) {
+      if (const auto* found = OversizedNumber(item)) return found;
+    }
+  }
+  if (value.is_object()) {
+    for (const auto& [key, item] : value.items()) {
+      if (key == "children" || key == "components") continue;
+      if (const auto* found = OversizedNumber(item)) return found;
+    }
+  }
+  return nullptr;
 }
 
 class SuspendLifecycle {
@@ -67,6 +94,11 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
                                  const std::string& context) {
   if (!node.is_object()) {
     Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
+    return nullptr;
+  }
+  if (const auto* number = OversizedNumber(node)) {
+    Debug::LogWarning(fmt::format("{}: an object entry holds the number {}, past any field's range; it is skipped",
+                                  context, number->dump()));
     return nullptr;
   }
   SceneObject* object = nullptr;
@@ -139,6 +171,12 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
       continue;
     }
     const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
+    if (const auto* number = OversizedNumber(entry)) {
+      Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
+                                    "skipped",
+                                    context, type, object.Name(), number->dump()));
+      continue;
+    }
     auto component = ComponentRegistry::Create(type);
     if (!component) {
       Debug::LogWarning(
