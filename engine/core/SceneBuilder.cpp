@@ -1,10 +1,9 @@
 #include "engine/core/SceneBuilder.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,31 +16,6 @@ constexpr int kMaxPrefabDepth = 16;
 glm::vec3 ReadVec3(const nlohmann::json& value, const glm::vec3& fallback) {
   if (!value.is_array() || value.size() != 3) return fallback;
   return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
-// No field of a scene holds a fraction this large; one that does would overflow
-// the int or float it is read into.
-constexpr double kMaxFieldMagnitude = 1e9;
-
-// The first number of value (not looking into "children" and "components",
-// which are checked entry by entry) that is a fraction past the limit.
-const nlohmann::json* OversizedNumber(const nlohmann::json& value) {
-  if (value.is_number_float()) {
-    const double x = value.get<double>();
-    return std::isfinite(x) && std::abs(x) <= kMaxFieldMagnitude ? nullptr : &value;
-  }
-  if (value.is_array()) {
-    for (const auto& item : value) {
-      if (const auto* found = OversizedNumber(item)) return found;
-    }
-  }
-  if (value.is_object()) {
-    for (const auto& [key, item] : value.items()) {
-      if (key == "children" || key == "components") continue;
-      if (const auto* found = OversizedNumber(item)) return found;
-    }
-  }
-  return nullptr;
 }
 
 class SuspendLifecycle {
@@ -96,7 +70,7 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
     return nullptr;
   }
-  if (const auto* number = OversizedNumber(node)) {
+  if (const auto* number = FindOversizedNumber(node, {"children", "components"})) {
     Debug::LogWarning(fmt::format("{}: an object entry holds the number {}, past any field's range; it is skipped",
                                   context, number->dump()));
     return nullptr;
@@ -171,7 +145,7 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
       continue;
     }
     const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
-    if (const auto* number = OversizedNumber(entry)) {
+    if (const auto* number = FindOversizedNumber(entry)) {
       Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
                                     "skipped",
                                     context, type, object.Name(), number->dump()));
