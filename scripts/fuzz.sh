@@ -7,6 +7,7 @@
 #
 #   scripts/fuzz.sh --minutes N [--targets stage,scene,...] [--jobs J]
 set -euo pipefail
+shopt -s nullglob
 cd "$(dirname "$0")/.."
 
 minutes=1 targets="" jobs=1
@@ -45,7 +46,7 @@ for name in $targets; do
   (cd build/fuzz && tests/fuzz/fuzz_"$name" "../../$work" ../../tests/fuzz/corpus/"$name" \
     ../../tests/fuzz/regressions/"$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
     -malloc_limit_mb=1024 -timeout=10 "${parallel[@]}" -artifact_prefix="../../$artifacts/" >"../../$log" 2>&1) || true
-  runs=$(grep -h 'stat::number_of_executed_units' "$log" build/fuzz/fuzz-*.log 2>/dev/null | awk '{ s += $2 } END { print s + 0 }')
+  runs=$(awk '/stat::number_of_executed_units/ { s += $2 } END { print s + 0 }' "$log" build/fuzz/fuzz-*.log)
   crashes=$(( $(find "$artifacts" -type f | wc -l) - before ))
   printf '%-10s %12s %10s %8s\n' "$name" "$runs" "$(( runs / (seconds > 0 ? seconds : 1) ))" "$crashes" >>"$report"
   [ "$crashes" -eq 0 ] || failed=1

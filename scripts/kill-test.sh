@@ -43,7 +43,7 @@ stored_level() {
   echo "${level:-1}"
 }
 
-corrupt=0 regressions=0 notResumed=0 killed=0 finished=0
+corrupt=0 regressions=0 notResumed=0 killed=0 finished=0 rounds=1
 previous=1
 start=$(date +%s)
 for ((i = 1; i <= kills; i++)); do
@@ -51,10 +51,14 @@ for ((i = 1; i <= kills; i++)); do
   "$exe" --headless --autoplay --attempts 3 --data-dir "$data" --dump-events "$events" >/dev/null 2>"$work/stderr" &
   pid=$!
   sleep "$(awk -v max="$maxDelay" -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.3f", 0.2 + rand() * max }')"
-  if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
-  wait "$pid" 2>/dev/null || true
+  kill -9 "$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" 2>/dev/null || status=$?
+  endedItself=0
+  if [ "$status" = 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)) endedItself=1; fi
 
-  check=$(sqlite3 -readonly "$db" "PRAGMA integrity_check;" 2>&1 || true)
+  check=ok
+  [ -e "$db" ] && check=$(sqlite3 -readonly "$db" "PRAGMA integrity_check;" 2>&1 || true)  # none yet is no damage
   if [ "$check" != ok ]; then
     corrupt=$((corrupt + 1))
     echo "kill $i: the database fails its check: $check" >&2
@@ -72,7 +76,13 @@ for ((i = 1; i <= kills; i++)); do
   fi
   previous=$level
   rm -f "$events"
+  if [ "$endedItself" = 1 ]; then
+    # The bot reached the last level (or gave one up): the next round starts afresh.
+    rounds=$((rounds + 1))
+    rm -rf "$data"
+    previous=1
+  fi
 done
-echo "kill test: $kills runs ($killed killed, $finished ended by themselves) in $(( $(date +%s) - start )) s;" \
-  "levels 1 -> $previous; corrupt databases: $corrupt; regressions: $regressions; starts not resumed: $notResumed"
+echo "kill test: $kills runs ($killed killed, $finished ended by themselves) in $(( $(date +%s) - start )) s," \
+  "$rounds rounds from level 1; corrupt databases: $corrupt; regressions: $regressions; starts not resumed: $notResumed"
 [ $corrupt -eq 0 ] && [ $regressions -eq 0 ] && [ $notResumed -eq 0 ]

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -67,6 +68,11 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
                                  const std::string& context) {
   if (!node.is_object()) {
     Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
+    return nullptr;
+  }
+  if (const auto* number = FindOversizedNumber(node, {"children", "components"})) {
+    Debug::LogWarning(fmt::format("{}: an object entry holds the number {}, past any field's range; it is skipped",
+                                  context, number->dump()));
     return nullptr;
   }
   SceneObject* object = nullptr;
@@ -139,6 +145,12 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
       continue;
     }
     const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
+    if (const auto* number = FindOversizedNumber(entry)) {
+      Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
+                                    "skipped",
+                                    context, type, object.Name(), number->dump()));
+      continue;
+    }
     auto component = ComponentRegistry::Create(type);
     if (!component) {
       Debug::LogWarning(

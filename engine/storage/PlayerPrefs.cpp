@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <ctime>
 #include <limits>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AssetPackageSource.h"
 #include "engine/ui/UIButton.h"
@@ -536,6 +537,11 @@ std::shared_ptr<UIPackage> UIPackage::LoadFromJson(const std::string& name, cons
   json doc = json::parse(jsonText, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Debug::LogWarning(fmt::format("UI package '{}' is not valid JSON (or not an object); it is empty", name));
+    return package;
+  }
+  if (const auto* number = FindOversizedNumber(doc)) {
+    Debug::LogWarning(fmt::format("UI package '{}' holds the number {}, past any field's range; it is empty", name,
+                                  number->dump()));
     return package;
   }
   if (auto it = doc.find("components"); it != doc.end() && it->is_object()) {

@@ -34,12 +34,13 @@ std::int32_t ReadInt(const json& entry, const char* key, const std::string& wher
   return std::int32_t(value);
 }
 
-float ReadFloat(const json& entry, const char* key, const std::string& where) {
+float ReadFloat(const json& entry, const char* key, const std::string& where, float max) {
   const auto it = entry.find(key);
   if (it == entry.end()) return 0.0f;
   if (!it->is_number()) throw StageError{fmt::format("{} has a {} that is not a number", where, key)};
   const double value = it->get<double>();
   if (!std::isfinite(value) || value < 0.0) throw StageError{fmt::format("{} has a {} below 0", where, key)};
+  if (value > max) throw StageError{fmt::format("{} has a {} above {}", where, key, max)};
   return float(value);
 }
 
@@ -85,13 +86,10 @@ StageConfig ParseTree(const json& root) {
     m.X = ReadInt(entry, "X", where, true);
     m.Y = ReadInt(entry, "Y", where, true);
     m.MoveDirection = ReadDirection(entry, where);
-    m.Speed = ReadFloat(entry, "Speed", where);
+    m.Speed = ReadFloat(entry, "Speed", where, StageConfig::kMaxSpeed);
     m.FirstOffset = ReadInt(entry, "FirstOffset", where, false);
     m.SecondOffset = ReadInt(entry, "SecondOffset", where, false);
     m.LightSource = ReadBool(entry, "LightSource", where);
-    if (!(m.Speed <= StageConfig::kMaxSpeed)) {
-      throw StageError{fmt::format("{} has a Speed above {} cells per second", where, StageConfig::kMaxSpeed)};
-    }
     if (std::abs(std::int64_t(m.FirstOffset)) > StageConfig::kMaxOffset ||
         std::abs(std::int64_t(m.SecondOffset)) > StageConfig::kMaxOffset) {
       throw StageError{fmt::format("{} has a patrol leg longer than {} cells", where, StageConfig::kMaxOffset)};

@@ -505,6 +505,10 @@ TEST(BadPackages, ClearWarningsAndUsableComponents) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->NumChildren(), 0);
   EXPECT_TRUE(log.Contains("no component named 'Anything'"));
+  // A fraction no float or int field can hold (a fuzz find) leaves the package empty.
+  auto huge = UIPackage::LoadFromJson("Huge", R"({"components": {"A": {"width": 1e300}}})", {});
+  EXPECT_TRUE(log.Contains("UI package 'Huge' holds the number 1e+300"));
+  EXPECT_FALSE(huge->HasComponent("A"));
 
   const std::string text = R"({
     "pictures": { "ghost": "ghost.png" },

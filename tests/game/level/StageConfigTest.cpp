@@ -61,6 +61,7 @@ TEST(StageConfigParse, RefusesBrokenDescriptionsWithTheReason) {
       {R"({"ObstacleConfigs": [{"X": 3, "Y": 4294967300}]})", "out of range"},
       {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 1, "FirstOffset": 2, "Speed": 1e30}]})",
        "Speed above 100"},
+      {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "Speed": 1e300}]})", "Speed above 100"},
       {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 1, "FirstOffset": 2147483647, "Speed": 2}]})",
        "longer than 1000 cells"},
       {R"({"MonsterConfigs": [{"X": 5, "Y": 5, "MoveDirection": 2, "SecondOffset": -2147483648, "Speed": 2}]})",
