@@ -186,6 +186,8 @@ class MixerBackend final : public AudioBackend {
   std::set<const AudioClip*> failed;
 };
 
+AudioOutput defaultOutput = AudioOutput::Device;
+
 VoiceId NextVoiceId() {
   static VoiceId next = 0;
   return ++next;
@@ -193,7 +195,15 @@ VoiceId NextVoiceId() {
 
 }  // namespace
 
-AudioSystem::AudioSystem() {
+AudioOutput AudioSystem::DefaultOutput() { return defaultOutput; }
+
+void AudioSystem::SetDefaultOutput(AudioOutput output) { defaultOutput = output; }
+
+AudioSystem::AudioSystem(AudioOutput output) {
+  if (output == AudioOutput::Silent) {
+    backend = std::make_unique<SilentBackend>();
+    return;
+  }
   std::string error;
   backend = MixerBackend::Open(error);
   if (!backend) {

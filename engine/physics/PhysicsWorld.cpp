@@ -351,14 +351,18 @@ struct PhysicsWorld::Impl {
   std::vector<WeakRef<SceneObject>> PullTransforms() {
     std::vector<WeakRef<SceneObject>> reshaped;
     PoseCache poses;
+    const std::uint64_t stamp = Transform::LatestChangeStamp();
     for (auto& entry : colliders) {
       if (!entry->object) continue;
-      const PhysicsPose pose = poses.Of(entry->owner->GetTransform());
-      if (pose == entry->pose) continue;
+      const Transform& transform = entry->owner->GetTransform();
+      if (!transform.ChangedSince(entry->checkedAt)) continue;  // most colliders are still cells
+      const PhysicsPose pose = poses.Of(transform);
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
         continue;
       }
+      entry->checkedAt = stamp;
+      if (pose == entry->pose) continue;
       entry->pose = pose;
       entry->object->setWorldTransform(ColliderTransform(pose, *entry->collider));
       entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,23 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
   }
 }
 
+// Nobody sees or hears a headless run: no GL (the renderer's null backend)
+// and silent audio, which keeps the sounds' time without mixing them.
+class HeadlessOutputs {
+ public:
+  explicit HeadlessOutputs(World& world) : audio(AudioSystem::DefaultOutput()) {
+    world.GetOrAddSystem<Input>();
+    world.GetOrAddSystem<RenderSystem>();
+    AudioSystem::SetDefaultOutput(AudioOutput::Silent);
+  }
+  ~HeadlessOutputs() { AudioSystem::SetDefaultOutput(audio); }
+  HeadlessOutputs(const HeadlessOutputs&) = delete;
+  HeadlessOutputs& operator=(const HeadlessOutputs&) = delete;
+
+ private:
+  AudioOutput audio;
+};
+
 }  // namespace
 
 bool Runner::Done(long long framesRun) const {
@@ -54,8 +72,7 @@ int Runner::Run(World& world) {
 }
 
 int Runner::RunHeadless(World& world) {
-  world.GetOrAddSystem<Input>();
-  world.GetOrAddSystem<RenderSystem>();
+  const HeadlessOutputs outputs(world);
   if (options.onStart) options.onStart(world, nullptr);
   long long framesRun = 0;
   while (!Done(framesRun)) {
