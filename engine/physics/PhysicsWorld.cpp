@@ -128,12 +128,22 @@ void Guarded(SceneObject& object, Call&& call) {
   }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- Impl
 
+// Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (about
+// 4 MB); a level keeps a few dozen pairs touching, and past the pools Bullet
+// simply allocates.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
