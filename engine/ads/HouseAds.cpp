@@ -88,8 +88,22 @@ class HouseBanner final : public BannerView {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> frameClockDefault{false};
+}  // namespace
+
+void HouseAdProvider::SetFrameClockDefault(bool value) { frameClockDefault = value; }
+
+void HouseAdProvider::UseFrameClock(bool value) {
+  {
+    std::lock_guard guard(lock);
+    frameClock = value;
+  }
+  wake.notify_all();
+}
+
 HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay)
-    : fill(fill), loadDelay(loadDelay), random(seed) {
+    : fill(fill), loadDelay(loadDelay), random(seed), frameClock(frameClockDefault.load()) {
   worker = std::thread([this] { Run(); });
 }
 
@@ -167,10 +181,17 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
     shownElapsed = 0.0f;
     rewardSent = false;
   }
-  if (slot->kind == Showing::Interstitial) Post([slot] { Fire(slot->interstitial, *slot, &InterstitialAd::OnAdOpening); });
+  if (slot->kind == Showing::Interstitial)
+    Post([slot] { Fire(slot->interstitial, *slot, &InterstitialAd::OnAdOpening); });
 }
 
 void HouseAdProvider::Update(float realDelta) {
+  if (frameClock) {
+    std::unique_lock guard(lock);
+    frameNow += double(realDelta);
+    wake.notify_all();
+    wake.wait(guard, [this] { return stopping || (!FrontDueByFrames() && running == 0); });
+  }
   bool earn = false;
   bool close = false;
   std::shared_ptr<Slot> slot;
@@ -223,30 +244,39 @@ void HouseAdProvider::SetBannerVisible(bool visible) {
 }
 
 void HouseAdProvider::Post(std::function<void()> job, float delaySeconds) {
-  const auto due = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delaySeconds));
+  const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<float>(delaySeconds));
   {
     std::lock_guard guard(lock);
+    const double frameDue = frameNow + double(delaySeconds);
     // Keep jobs in due order; equal times keep the order they were posted in.
-    const auto at = std::upper_bound(jobs.begin(), jobs.end(), due, [](auto t, const Job& j) { return t < j.due; });
-    jobs.insert(at, Job{due, std::move(job)});
+    const auto at =
+        frameClock ? std::upper_bound(jobs.begin(), jobs.end(), frameDue,
+                                      [](double t, const Job& j) { return t < j.frameDue; })
+                   : std::upper_bound(jobs.begin(), jobs.end(), due, [](auto t, const Job& j) { return t < j.due; });
+    jobs.insert(at, Job{due, frameDue, std::move(job)});
   }
   wake.notify_all();
+}
+
+bool HouseAdProvider::WaitForDueJob(std::unique_lock<std::mutex>& guard) {
+  if (jobs.empty() || (frameClock && !FrontDueByFrames())) {
+    wake.wait(guard);
+    return false;
+  }
+  if (frameClock) return true;
+  if (wake.wait_until(guard, jobs.front().due) == std::cv_status::no_timeout &&
+      std::chrono::steady_clock::now() < jobs.front().due) {
+    return false;  // woken early: look again
+  }
+  return !jobs.empty() && std::chrono::steady_clock::now() >= jobs.front().due;
 }
 
 void HouseAdProvider::Run() {
   std::unique_lock guard(lock);
   while (true) {
     if (stopping) return;
-    if (jobs.empty()) {
-      wake.wait(guard);
-      continue;
-    }
-    if (wake.wait_until(guard, jobs.front().due) == std::cv_status::no_timeout &&
-        std::chrono::steady_clock::now() < jobs.front().due) {
-      continue;  // woken early: look again
-    }
-    if (jobs.empty() || std::chrono::steady_clock::now() < jobs.front().due) continue;
+    if (!WaitForDueJob(guard) || stopping || jobs.empty()) continue;
     Job job = std::move(jobs.front());
     jobs.pop_front();
     ++running;
@@ -260,7 +290,10 @@ void HouseAdProvider::Run() {
 
 void HouseAdProvider::Flush() {
   std::unique_lock guard(lock);
-  wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
+  wake.wait(guard, [this] {
+    const bool queued = frameClock ? FrontDueByFrames() : !jobs.empty();
+    return (!queued && running == 0) || stopping;
+  });
 }
 
 // --- the provider in use ---
@@ -277,6 +310,12 @@ AdProvider& Provider() {
   std::lock_guard guard(providerLock);
   if (!Installed()) Installed() = std::make_shared<HouseAdProvider>();
   return *Installed();
+}
+
+void UseFrameClockForHouseAds(bool value) {
+  HouseAdProvider::SetFrameClockDefault(value);
+  std::lock_guard guard(providerLock);
+  if (auto* house = dynamic_cast<HouseAdProvider*>(Installed().get())) house->UseFrameClock(value);
 }
 
 void SetProvider(std::shared_ptr<AdProvider> provider) {

@@ -33,14 +33,13 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   enum class Showing { None, Interstitial, Rewarded };
   struct Presentation {
     Showing showing = Showing::None;
-    float elapsed = 0.0f;     // seconds on screen
-    bool closeable = false;   // the close button may be pressed
+    float elapsed = 0.0f;    // seconds on screen
+    bool closeable = false;  // the close button may be pressed
     bool rewardEarned = false;
     bool bannerVisible = false;
   };
 
-  explicit HouseAdProvider(AdFill fill = AdFill::Always, std::uint32_t seed = 1,
-                           float loadDelay = kDefaultLoadDelay);
+  explicit HouseAdProvider(AdFill fill = AdFill::Always, std::uint32_t seed = 1, float loadDelay = kDefaultLoadDelay);
   ~HouseAdProvider() override;
 
   void Initialize(AdCallback onInitialized) override;
@@ -56,8 +55,15 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   void SetAutoClose(bool value) { autoClose = value; }
   AdFill Fill() const { return fill; }
   void SetFill(AdFill value) { fill = value; }
-  // Waits until the worker has delivered everything queued (tests).
+  // Waits until the worker has delivered everything queued (tests); on the
+  // frame clock, everything due by now.
   void Flush();
+  // Headless runs count the delays in the time the frames give Update, and
+  // Update returns once the worker has delivered what fell due: the same
+  // run then sees the same ads at the same frames, however fast it goes.
+  void UseFrameClock(bool value);
+  // Whether providers made from now on start on the frame clock.
+  static void SetFrameClockDefault(bool value);
 
   // Internal: the ad objects report to their provider.
   struct Slot;
@@ -68,6 +74,8 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
  private:
   void Post(std::function<void()> job, float delaySeconds = 0.0f);
   void Run();
+  // True when the front job may run now; false after a wait (look again).
+  bool WaitForDueJob(std::unique_lock<std::mutex>& guard);
   bool NextLoadFills();
 
   std::atomic<AdFill> fill;
@@ -78,8 +86,12 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   std::condition_variable wake;
   struct Job {
     std::chrono::steady_clock::time_point due;
+    double frameDue = 0.0;  // on the frame clock
     std::function<void()> run;
   };
+  bool FrontDueByFrames() const { return !jobs.empty() && jobs.front().frameDue <= frameNow; }
+  std::atomic<bool> frameClock;
+  double frameNow = 0.0;  // seconds the frames gave Update
   std::deque<Job> jobs;
   int running = 0;
   bool stopping = false;
@@ -89,5 +101,8 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   bool bannerVisible = false;
   std::thread worker;
 };
+
+// The house provider in use, and those made later, on the frame clock or not.
+void UseFrameClockForHouseAds(bool value);
 
 }  // namespace engine::ads

@@ -296,7 +296,7 @@ struct PhysicsWorld::Impl {
     }
     btVector3 inertia(0, 0, 0);
     if (dynamic && !entry->children.empty()) entry->compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry->compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, CollisionShapeOf(*entry), inertia);
     info.m_startWorldTransform = btTransform(ToBt(pose.rotation), ToBt(pose.position));
     info.m_friction = friction;
     info.m_restitution = bounciness;
@@ -325,6 +325,17 @@ struct PhysicsWorld::Impl {
     rigidbody.entry = entry.get();
     bodies.push_back(std::move(entry));
     return rigidbody.entry;
+  }
+
+  // A body of one centred solid collider collides through that collider's own
+  // shape: the same transforms and contacts as through a compound of one
+  // child, without the compound's per-pair bookkeeping. The compound still
+  // gives the mass properties.
+  static btCollisionShape* CollisionShapeOf(const PhysicsBodyEntry& entry) {
+    if (entry.children.size() == 1 && entry.children.front()->collider->ShapeCenter() == glm::vec3(0.0f)) {
+      return entry.children.front()->shape.get();
+    }
+    return entry.compound.get();
   }
 
   void AddColliderObject(Collider& collider, SceneObject& object, const PhysicsPose& pose,

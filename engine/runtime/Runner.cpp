@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -43,15 +44,21 @@ void HandleWindowEvent(const SDL_WindowEvent& event, World& world, const Window&
 }
 
 // Nobody sees or hears a headless run: no GL (the renderer's null backend)
-// and silent audio, which keeps the sounds' time without mixing them.
+// and silent audio, which keeps the sounds' time without mixing them. Its
+// house ads count their delays in frame time, so a run does not depend on
+// how fast the machine is.
 class HeadlessOutputs {
  public:
   explicit HeadlessOutputs(World& world) : audio(AudioSystem::DefaultOutput()) {
     world.GetOrAddSystem<Input>();
     world.GetOrAddSystem<RenderSystem>();
     AudioSystem::SetDefaultOutput(AudioOutput::Silent);
+    ads::UseFrameClockForHouseAds(true);
   }
-  ~HeadlessOutputs() { AudioSystem::SetDefaultOutput(audio); }
+  ~HeadlessOutputs() {
+    ads::UseFrameClockForHouseAds(false);
+    AudioSystem::SetDefaultOutput(audio);
+  }
   HeadlessOutputs(const HeadlessOutputs&) = delete;
   HeadlessOutputs& operator=(const HeadlessOutputs&) = delete;
 
