@@ -187,10 +187,10 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
 
 void HouseAdProvider::Update(float realDelta) {
   if (frameClock) {
+    // The worker runs jobs only while this waits, so the game sees them at the same frame every run.
     std::unique_lock guard(lock);
     frameNow += double(realDelta);
-    wake.notify_all();
-    wake.wait(guard, [this] { return stopping || (!FrontDueByFrames() && running == 0); });
+    DrainDueJobs(guard);
   }
   bool earn = false;
   bool close = false;
@@ -260,7 +260,7 @@ void HouseAdProvider::Post(std::function<void()> job, float delaySeconds) {
 }
 
 bool HouseAdProvider::WaitForDueJob(std::unique_lock<std::mutex>& guard) {
-  if (jobs.empty() || (frameClock && !FrontDueByFrames())) {
+  if (jobs.empty() || (frameClock && !(draining && FrontDueByFrames()))) {
     wake.wait(guard);
     return false;
   }
@@ -288,12 +288,18 @@ void HouseAdProvider::Run() {
   }
 }
 
+void HouseAdProvider::DrainDueJobs(std::unique_lock<std::mutex>& guard) {
+  if (!FrontDueByFrames() && running == 0) return;
+  draining = true;
+  wake.notify_all();
+  wake.wait(guard, [this] { return stopping || (!FrontDueByFrames() && running == 0); });
+  draining = false;
+}
+
 void HouseAdProvider::Flush() {
   std::unique_lock guard(lock);
-  wake.wait(guard, [this] {
-    const bool queued = frameClock ? FrontDueByFrames() : !jobs.empty();
-    return (!queued && running == 0) || stopping;
-  });
+  if (frameClock) return DrainDueJobs(guard);
+  wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
 }
 
 // --- the provider in use ---

@@ -76,6 +76,8 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   void Run();
   // True when the front job may run now; false after a wait (look again).
   bool WaitForDueJob(std::unique_lock<std::mutex>& guard);
+  // Frame clock: lets the worker run what fell due and waits until it has.
+  void DrainDueJobs(std::unique_lock<std::mutex>& guard);
   bool NextLoadFills();
 
   std::atomic<AdFill> fill;
@@ -92,6 +94,7 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   bool FrontDueByFrames() const { return !jobs.empty() && jobs.front().frameDue <= frameNow; }
   std::atomic<bool> frameClock;
   double frameNow = 0.0;  // seconds the frames gave Update
+  bool draining = false;  // Update waits for the jobs that fell due
   std::deque<Job> jobs;
   int running = 0;
   bool stopping = false;
