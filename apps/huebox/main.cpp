@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     adSeed = std::random_device{}();  // flaky fills differ from run to run, so retries come at different moments
   }
   if (options.ads || recorded) {
-    auto provider = AdProviderFor(adFill, adSeed, recorded);
+    auto provider = AdProviderFor(adFill, adSeed, recorded || options.headless);
     if (replay) provider->LockAutoClose(replay->Played().header.autoCloseAds);
     engine::ads::SetProvider(provider);
   }

@@ -288,6 +288,13 @@ void HouseAdProvider::Flush() {
   wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
 }
 
+namespace {
+std::atomic<HouseAdProvider::Pacing> defaultPacing{HouseAdProvider::kDefaultPacing};
+}  // namespace
+
+void HouseAdProvider::SetDefaultPacing(Pacing value) { defaultPacing = value; }
+HouseAdProvider::Pacing HouseAdProvider::DefaultPacing() { return defaultPacing.load(); }
+
 // --- the provider in use ---
 
 namespace {
@@ -300,7 +307,10 @@ std::shared_ptr<AdProvider>& Installed() {
 
 AdProvider& Provider() {
   std::lock_guard guard(providerLock);
-  if (!Installed()) Installed() = std::make_shared<HouseAdProvider>();
+  if (!Installed()) {
+    Installed() = std::make_shared<HouseAdProvider>(AdFill::Always, 1, HouseAdProvider::kDefaultLoadDelay,
+                                                    HouseAdProvider::DefaultPacing());
+  }
   return *Installed();
 }
 

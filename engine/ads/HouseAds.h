@@ -53,6 +53,11 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
 
   explicit HouseAdProvider(AdFill fill = AdFill::Always, std::uint32_t seed = 1,
                            float loadDelay = kDefaultLoadDelay, Pacing pacing = kDefaultPacing);
+  // The pacing of providers made without one named (the default provider):
+  // headless runs pace by frames, so that a run does not depend on how fast
+  // the machine is.
+  static void SetDefaultPacing(Pacing value);
+  static Pacing DefaultPacing();
   ~HouseAdProvider() override;
 
   void Initialize(AdCallback onInitialized) override;

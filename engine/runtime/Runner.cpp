@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -89,6 +90,31 @@ bool CheckVideoDriver(const RunOptions& options, std::string& error) {
   return false;
 }
 
+// Nobody sees or hears a headless run: no GL (the renderer's null backend)
+// and silent audio, which keeps the sounds' time without mixing them. Its
+// house ads count their delays in frame time, so a run does not depend on
+// how fast the machine is.
+class HeadlessOutputs {
+ public:
+  explicit HeadlessOutputs(World& world) : audio(AudioSystem::DefaultOutput()) {
+    world.GetOrAddSystem<Input>();
+    world.GetOrAddSystem<RenderSystem>();
+    AudioSystem::SetDefaultOutput(AudioOutput::Silent);
+    pacing = ads::HouseAdProvider::DefaultPacing();
+    ads::HouseAdProvider::SetDefaultPacing(ads::HouseAdProvider::Pacing::Frames);
+  }
+  ~HeadlessOutputs() {
+    ads::HouseAdProvider::SetDefaultPacing(pacing);
+    AudioSystem::SetDefaultOutput(audio);
+  }
+  HeadlessOutputs(const HeadlessOutputs&) = delete;
+  HeadlessOutputs& operator=(const HeadlessOutputs&) = delete;
+
+ private:
+  AudioOutput audio;
+  ads::HouseAdProvider::Pacing pacing;
+};
+
 }  // namespace
 
 bool Runner::Done(long long framesRun) const {
@@ -103,8 +129,7 @@ int Runner::Run(World& world) {
 }
 
 int Runner::RunHeadless(World& world) {
-  world.GetOrAddSystem<Input>();
-  world.GetOrAddSystem<RenderSystem>();
+  const HeadlessOutputs outputs(world);
   if (options.onStart) options.onStart(world, nullptr);
   long long framesRun = 0;
   while (!Done(framesRun)) {

@@ -2,6 +2,7 @@
 // closing and rewarding.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,23 @@ TEST(HouseAds, InterstitialOpensAndClosesOnlyAfterTwoSeconds) {
   EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::None);
   EXPECT_THAT(events.names, ElementsAre("loaded", "opening", "closed"));
   EXPECT_TRUE(events.allOffMain);
+}
+
+// Paced by frames a load takes its delay in frame time, however long the
+// frames really take, and is delivered by the Update in which it fell due.
+TEST(HouseAds, PacedByFramesLoadsFinishInFrameTimeWithinUpdate) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.25f, HouseAdProvider::Pacing::Frames);
+  Events events;
+  auto ad = provider->CreateInterstitial("unit");
+  ad->OnAdLoaded = events.Note("loaded");
+  ad->LoadAd(AdRequest{});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // longer than the delay in real time
+  provider->Update(0.2f);
+  EXPECT_FALSE(ad->IsLoaded());
+  provider->Update(0.1f);
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_THAT(events.names, ElementsAre("loaded")) << "delivered before Update returned";
+  EXPECT_FALSE(events.allOffMain) << "delivered on the thread that steps the frames";
 }
 
 TEST(HouseAds, RewardComesAfterFiveSecondsAndClosingEarlyEarnsNothing) {
