@@ -1,4 +1,9 @@
-# Every third-party library the project links, found the way Debian 12 ships it.
+# Every third-party library the project links, found the way Debian 12 ships it
+# (or, for the web build, as scripts/web-deps.sh builds them into its prefix).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/DependenciesWeb.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -21,10 +26,10 @@ add_library(huebox_bullet INTERFACE)
 target_include_directories(huebox_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(huebox_bullet INTERFACE ${BULLET_LIBRARIES})
 
-find_package(PhysFS REQUIRED)
-add_library(huebox_physfs INTERFACE)
-target_include_directories(huebox_physfs SYSTEM INTERFACE ${PHYSFS_INCLUDE_DIR})
-target_link_libraries(huebox_physfs INTERFACE ${PHYSFS_LIBRARY})
+# Asset bundles are zip archives, read with zlib's minizip (also on the web).
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+add_library(huebox_minizip INTERFACE)
+target_link_libraries(huebox_minizip INTERFACE PkgConfig::MINIZIP)
 
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 add_library(huebox_tweeny INTERFACE)

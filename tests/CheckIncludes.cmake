@@ -7,6 +7,7 @@
 #   cmake -DSOURCE_DIR=<checkout> -P tests/CheckIncludes.cmake
 #
 # A rule is a unit (a folder, or a single file) and the units it may include.
+# A unit may also forbid a folder that its rule allows (forbid_<unit>).
 # A file belongs to the longest unit that is a prefix of its path; folders
 # not named here belong to their layer (or, under game/, to the game's
 # feature rule below), so a new folder needs no edit until it is shared.
@@ -31,10 +32,13 @@ set(rule_game/shared game/shared ${_level_data} ${_below_game})
 set(rule_game/level/grid game/level/grid ${_level_data})
 set(rule_game/level game/level game/level/grid game/shared ${_below_game})
 set(rule_game/ui game/ui game/level game/level/grid game/shared ${_below_game})
-# The composition root: the application, its scenes and states.
-set(rule_game/app game/app game/ui game/level game/level/grid game/shared ${_below_game})
-# Any other game folder (a feature: the bot, the editor) builds on the assembled game.
-set(rule_game game/app game/ui game/level game/level/grid game/shared ${_below_game})
+# The composition root: the application, its scenes and states; it puts every folder together.
+set(rule_game/app game ${_below_game})
+# Any other game folder is a feature (the bot, the editor, the showcase): it
+# builds on the level, the views and the shared types, and on other features,
+# but never on the composition root that registers it.
+set(rule_game game ${_below_game})
+set(forbid_game game/app)
 set(rule_apps apps game ${_below_game})
 set(_units game/level/SharedTypes.h game/level/StageConfig.h game/level/grid game/level game/ui game/shared game/app
            game engine framework services apps)
@@ -111,6 +115,12 @@ foreach(f IN LISTS _files)
       if(inc STREQUAL a OR at EQUAL 0)
         set(ok TRUE)
         break()
+      endif()
+    endforeach()
+    foreach(a IN LISTS forbid_${unit})
+      string(FIND "${inc}" "${a}/" at)
+      if(at EQUAL 0)
+        set(ok FALSE)
       endif()
     endforeach()
     if(NOT ok)

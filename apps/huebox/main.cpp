@@ -1,8 +1,10 @@
 // The game executable.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "apps/huebox/EventDump.h"
 #include "apps/huebox/LaunchOptions.h"
+#include "apps/huebox/RecordedSession.h"
 #include "apps/huebox/SwipeScript.h"
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/HouseAds.h"
@@ -19,6 +22,7 @@
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runner.h"
@@ -28,6 +32,8 @@
 #include "game/app/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
+#include "services/audio/AudioManager.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 
 namespace {
 
@@ -37,6 +43,17 @@ std::filesystem::path DefaultDataDir() {
   std::filesystem::path path(pref);
   SDL_free(pref);
   return path;
+}
+
+// $XDG_CONFIG_HOME/huebox, else ~/.config/huebox; empty when neither can be told.
+std::filesystem::path DefaultConfigDir() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+    return std::filesystem::path(config) / "huebox";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return std::filesystem::path(home) / ".config" / "huebox";
+  }
+  return {};
 }
 
 // The languages of the text table by their short names on the command line.
@@ -54,8 +71,10 @@ engine::ads::AdFill AdFillOption(const std::string& name) {
   return engine::ads::AdFill::Always;
 }
 
-bool PrepareDataDir(const std::filesystem::path& dir) {
+bool PrepareDataDir(const std::filesystem::path& given) {
   std::error_code error;
+  // Resolved once: bundle addresses and relative paths are built from it later.
+  const std::filesystem::path dir = std::filesystem::absolute(given, error).lexically_normal();
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::fprintf(stderr, "huebox: cannot use the data folder '%s': %s\n", dir.c_str(), error.message().c_str());
@@ -64,6 +83,29 @@ bool PrepareDataDir(const std::filesystem::path& dir) {
   engine::Application::SetPersistentDataPath(dir);
   engine::PlayerPrefs::Open(dir);
   return true;
+}
+
+// A replay runs on a fresh data folder of its own, so the player's progress is untouched.
+std::filesystem::path ScratchDataDir() {
+  const auto dir = std::filesystem::temp_directory_path() / ("huebox-replay-" + std::to_string(::getpid()));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);  // left by an earlier process of the same id
+  return dir;
+}
+
+std::shared_ptr<engine::ads::HouseAdProvider> AdProviderFor(const std::string& fill, std::uint32_t seed,
+                                                            bool pacedByFrames) {
+  return std::make_shared<engine::ads::HouseAdProvider>(
+      AdFillOption(fill), seed, engine::ads::HouseAdProvider::kDefaultLoadDelay,
+      pacedByFrames ? engine::ads::HouseAdProvider::Pacing::Frames : engine::ads::HouseAdProvider::Pacing::WorkerThread);
+}
+
+// Frame pacing and the check for a display nobody can see.
+void ConfigureDisplay(engine::RunOptions& run, const huebox::LaunchOptions& options) {
+  // A recorded run (a screenshot) steps fixed frames: it is capped only when asked.
+  run.maxFps = int(options.fps.value_or(options.screenshot ? 0 : 60));
+  // Runs that ask for no window of their own may use whatever SDL found.
+  run.refuseInvisibleFallback = !options.headless && !options.frames && !options.screenshot;
 }
 
 }  // namespace
@@ -80,7 +122,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("huebox %s\n", engine::Application::Version().c_str());
+    if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
+    std::printf("huebox %s\ncontent: %s\n", engine::Application::Version().c_str(), engine::ContentRoot().c_str());
     return 0;
   }
   if (options.listLevels) {
@@ -90,17 +133,60 @@ int main(int argc, char** argv) {
     levels->Dispose();
     return 0;
   }
-  if (options.assetsDir) engine::SetContentRoot(*options.assetsDir);
-  if (!PrepareDataDir(options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultDataDir())) return 1;
+  if (options.assetsDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.assetsDir, error)) {
+      std::fprintf(stderr, "huebox: the content folder '%s' does not exist\n", options.assetsDir->c_str());
+      return 3;
+    }
+    engine::SetContentRoot(*options.assetsDir);
+  }
+  std::optional<huebox::SessionReplay> replay;
+  if (options.replay) {
+    auto read = huebox::ReadRecording(*options.replay, engine::Application::Version());
+    if (!read.recording) {
+      std::fprintf(stderr, "huebox: %s\n", read.error.c_str());
+      return 2;
+    }
+    const auto& header = read.recording->header;
+    const auto dark = huebox::IsDarkLevel(header.level);
+    if (!dark || *dark != header.dark) {
+      std::fprintf(stderr, "huebox: %s starts on level %d, which this game's level list %s\n", options.replay->c_str(),
+                   header.level, !dark ? "does not have" : *dark ? "has as a dark one" : "has as a lit one");
+      return 2;
+    }
+    replay.emplace(std::move(*read.recording));
+  }
+  const std::filesystem::path dataDir =
+      options.dataDir ? std::filesystem::path(*options.dataDir) : replay ? ScratchDataDir() : DefaultDataDir();
+  if (!PrepareDataDir(dataDir)) return 1;
+  // A chosen data folder holds its settings too, so runs with one leave the player's configuration alone.
+  if (!options.dataDir && !replay) engine::Application::SetConfigPath(DefaultConfigDir());
   if (options.level) engine::PlayerPrefs::SetInt("level_id", int(*options.level));
+  if (replay) huebox::StoreRecordedStart(replay->Played().header);
+  if (options.mute) setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing reaches a sound device
+  if (options.mute || options.noMusic) TamberGameFramework::AudioManager::SetMusicOffForRun(true);
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
-  if (options.ads) {
-    // Flaky fills differ from run to run, so that retries are seen at different moments.
-    const auto fill = AdFillOption(*options.ads);
-    const std::uint32_t seed = fill == engine::ads::AdFill::Flaky ? std::random_device{}() : 1u;
-    engine::ads::SetProvider(std::make_shared<engine::ads::HouseAdProvider>(fill, seed));
+  if (options.leaderboardServer) Huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
+  // A recorded session's ads load on frames, not on a clock, and draw from a seed the recording names.
+  const bool recorded = options.record || replay;
+  const std::string adFill = replay ? replay->Played().header.adFill : options.ads.value_or("always");
+  std::uint32_t adSeed = 1;
+  if (replay) {
+    adSeed = replay->Played().header.seeds.count("ads") ? replay->Played().header.seeds.at("ads") : 1u;
+  } else if (adFill == "flaky") {
+    adSeed = std::random_device{}();  // flaky fills differ from run to run, so retries come at different moments
   }
+  if (options.ads || recorded) {
+    auto provider = AdProviderFor(adFill, adSeed, recorded || options.headless);
+    if (replay) provider->LockAutoClose(replay->Played().header.autoCloseAds);
+    engine::ads::SetProvider(provider);
+  }
+  const std::uint32_t sessionSeed =
+      replay ? (replay->Played().header.seeds.count("session") ? replay->Played().header.seeds.at("session")
+                                                                : huebox::kDefaultSessionSeed)
+             : options.seed ? std::uint32_t(*options.seed) : huebox::kDefaultSessionSeed;
   Huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::Settings settings;
   if (options.writeLog) settings.writeLog2File = true;
@@ -129,18 +215,67 @@ int main(int argc, char** argv) {
     }
   }
   engine::World world;
+  huebox::SeedWhenGameSceneOpens(world, sessionSeed);
+  std::unique_ptr<huebox::SessionRecorder> recorder;
+  bool recordingFailed = false;
   engine::RunOptions run;
+  run.fullScreen = options.fullscreen;
+  if (options.windowSize) {
+    run.windowSize = {options.windowSize->first, options.windowSize->second};
+    run.fitWindowToScreen = false;
+  }
   if (swipes) {
     run.fixedFrameTime = 1.0f / 60.0f;  // the same game on every run
     run.afterFrame = [&swipes](engine::World& w, engine::Window*) { swipes->AfterFrame(w); };
   }
   run.headless = options.headless;
   run.frames = options.frames;
+  if (recorded) {
+    // One fixed step a frame: the input of a frame is the input of a step.
+    run.fixedFrameTime = run.headlessFrameTime = replay ? replay->Played().header.frameTime : engine::Clock::kFixedDeltaTime;
+  }
+  if (replay) {
+    const auto& header = replay->Played().header;
+    run.frames = (long long)replay->Played().frames.size();
+    if (options.frames) run.frames = std::min(*run.frames, *options.frames);
+    run.windowSize = {header.screenWidth, header.screenHeight};
+    run.fitWindowToScreen = false;
+    run.stepsPerPresent = options.replaySpeed.value_or(1.0);
+  }
+  ConfigureDisplay(run, options);
   // The first scene holds the application object; it is the splash scene.
   const std::string firstScene = options.scene.value_or("SplashScene");
   bool everyLevelWon = true;
-  run.onStart = [&](engine::World& w, engine::Window*) {
-    if (!w.LoadSceneNow(firstScene)) engine::Debug::LogError("The first scene '" + firstScene + "' is missing");
+  bool firstSceneMissing = false;
+  run.onStart = [&](engine::World& w, engine::Window* window) {
+    if (replay) {
+      const auto& header = replay->Played().header;
+      // The game sees the recorded display; a window of another size shows it scaled.
+      if (window && (engine::Screen::CurrentResolution().width != header.screenWidth ||
+                     engine::Screen::CurrentResolution().height != header.screenHeight)) {
+        std::fprintf(stderr, "huebox: the window is not the recorded %dx%d pixels; the game is shown scaled\n",
+                     header.screenWidth, header.screenHeight);
+      }
+      engine::Screen::SetDisplay({header.screenWidth, header.screenHeight}, {header.monitorWidth, header.monitorHeight},
+                                 header.dpi, header.refreshRate);
+      replay->Attach(w);
+    }
+    if (options.record) {
+      std::string error;
+      recorder = huebox::SessionRecorder::Start(
+          w, *options.record, huebox::HeaderForThisSession(sessionSeed, adSeed, adFill, window == nullptr), &error);
+      if (!recorder) {
+        std::fprintf(stderr, "huebox: %s\n", error.c_str());
+        recordingFailed = true;
+        engine::Application::Quit();
+        return;
+      }
+    }
+    if (!w.LoadSceneNow(firstScene)) {
+      firstSceneMissing = true;
+      engine::Application::Quit();
+      return;
+    }
     if (!options.autoplay) return;
     // The bot lives beside the scenes, as a player's hand outside the game does.
     engine::SceneObject* hand = w.CreateObject("AutoPlayer");
@@ -160,22 +295,52 @@ int main(int argc, char** argv) {
   };
   bool screenshotFailed = false;
   if (options.screenshot) {
-    run.fixedFrameTime = 1.0f / 60.0f;  // N frames are N/60 s of game, however fast they draw
+    // N frames are N/60 s of game, however fast they draw (a recorded session keeps its own step).
+    if (!run.fixedFrameTime) run.fixedFrameTime = 1.0f / 60.0f;
     run.onLastFrame = [&](engine::World& w, engine::Window*) {
       screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
     };
   }
   engine::Runner runner(run);
   const int code = runner.Run(world);
+  if (recorder) {
+    std::fprintf(stderr, "huebox: recorded %lld frames into %s; the stored level is now %d\n", recorder->Frames(),
+                 options.record->c_str(), engine::PlayerPrefs::GetInt("level_id", 1));
+    recorder.reset();  // closes the recording as finished
+  }
+  int replayCode = 0;
+  if (replay && code == 0) {
+    const bool cutOff = !replay->Played().finished && replay->FramesPlayed() >= (long long)replay->Played().frames.size();
+    std::printf("{\"replayed_frames\":%lld,\"finished\":%s,\"level\":%d}\n", replay->FramesPlayed(),
+                replay->Played().finished ? "true" : "false", engine::PlayerPrefs::GetInt("level_id", 1));
+    if (cutOff) {
+      std::fprintf(stderr, "huebox: the recording %s was cut off; it was replayed up to where it ends (frame %lld)\n",
+                   options.replay->c_str(), replay->FramesPlayed());
+      replayCode = 3;
+    }
+  }
   if (code == 1) {
     std::fprintf(stderr,
                  "huebox: no display is available (%s).\n"
-                 "Run it headless with 'huebox --headless', or under a virtual display with "
-                 "'xvfb-run -a huebox'.\n",
+                 "Run it headless with 'huebox --headless', offscreen with "
+                 "'SDL_VIDEODRIVER=offscreen huebox --frames N --screenshot shot.png', or under a virtual "
+                 "display with 'xvfb-run -a huebox'.\n",
                  runner.LastError().c_str());
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();
+  if (replay && !options.dataDir) {
+    engine::PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+  if (recordingFailed) return 1;
+  if (code == 0 && replayCode != 0) return replayCode;
+  if (firstSceneMissing) {
+    std::fprintf(stderr, "huebox: the first scene '%s' is missing from the content folder '%s'\n", firstScene.c_str(),
+                 engine::ContentRoot().c_str());
+    return 3;
+  }
   if (code == 0 && screenshotFailed) return 1;
   if (code == 0 && !everyLevelWon) return 4;
   return code;

@@ -38,7 +38,9 @@ std::string RunUsage() {
          "  --chunk C       levels per game process (default 8)\n"
          "  --table         also print the bot's difficulty per series\n"
          "  --game FILE     the game executable (default: huebox beside this program)\n"
-         "  --assets DIR    the content folder handed to the game\n";
+         "  --assets DIR    the content folder handed to the game\n"
+         "  --record-dir DIR  keep a recording of every won level in DIR (level-NNN.hbxr, for\n"
+         "                  huebox --replay); each level then runs in a game process of its own\n";
 }
 
 RunParse ParseRunOptions(const std::vector<std::string>& args) {
@@ -69,6 +71,12 @@ RunParse ParseRunOptions(const std::vector<std::string>& args) {
       number(o.chunk, 1, kLevelCount);
     } else if (arg == "--table") {
       o.table = true;
+    } else if (arg == "--record-dir") {
+      if (!hasValue || args[i + 1].empty()) {
+        parse.error = "--record-dir needs a folder";
+      } else {
+        o.recordDir = args[++i];
+      }
     } else if (arg == "--game" || arg == "--assets") {
       if (!hasValue || args[i + 1].empty()) {
         parse.error = fmt::format("{} needs a path", arg);
@@ -80,8 +88,11 @@ RunParse ParseRunOptions(const std::vector<std::string>& args) {
     }
   }
   if (parse.error.empty() && o.from > o.to) parse.error = fmt::format("--from {} is after --to {}", o.from, o.to);
+  if (parse.error.empty() && o.recordDir) o.chunk = 1;  // one recording, one level
   return parse;
 }
+
+std::string RecordingName(int level) { return fmt::format("level-{:03}.hbxr", level); }
 
 std::vector<Range> Chunks(int from, int to, int chunk) {
   std::vector<Range> ranges;

@@ -21,6 +21,9 @@ struct RunOptions {
   bool table = false;
   std::optional<std::string> game;    // the game executable (default: beside the runner)
   std::optional<std::string> assets;  // handed on to the game
+  // Keeps a recording of every won level here (level-NNN.hbxr); each level
+  // is then played by a game process of its own.
+  std::optional<std::string> recordDir;
 };
 
 struct RunParse {
@@ -38,6 +41,9 @@ struct Range {
 };
 // [from, to] cut into ranges of at most `chunk` levels, in order.
 std::vector<Range> Chunks(int from, int to, int chunk);
+
+// The recording of a won level in the record folder: "level-007.hbxr".
+std::string RecordingName(int level);
 
 // The series a stage belongs to: its name without the trailing number
 // ("Stage_1313_DarkMove7" -> "Stage_1313_DarkMove").

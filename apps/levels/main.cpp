@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,13 @@ class Runner {
       args.push_back("--assets");
       args.push_back(*options.assets);
     }
+    // One level per process here: its recording is kept when the level is won.
+    std::optional<fs::path> recording;
+    if (options.recordDir) {
+      recording = fs::path(*options.recordDir) / huebox::levels::RecordingName(first);
+      args.push_back("--record");
+      args.push_back(recording->string());
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -160,6 +168,12 @@ class Runner {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (recording) {
+      std::lock_guard lock(mutex);
+      const auto result = results.find(first);
+      std::error_code error;
+      if (result == results.end() || !result->second.won) fs::remove(*recording, error);
+    }
     return reached;
   }
 
@@ -185,6 +199,15 @@ int main(int argc, char** argv) {
   const auto& options = parse.options;
   // The games play silently; without a sound device SDL would try ALSA and complain.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (options.recordDir) {
+    std::error_code error;
+    fs::create_directories(*options.recordDir, error);
+    if (error) {
+      std::fprintf(stderr, "huebox-levels: cannot use the record folder %s: %s\n", options.recordDir->c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
   Huebox::LevelConfig::Get()->Init();
   const fs::path game = options.game ? fs::path(*options.game) : DefaultGame();
   Runner runner(options, game);

@@ -2,7 +2,8 @@
 // time of the frames in which a level is under way, over the wall-clock time
 // those frames took (planning included). Each round starts the game afresh
 // in a child process, as the level runner does, on one of the largest
-// (17 x 25) opening levels, and the median speed-up over the rounds is printed.
+// (17 x 25) opening levels, and the median speed-up over the rounds is printed;
+// the last line, "speedup_x: N", is the median over the levels of those.
 //   bench_levels [--levels 6,10,15,20] [--rounds N] [--assets DIR]
 // The whole 606-level run is timed by run_all.sh beside this file.
 #include <sys/wait.h>
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::printf("level  game_s   wall_s   speed-up (median of %d rounds)\n", rounds);
+  std::vector<double> levelSpeeds;
   for (int level : levels) {
     std::vector<double> speeds, games, walls;
     for (int r = 0; r < rounds; ++r) {
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("%5d  %6.1f  %7.4f   %8.0fx\n", level, Median(games), Median(walls), Median(speeds));
+    levelSpeeds.push_back(Median(speeds));
   }
+  std::printf("speedup_x: %.0f\n", Median(levelSpeeds));
   return 0;
 }

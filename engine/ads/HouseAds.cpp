@@ -88,9 +88,9 @@ class HouseBanner final : public BannerView {
 
 }  // namespace
 
-HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay)
-    : fill(fill), loadDelay(loadDelay), random(seed) {
-  worker = std::thread([this] { Run(); });
+HouseAdProvider::HouseAdProvider(AdFill fill, std::uint32_t seed, float loadDelay, Pacing pacing)
+    : fill(fill), loadDelay(loadDelay), pacing(pacing), random(seed) {
+  if (pacing == Pacing::WorkerThread) worker = std::thread([this] { Run(); });
 }
 
 HouseAdProvider::~HouseAdProvider() {
@@ -99,7 +99,7 @@ HouseAdProvider::~HouseAdProvider() {
     stopping = true;
   }
   wake.notify_all();
-  worker.join();
+  if (worker.joinable()) worker.join();
 }
 
 void HouseAdProvider::Initialize(AdCallback onInitialized) { Post(std::move(onInitialized), 0.1f); }
@@ -171,6 +171,7 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
 }
 
 void HouseAdProvider::Update(float realDelta) {
+  if (pacing == Pacing::Frames) RunDuePacedJobs(realDelta);
   bool earn = false;
   bool close = false;
   std::shared_ptr<Slot> slot;
@@ -222,14 +223,37 @@ void HouseAdProvider::SetBannerVisible(bool visible) {
   bannerVisible = visible;
 }
 
+void HouseAdProvider::RunDuePacedJobs(float realDelta) {
+  std::deque<Job> due;
+  {
+    std::lock_guard guard(lock);
+    pacedClock += realDelta;
+    while (!jobs.empty() && jobs.front().pacedDue <= pacedClock) {
+      due.push_back(std::move(jobs.front()));
+      jobs.pop_front();
+    }
+  }
+  for (Job& job : due) {
+    if (job.run) job.run();
+  }
+}
+
 void HouseAdProvider::Post(std::function<void()> job, float delaySeconds) {
+  if (pacing == Pacing::Frames) {
+    std::lock_guard guard(lock);
+    const double due = pacedClock + delaySeconds;
+    const auto at =
+        std::upper_bound(jobs.begin(), jobs.end(), due, [](double t, const Job& j) { return t < j.pacedDue; });
+    jobs.insert(at, Job{{}, due, std::move(job)});
+    return;
+  }
   const auto due = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delaySeconds));
   {
     std::lock_guard guard(lock);
     // Keep jobs in due order; equal times keep the order they were posted in.
     const auto at = std::upper_bound(jobs.begin(), jobs.end(), due, [](auto t, const Job& j) { return t < j.due; });
-    jobs.insert(at, Job{due, std::move(job)});
+    jobs.insert(at, Job{due, 0.0, std::move(job)});
   }
   wake.notify_all();
 }
@@ -259,9 +283,17 @@ void HouseAdProvider::Run() {
 }
 
 void HouseAdProvider::Flush() {
+  if (pacing == Pacing::Frames) return;  // the frames deliver them
   std::unique_lock guard(lock);
   wake.wait(guard, [this] { return (jobs.empty() && running == 0) || stopping; });
 }
+
+namespace {
+std::atomic<HouseAdProvider::Pacing> defaultPacing{HouseAdProvider::kDefaultPacing};
+}  // namespace
+
+void HouseAdProvider::SetDefaultPacing(Pacing value) { defaultPacing = value; }
+HouseAdProvider::Pacing HouseAdProvider::DefaultPacing() { return defaultPacing.load(); }
 
 // --- the provider in use ---
 
@@ -275,7 +307,10 @@ std::shared_ptr<AdProvider>& Installed() {
 
 AdProvider& Provider() {
   std::lock_guard guard(providerLock);
-  if (!Installed()) Installed() = std::make_shared<HouseAdProvider>();
+  if (!Installed()) {
+    Installed() = std::make_shared<HouseAdProvider>(AdFill::Always, 1, HouseAdProvider::kDefaultLoadDelay,
+                                                    HouseAdProvider::DefaultPacing());
+  }
   return *Installed();
 }
 

@@ -5,6 +5,10 @@
 // interstitial may be closed after 2 s, a rewarded ad earns its reward after
 // 5 s and may be closed at any time (early: no reward). Without a player to
 // close them (headless runs) shown ads close themselves when they may.
+// Paced by frames (recorded games, the web), there is no worker: loads finish after
+// the same delay counted in the frames' time, and their events run on the
+// main thread inside Update, so a run and its replay see them at the same
+// frame.
 #pragma once
 
 #include <atomic>
@@ -39,8 +43,21 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
     bool bannerVisible = false;
   };
 
+  enum class Pacing { WorkerThread, Frames };
+  // Where there are no threads (the web without them) the frames pace the ads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr Pacing kDefaultPacing = Pacing::Frames;
+#else
+  static constexpr Pacing kDefaultPacing = Pacing::WorkerThread;
+#endif
+
   explicit HouseAdProvider(AdFill fill = AdFill::Always, std::uint32_t seed = 1,
-                           float loadDelay = kDefaultLoadDelay);
+                           float loadDelay = kDefaultLoadDelay, Pacing pacing = kDefaultPacing);
+  // The pacing of providers made without one named (the default provider):
+  // headless runs pace by frames, so that a run does not depend on how fast
+  // the machine is.
+  static void SetDefaultPacing(Pacing value);
+  static Pacing DefaultPacing();
   ~HouseAdProvider() override;
 
   void Initialize(AdCallback onInitialized) override;
@@ -53,7 +70,15 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
   // The player's close button; ignored while it may not be closed yet.
   void Close();
   Presentation Current() const;
-  void SetAutoClose(bool value) { autoClose = value; }
+  void SetAutoClose(bool value) {
+    if (!autoCloseLocked) autoClose = value;
+  }
+  // Fixes whether shown ads close themselves, whatever SetAutoClose says later
+  // (a replay closes them as the recorded run did).
+  void LockAutoClose(bool value) {
+    autoClose = value;
+    autoCloseLocked = true;
+  }
   AdFill Fill() const { return fill; }
   void SetFill(AdFill value) { fill = value; }
   // Waits until the worker has delivered everything queued (tests).
@@ -68,16 +93,21 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
  private:
   void Post(std::function<void()> job, float delaySeconds = 0.0f);
   void Run();
+  void RunDuePacedJobs(float realDelta);
   bool NextLoadFills();
 
   std::atomic<AdFill> fill;
   float loadDelay;
   std::atomic<bool> autoClose{false};
+  std::atomic<bool> autoCloseLocked{false};
+  Pacing pacing;
+  double pacedClock = 0.0;  // seconds of frames seen, when paced by frames
   std::mt19937 random;
   mutable std::mutex lock;
   std::condition_variable wake;
   struct Job {
     std::chrono::steady_clock::time_point due;
+    double pacedDue = 0.0;
     std::function<void()> run;
   };
   std::deque<Job> jobs;

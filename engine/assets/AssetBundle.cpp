@@ -1,7 +1,5 @@
 #include "engine/assets/AssetBundle.h"
 
-#include <physfs.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/assets/ZipArchive.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,73 +20,6 @@ namespace {
 std::vector<std::shared_ptr<AssetBundle>>& Held() {
   static std::vector<std::shared_ptr<AssetBundle>> held;
   return held;
-}
-
-std::string PhysFsError() { return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()); }
-
-// A read-only PhysicsFS stream over the bundle's bytes. PhysicsFS destroys it
-// (and every duplicate it makes for open files) when it is done with it; its
-// own memory mounts lose their stream on unmount in this version.
-struct MemoryStream {
-  const std::uint8_t* data;
-  PHYSFS_uint64 size;
-  PHYSFS_uint64 position = 0;
-};
-
-PHYSFS_Io* MakeMemoryIo(const std::uint8_t* data, PHYSFS_uint64 size);
-
-PHYSFS_sint64 MemoryRead(PHYSFS_Io* io, void* buffer, PHYSFS_uint64 length) {
-  auto* stream = static_cast<MemoryStream*>(io->opaque);
-  const PHYSFS_uint64 count = std::min(length, stream->size - stream->position);
-  if (count) std::memcpy(buffer, stream->data + stream->position, static_cast<std::size_t>(count));
-  stream->position += count;
-  return static_cast<PHYSFS_sint64>(count);
-}
-PHYSFS_sint64 MemoryWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) { return -1; }
-int MemorySeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
-  auto* stream = static_cast<MemoryStream*>(io->opaque);
-  if (offset > stream->size) return 0;
-  stream->position = offset;
-  return 1;
-}
-PHYSFS_sint64 MemoryTell(PHYSFS_Io* io) {
-  return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->position);
-}
-PHYSFS_sint64 MemoryLength(PHYSFS_Io* io) {
-  return static_cast<PHYSFS_sint64>(static_cast<MemoryStream*>(io->opaque)->size);
-}
-PHYSFS_Io* MemoryDuplicate(PHYSFS_Io* io) {
-  auto* stream = static_cast<MemoryStream*>(io->opaque);
-  return MakeMemoryIo(stream->data, stream->size);
-}
-int MemoryFlush(PHYSFS_Io*) { return 1; }
-void MemoryDestroy(PHYSFS_Io* io) {
-  delete static_cast<MemoryStream*>(io->opaque);
-  delete io;
-}
-
-PHYSFS_Io* MakeMemoryIo(const std::uint8_t* data, PHYSFS_uint64 size) {
-  auto* io = new PHYSFS_Io{};
-  io->version = 0;
-  io->opaque = new MemoryStream{data, size};
-  io->read = MemoryRead;
-  io->write = MemoryWrite;
-  io->seek = MemorySeek;
-  io->tell = MemoryTell;
-  io->length = MemoryLength;
-  io->duplicate = MemoryDuplicate;
-  io->flush = MemoryFlush;
-  io->destroy = MemoryDestroy;
-  return io;
-}
-
-bool EnsurePhysFs() {
-  if (PHYSFS_isInit()) return true;
-  if (!PHYSFS_init(nullptr)) {
-    Debug::LogError(fmt::format("PhysicsFS could not start: {}", PhysFsError()));
-    return false;
-  }
-  return true;
 }
 
 std::string Lower(std::string text) {
@@ -105,26 +37,6 @@ std::string WithoutExtension(const std::string& path) {
 std::string Extension(const std::string& path) {
   const std::string stem = WithoutExtension(path);
   return Lower(path.substr(stem.size()));
-}
-
-void Enumerate(const std::string& mount, const std::string& folder, std::vector<std::string>& out) {
-  const std::string dir = folder.empty() ? mount : mount + "/" + folder;
-  char** list = PHYSFS_enumerateFiles(dir.c_str());
-  if (!list) return;
-  std::vector<std::string> names;
-  for (char** item = list; *item; ++item) names.emplace_back(*item);
-  PHYSFS_freeList(list);
-  std::sort(names.begin(), names.end());
-  for (const auto& item : names) {
-    const std::string relative = folder.empty() ? item : folder + "/" + item;
-    PHYSFS_Stat stat{};
-    if (!PHYSFS_stat((mount + "/" + relative).c_str(), &stat)) continue;
-    if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-      Enumerate(mount, relative, out);
-    } else if (stat.filetype == PHYSFS_FILETYPE_REGULAR) {
-      out.push_back(relative);
-    }
-  }
 }
 
 }  // namespace
@@ -160,25 +72,17 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
 }
 
 bool AssetBundle::Mount() {
-  if (!EnsurePhysFs()) return false;
   if (bytes.empty()) {
     Debug::LogWarning(fmt::format("Asset bundle '{}' is empty", name));
     return false;
   }
-  static unsigned long long nextMount = 0;
-  ++nextMount;
-  const std::string point = fmt::format("/bundle{}", nextMount);
-  // The archive's name identifies the mount for unmounting; its extension picks the zip reader.
-  archiveName = fmt::format("bundle{}.zip", nextMount);
-  PHYSFS_Io* io = MakeMemoryIo(bytes.data(), bytes.size());
-  if (!PHYSFS_mountIo(io, archiveName.c_str(), point.c_str(), 1)) {
-    const std::string error = PhysFsError();
-    MemoryDestroy(io);  // not taken on failure
+  std::string error;
+  archive = ZipArchive::Open(bytes, name, error);
+  if (!archive) {
     Debug::LogWarning(fmt::format("Asset bundle '{}' is not a readable archive: {}", name, error));
     return false;
   }
-  mountPoint = point;
-  Enumerate(mountPoint, "", entries);
+  entries = archive->Entries();
   entries.erase(std::remove(entries.begin(), entries.end(), std::string(kHeaderEntry)), entries.end());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& path = entries[i];
@@ -192,11 +96,7 @@ bool AssetBundle::Mount() {
 }
 
 void AssetBundle::Unmount() {
-  if (mountPoint.empty()) return;
-  if (!PHYSFS_unmount(archiveName.c_str())) {
-    Debug::LogWarning(fmt::format("Asset bundle '{}' could not be unmounted: {}", name, PhysFsError()));
-  }
-  mountPoint.clear();
+  archive.reset();
   cache.clear();
 }
 
@@ -237,15 +137,10 @@ std::optional<std::size_t> AssetBundle::FindEntry(const std::string& assetName, 
 }
 
 std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(std::size_t i) const {
-  const std::string path = mountPoint + "/" + entries[i];
-  PHYSFS_File* file = PHYSFS_openRead(path.c_str());
-  if (!file) return std::nullopt;
-  std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> closer(file, PHYSFS_close);
-  const PHYSFS_sint64 length = PHYSFS_fileLength(file);
-  if (length < 0) return std::nullopt;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-  if (length > 0 && PHYSFS_readBytes(file, data.data(), data.size()) != length) return std::nullopt;
-  return data;
+  const auto& all = archive->Entries();
+  const auto found = std::lower_bound(all.begin(), all.end(), entries[i]);
+  if (found == all.end() || *found != entries[i]) return std::nullopt;
+  return archive->Read(static_cast<std::size_t>(found - all.begin()));
 }
 
 AssetPtr AssetBundle::LoadEntry(std::size_t i, AssetType type) {
@@ -254,7 +149,7 @@ AssetPtr AssetBundle::LoadEntry(std::size_t i, AssetType type) {
   const std::string source = fmt::format("bundle {}: {}", name, entries[i]);
   auto data = ReadEntry(i);
   if (!data) {
-    Debug::LogWarning(fmt::format("{} could not be read: {}", source, PhysFsError()));
+    Debug::LogWarning(fmt::format("{} could not be read", source));
     return nullptr;
   }
   const AssetLookup lookup = [this](const std::string& other, AssetType otherType) {

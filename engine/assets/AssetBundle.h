@@ -1,4 +1,4 @@
-// Asset bundles: packages of content read through PhysicsFS.
+// Asset bundles: packages of content, zip archives read in memory.
 //
 // Bundle format (written by tools/bundler):
 //   - One zip archive per bundle (entries stored or deflated). Its entries are
@@ -47,6 +47,7 @@
 namespace engine {
 
 class AssetBundle;
+class ZipArchive;
 
 // An asynchronous load from a bundle; finishes on a later frame's poll.
 class AssetBundleLoadRequest final : public AssetOperation {
@@ -82,7 +83,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   ~AssetBundle();
 
   const std::string& Name() const { return name; }
-  bool IsLoaded() const { return !mountPoint.empty(); }
+  bool IsLoaded() const { return archive != nullptr; }
   bool Contains(const std::string& assetName) const;
   // Stored paths, header excluded.
   const std::vector<std::string>& GetAllAssetNames() const { return entries; }
@@ -120,9 +121,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   AssetPtr LoadEntry(std::size_t index, AssetType type);
 
   std::string name;
-  std::vector<std::uint8_t> bytes;  // the archive; PhysicsFS reads it in place while mounted
-  std::string mountPoint;
-  std::string archiveName;
+  std::vector<std::uint8_t> bytes;  // the archive; read in place while loaded
+  std::unique_ptr<ZipArchive> archive;
   std::vector<std::string> entries;
   std::multimap<std::string, std::size_t> index;  // lower-case lookup keys
   std::map<std::pair<std::size_t, AssetType>, AssetPtr> cache;

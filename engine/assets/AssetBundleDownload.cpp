@@ -1,5 +1,9 @@
 #include "engine/assets/AssetBundleDownload.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
@@ -11,6 +15,18 @@ namespace {
 
 constexpr std::string_view kScheme = "file:///";
 constexpr std::size_t kSliceBytes = 4u << 20;  // per frame
+
+// The log files may be shared: the home folder, and with it the user's name,
+// reads as "~".
+std::string WithoutHomeFolder(std::string text) {
+  const char* home = std::getenv("HOME");
+  if (!home || std::string_view(home).size() < 2) return text;
+  const std::string prefix = std::filesystem::path(home).lexically_normal().string();
+  for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    text.replace(at, prefix.size(), "~");
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -30,7 +46,8 @@ std::optional<std::filesystem::path> AssetBundleDownload::ResolveUrl(const std::
   }
   const auto relative = path.lexically_normal().lexically_relative(root.lexically_normal());
   // The spelled path must stay inside (no ".."), and so must the real one (no escaping link).
-  if (relative.empty() || !IsSafeRelativeName(relative.generic_string()) || url.find("..") != std::string::npos) {
+  const bool spellsParent = std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+  if (relative.empty() || !IsSafeRelativeName(relative.generic_string()) || spellsParent) {
     error = fmt::format("'{}' is not inside the bundle folder {}", path.string(), root.string());
     return std::nullopt;
   }
@@ -51,7 +68,7 @@ std::shared_ptr<AssetBundleDownload> AssetBundleDownload::Create(const std::stri
 
 bool AssetBundleDownload::Fail(std::string message) {
   error = std::move(message);
-  Debug::LogWarning(fmt::format("Asset bundle download '{}' failed: {}", url, error));
+  Debug::LogWarning(WithoutHomeFolder(fmt::format("Asset bundle download '{}' failed: {}", url, error)));
   stream.close();
   data.clear();
   data.shrink_to_fit();

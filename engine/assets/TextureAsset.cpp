@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ std::shared_ptr<const TextureAsset> TextureAsset::Decode(std::string name, std::
                                                          const std::string& source) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     Debug::LogWarning(fmt::format("Texture {} is empty or too large", source));
+    return nullptr;
+  }
+  if (const std::string problem = ImageSizeProblem(bytes); !problem.empty()) {
+    Debug::LogWarning(fmt::format("Texture {} could not be decoded: {}", source, problem));
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;

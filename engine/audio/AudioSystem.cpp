@@ -88,6 +88,7 @@ class MixerBackend final : public AudioBackend {
   }
 
   ~MixerBackend() override {
+    StopMusic();
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : chunks) Mix_FreeChunk(chunk.chunk);
     Mix_CloseAudio();
@@ -97,6 +98,7 @@ class MixerBackend final : public AudioBackend {
   const char* Name() const override { return "SDL2_mixer"; }
 
   bool Start(VoiceId voice, const AudioClipPtr& clip, bool loop, float volume) override {
+    if (loop && IsMusic(*clip) && !music.stream && StartMusic(voice, clip, volume)) return true;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return false;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -110,21 +112,26 @@ class MixerBackend final : public AudioBackend {
     return true;
   }
   void Stop(VoiceId voice) override {
+    if (IsMusicVoice(voice)) return StopMusic();
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
     voices.erase(voice);
   }
   void Pause(VoiceId voice, bool paused) override {
+    if (IsMusicVoice(voice)) return paused ? Mix_PauseMusic() : Mix_ResumeMusic();
     if (const int channel = ChannelOf(voice); channel >= 0) paused ? Mix_Pause(channel) : Mix_Resume(channel);
   }
   bool IsPlaying(VoiceId voice) const override {
+    if (IsMusicVoice(voice)) return Mix_PlayingMusic() && !Mix_PausedMusic();
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
   }
-  bool Exists(VoiceId voice) const override { return ChannelOf(voice) >= 0; }
+  bool Exists(VoiceId voice) const override { return IsMusicVoice(voice) || ChannelOf(voice) >= 0; }
   void SetVolume(VoiceId voice, float volume) override {
+    if (IsMusicVoice(voice)) return void(Mix_VolumeMusic(ToMixer(volume)));
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, ToMixer(volume));
   }
   void Update(float) override {
+    if (music.stream && !Mix_PlayingMusic()) StopMusic();
     for (auto it = voices.begin(); it != voices.end();) {
       it = ChannelOf(it->first) < 0 || !Mix_Playing(it->second.channel) ? voices.erase(it) : std::next(it);
     }
@@ -150,7 +157,42 @@ class MixerBackend final : public AudioBackend {
     std::weak_ptr<const AudioClip> clip;
     Mix_Chunk* chunk;
   };
+  // Long loops (the background music) are decoded as they play, one at a
+  // time, instead of being held decoded whole: a minute of music is about
+  // 10 MB of samples at the mixer's rate.
+  struct Music {
+    VoiceId voice = 0;
+    Mix_Music* stream = nullptr;
+    AudioClipPtr clip;  // the stream reads its encoded bytes
+  };
+  static constexpr float kStreamFromSeconds = 10.0f;
+  static constexpr std::size_t kStreamFromBytes = 512 * 1024;  // when the format does not tell the length
+
   MixerBackend() { owner.fill(0); }
+
+  static bool IsMusic(const AudioClip& clip) {
+    return clip.Length() > 0.0f ? clip.Length() >= kStreamFromSeconds : clip.EncodedBytes().size() >= kStreamFromBytes;
+  }
+  bool IsMusicVoice(VoiceId voice) const { return music.stream && voice == music.voice; }
+  bool StartMusic(VoiceId voice, const AudioClipPtr& clip, float volume) {
+    const auto& bytes = clip->EncodedBytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* stream = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // the stream closes rw
+    if (!stream) return false;
+    if (Mix_PlayMusic(stream, -1) != 0) {
+      Mix_FreeMusic(stream);
+      return false;
+    }
+    Mix_VolumeMusic(ToMixer(volume));
+    music = Music{voice, stream, clip};
+    return true;
+  }
+  void StopMusic() {
+    if (!music.stream) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music.stream);
+    music = Music{};
+  }
 
   static int ToMixer(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -184,7 +226,10 @@ class MixerBackend final : public AudioBackend {
   std::array<VoiceId, kChannels> owner{};
   std::map<const AudioClip*, Chunk> chunks;
   std::set<const AudioClip*> failed;
+  Music music;
 };
+
+AudioOutput defaultOutput = AudioOutput::Device;
 
 VoiceId NextVoiceId() {
   static VoiceId next = 0;
@@ -193,7 +238,15 @@ VoiceId NextVoiceId() {
 
 }  // namespace
 
-AudioSystem::AudioSystem() {
+AudioOutput AudioSystem::DefaultOutput() { return defaultOutput; }
+
+void AudioSystem::SetDefaultOutput(AudioOutput output) { defaultOutput = output; }
+
+AudioSystem::AudioSystem(AudioOutput output) {
+  if (output == AudioOutput::Silent) {
+    backend = std::make_unique<SilentBackend>();
+    return;
+  }
   std::string error;
   backend = MixerBackend::Open(error);
   if (!backend) {

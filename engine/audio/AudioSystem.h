@@ -2,7 +2,9 @@
 // SDL2_mixer. When no audio device can be opened (no sound card, a server
 // without audio) it falls back to a silent backend that keeps time as if the
 // sounds played, so the game runs on and logs a single warning per process.
-// Tests run with SDL_AUDIODRIVER=dummy. Main thread only.
+// Headless runs ask for the silent backend outright: nobody hears them, and
+// mixing would only cost time. Tests run with SDL_AUDIODRIVER=dummy. Main
+// thread only.
 #pragma once
 
 #include <map>
@@ -18,9 +20,14 @@ class AudioBackend;
 
 using VoiceId = unsigned long long;  // 0 is no voice
 
+enum class AudioOutput { Device, Silent };
+
 class AudioSystem final : public EngineSystem {
  public:
-  AudioSystem();
+  explicit AudioSystem(AudioOutput output = DefaultOutput());
+  // What systems made without an explicit output use (headless runs: silent).
+  static AudioOutput DefaultOutput();
+  static void SetDefaultOutput(AudioOutput output);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;

@@ -13,6 +13,9 @@ class Application {
   // The writable folder for preferences, logs and downloaded bundles.
   static const std::filesystem::path& PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  // The folder for the settings the player edits; the data folder until set.
+  static const std::filesystem::path& ConfigPath();
+  static void SetConfigPath(std::filesystem::path path);
   static bool RunInBackground();
   static void SetRunInBackground(bool value);
   static void Quit();

@@ -8,10 +8,18 @@ void Clock::BeginFrame(float realDelta) {
   realDelta = std::max(realDelta, 0.0f);
   unscaledDeltaTime = realDelta;
   unscaledTime += realDelta;
-  deltaTime = std::min(realDelta, kMaxDeltaTime) * timeScale;
+  deltaTime = Paused() ? 0.0f : std::min(realDelta, kMaxDeltaTime) * timeScale;
   gameTime += deltaTime;
   fixedAccumulator += deltaTime;
   ++frameCount;
+}
+
+void Clock::SetPaused(PauseReason reason, bool paused) {
+  if (paused) {
+    pauseReasons |= unsigned(reason);
+  } else {
+    pauseReasons &= ~unsigned(reason);
+  }
 }
 
 int Clock::TakeFixedSteps() {

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// Why game time stands still: each reason is held and released on its own,
+// and game time runs again only once none is held.
+enum class PauseReason : unsigned { FullScreenAd = 1u << 0, WindowInactive = 1u << 1 };
+
 class Clock {
  public:
   static constexpr float kFixedDeltaTime = 0.02f;
@@ -23,6 +27,11 @@ class Clock {
   float TimeScale() const { return timeScale; }
   void SetTimeScale(float value) { timeScale = value < 0.0f ? 0.0f : value; }
   long long FrameCount() const { return frameCount; }
+  // While paused, frames still run (the interface and ads on real time) but
+  // game time, frame routines on game time and physics do not advance.
+  void SetPaused(PauseReason reason, bool paused);
+  bool Paused() const { return pauseReasons != 0; }
+  bool PausedFor(PauseReason reason) const { return (pauseReasons & unsigned(reason)) != 0; }
   bool InFixedStep() const { return inFixedStep; }
 
  private:
@@ -32,6 +41,7 @@ class Clock {
   double unscaledTime = 0.0;
   double fixedAccumulator = 0.0;
   float timeScale = 1.0f;
+  unsigned pauseReasons = 0;
   long long frameCount = 0;
   bool inFixedStep = false;
 };

@@ -29,6 +29,12 @@ void Component::StopRoutine(std::string_view name) { owner->GetWorld().Routines(
 
 void Component::StopAllRoutines() { owner->GetWorld().Routines().StopAll(this); }
 
+void Component::FixedUpdate() { emptyFrameHooks |= 1u << unsigned(FrameHook::FixedUpdate); }
+
+void Component::Update() { emptyFrameHooks |= 1u << unsigned(FrameHook::Update); }
+
+void Component::LateUpdate() { emptyFrameHooks |= 1u << unsigned(FrameHook::LateUpdate); }
+
 void Component::Deserialize(const nlohmann::json& /*properties*/) {}
 
 }  // namespace engine

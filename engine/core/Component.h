@@ -23,6 +23,9 @@ class Collider;
 struct Collision;
 class PhysicsWorld;
 
+// The per-frame hooks, in the order a frame calls them.
+enum class FrameHook : unsigned char { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+
 class Component : public Object {
  public:
   SceneObject& GetSceneObject() const { return *owner; }
@@ -50,9 +53,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions of the three per-frame hooks tell the world that the
+  // component has no such hook of its own, so it is not called for it again:
+  // an override never calls them.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -63,7 +69,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
-  friend class PhysicsWorld;  // delivers OnCollisionEnter / OnTriggerEnter after each step
+  friend class PhysicsWorld;    // delivers OnCollisionEnter / OnTriggerEnter after each step
   friend class ParticleSystem;  // reports OnParticleSystemStopped to its object's components
   SceneObject* owner = nullptr;
   bool enabled = true;
@@ -71,6 +77,8 @@ class Component : public Object {
   bool started = false;
   bool enableNotified = false;  // OnEnable ran and OnDisable is still owed
   bool startQueued = false;
+  // The per-frame hooks (FrameHook bits) found to be the base's empty ones.
+  unsigned char emptyFrameHooks = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -12,9 +13,22 @@
 namespace engine {
 namespace {
 
+// An installed game finds its content beside its own prefix (bin/../share/huebox),
+// wherever the prefix was moved; a build tree has none there and uses the sources.
+std::optional<std::filesystem::path> InstalledContent() {
+  char* base = SDL_GetBasePath();
+  if (!base) return std::nullopt;
+  const std::filesystem::path folder = std::filesystem::path(base) / HUEBOX_CONTENT_FROM_BINARY;
+  SDL_free(base);
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder / "Scenes", error)) return std::nullopt;
+  return folder.lexically_normal();
+}
+
 std::filesystem::path& Root() {
   static std::filesystem::path root = [] {
     if (const char* env = std::getenv("HUEBOX_ASSETS"); env && *env) return std::filesystem::path(env);
+    if (auto installed = InstalledContent()) return *installed;
     return std::filesystem::path(HUEBOX_SOURCE_ASSETS_DIR);
   }();
   return root;

@@ -13,6 +13,7 @@
 namespace engine {
 
 // The content folder: set by the runner (--assets), else $HUEBOX_ASSETS,
+// else the installed content beside the executable's prefix (share/huebox),
 // else the source tree's assets/.
 const std::filesystem::path& ContentRoot();
 void SetContentRoot(std::filesystem::path root);

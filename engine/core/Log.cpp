@@ -22,6 +22,14 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// Only listeners read stack traces, and taking one costs far more than the
+// message: without a listener none is taken.
+bool AnyListener() {
+  auto& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return !registry.listeners.empty();
+}
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -49,13 +57,19 @@ void Debug::Write(LogType type, std::string_view message, const std::string& sta
   for (auto& listener : listeners) listener(condition, stackTrace, type);
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message, CaptureStackTrace(1)); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message, CaptureStackTrace(1)); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message, CaptureStackTrace(1)); }
-void Debug::LogAssertion(std::string_view message) { Write(LogType::Assert, message, CaptureStackTrace(1)); }
-void Debug::LogException(const std::exception& error) {
-  Write(LogType::Exception, error.what(), StackTraceOf(error));
+void Debug::Log(std::string_view message) {
+  Write(LogType::Log, message, AnyListener() ? CaptureStackTrace(1) : std::string());
 }
+void Debug::LogWarning(std::string_view message) {
+  Write(LogType::Warning, message, AnyListener() ? CaptureStackTrace(1) : std::string());
+}
+void Debug::LogError(std::string_view message) {
+  Write(LogType::Error, message, AnyListener() ? CaptureStackTrace(1) : std::string());
+}
+void Debug::LogAssertion(std::string_view message) {
+  Write(LogType::Assert, message, AnyListener() ? CaptureStackTrace(1) : std::string());
+}
+void Debug::LogException(const std::exception& error) { Write(LogType::Exception, error.what(), StackTraceOf(error)); }
 
 LogListenerId Debug::AddLogListener(LogListener listener) {
   auto& registry = TheRegistry();

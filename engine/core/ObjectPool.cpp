@@ -40,6 +40,7 @@ SceneObject* ObjectPool::MakeClone(const PrefabPtr& prefab) {
   }
   SceneObject* clone = world.Instantiate(prefab, &Root(), false);
   if (!clone) return nullptr;
+  ForgetDestroyedClones();
   const Transform& t = clone->GetTransform();
   origins[clone->InstanceId()] =
       Origin{clone, prefab.get(), t.LocalPosition(), t.LocalRotation(), t.LocalScale(), false};
@@ -119,7 +120,14 @@ void ObjectPool::ProcessDelayed() {
     });
     for (auto& clone : due) Despawn(clone.Get(), 0.0f);
   }
+}
+
+// Entries of destroyed clones are harmless (instance ids are never reused),
+// so they are swept out only when the table has doubled since the last sweep.
+void ObjectPool::ForgetDestroyedClones() {
+  if (origins.size() < 2 * originsAfterSweep + 16) return;
   std::erase_if(origins, [](const auto& entry) { return !entry.second.clone; });
+  originsAfterSweep = origins.size();
 }
 
 }  // namespace engine

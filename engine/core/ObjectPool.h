@@ -57,11 +57,13 @@ class ObjectPool {
   SceneObject* TakeIdle(const PrefabPtr& prefab);
   SceneObject* MakeClone(const PrefabPtr& prefab);
   Transform& Root();
+  void ForgetDestroyedClones();
 
   World& world;
   WeakRef<SceneObject> root;
   std::unordered_map<const Prefab*, std::deque<WeakRef<SceneObject>>> idle;
   std::unordered_map<std::uint64_t, Origin> origins;  // by instance id
+  std::size_t originsAfterSweep = 0;
   std::vector<Delayed> delayed;
   std::vector<PrefabPtr> prefabsInUse;  // keeps the keys of `idle` alive
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -69,6 +70,11 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
     return nullptr;
   }
+  if (const auto* number = FindOversizedNumber(node, {"children", "components"})) {
+    Debug::LogWarning(fmt::format("{}: an object entry holds the number {}, past any field's range; it is skipped",
+                                  context, number->dump()));
+    return nullptr;
+  }
   SceneObject* object = nullptr;
   if (const auto prefabName = node.find("prefab"); prefabName != node.end() && prefabName->is_string()) {
     if (depth >= kMaxPrefabDepth) {
@@ -84,7 +90,13 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     object = Build(prefab->Data(), parent, depth + 1, prefab->Name());
     if (!object) return nullptr;
   } else {
-    object = world.CreateObject(node.value("name", std::string("New Game Object")));
+    const auto name = node.find("name");
+    if (name != node.end() && !name->is_string()) {
+      Debug::LogWarning(fmt::format("{}: an object entry has a \"name\" that is not text ({}); it is skipped",
+                                    context, name->dump()));
+      return nullptr;
+    }
+    object = world.CreateObject(name != node.end() ? name->get<std::string>() : std::string("New Game Object"));
     if (parent) object->GetTransform().SetParent(parent, false);
   }
   try {
@@ -126,7 +138,19 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
 void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context) {
   if (!list.is_array()) return;
   for (const auto& entry : list) {
-    const std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+    const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
+    if (entry.is_object() && typeField != entry.end() && !typeField->is_string()) {
+      Debug::LogWarning(fmt::format("{}: a component of '{}' has a \"type\" that is not text ({}); it is skipped",
+                                    context, object.Name(), typeField->dump()));
+      continue;
+    }
+    const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
+    if (const auto* number = FindOversizedNumber(entry)) {
+      Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
+                                    "skipped",
+                                    context, type, object.Name(), number->dump()));
+      continue;
+    }
     auto component = ComponentRegistry::Create(type);
     if (!component) {
       Debug::LogWarning(

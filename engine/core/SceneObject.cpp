@@ -54,11 +54,12 @@ void SceneObject::DontDestroyOnLoad(SceneObject* object) {
   object->GetTransform().Root()->GetSceneObject().survivesSceneLoads = true;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const Transform* t = &transform; t; t = t->Parent()) {
-    if (!t->GetSceneObject().activeSelf) return false;
-  }
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform.Parent();
+  const bool now = activeSelf && (!parent || parent->GetSceneObject().activeInHierarchy);
+  if (now == activeInHierarchy) return;  // the children's state follows from an unchanged one
+  activeInHierarchy = now;
+  for (Transform* child : transform.Children()) child->GetSceneObject().RefreshActiveInHierarchy();
 }
 
 bool SceneObject::SurvivesSceneLoads() const {
@@ -69,14 +70,15 @@ bool SceneObject::SurvivesSceneLoads() const {
 
 void SceneObject::SetActive(bool value) {
   if (activeSelf == value || IsDestroyed()) return;
-  const bool before = ActiveInHierarchy();
+  const bool before = activeInHierarchy;
   activeSelf = value;
-  const bool after = ActiveInHierarchy();
-  if (before != after) world->OnActiveInHierarchyChanged(*this, after);
+  RefreshActiveInHierarchy();
+  if (before != activeInHierarchy) world->OnActiveInHierarchyChanged(*this, activeInHierarchy);
 }
 
 void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
-  const bool now = ActiveInHierarchy();
+  RefreshActiveInHierarchy();
+  const bool now = activeInHierarchy;
   if (now != wasActiveInHierarchy && !IsDestroyed()) world->OnActiveInHierarchyChanged(*this, now);
 }
 

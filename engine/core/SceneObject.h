@@ -51,7 +51,9 @@ class SceneObject final : public Object {
   void SetLayer(int value) { layer = value; }
 
   bool ActiveSelf() const { return activeSelf; }
-  bool ActiveInHierarchy() const;
+  // Active itself and under active parents; kept up to date on every
+  // activation and parent change, so asking costs nothing.
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
   void SetActive(bool value);
   bool SurvivesSceneLoads() const;
   // The prefab this object was instantiated from, if any.
@@ -115,6 +117,8 @@ class SceneObject final : public Object {
 
   void Attach(std::shared_ptr<Component> component);
   void OnParentChanged(bool wasActiveInHierarchy);
+  // Recomputes the cached hierarchy state here and, where it changed, below.
+  void RefreshActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -128,6 +132,7 @@ class SceneObject final : public Object {
   std::string tag = "Untagged";
   int layer = 0;
   bool activeSelf = true;
+  bool activeInHierarchy = true;
   bool survivesSceneLoads = false;
   bool destroyQueued = false;
   std::shared_ptr<const Prefab> sourcePrefab;

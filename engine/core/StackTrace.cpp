@@ -1,7 +1,10 @@
 #include "engine/core/StackTrace.h"
 
 #include <cxxabi.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define HUEBOX_HAS_BACKTRACE 1
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -25,6 +28,10 @@ std::string DescribeFrame(const char* symbol) {
 
 }  // namespace
 
+#ifndef HUEBOX_HAS_BACKTRACE
+// Platforms without execinfo (the web) log without stack traces.
+std::string CaptureStackTrace(int) { return {}; }
+#else
 std::string CaptureStackTrace(int skipFrames) {
   constexpr int kMaxFrames = 48;
   void* frames[kMaxFrames];
@@ -38,5 +45,6 @@ std::string CaptureStackTrace(int skipFrames) {
   }
   return trace;
 }
+#endif
 
 }  // namespace engine

@@ -14,6 +14,13 @@ double Time::UnscaledTime() { return World::Current().GetClock().UnscaledTime();
 double Time::RealtimeSinceStartup() { return World::Current().GetClock().UnscaledTime(); }
 float Time::TimeScale() { return World::Current().GetClock().TimeScale(); }
 void Time::SetTimeScale(float value) { World::Current().GetClock().SetTimeScale(value); }
+void Time::SetPaused(PauseReason reason, bool paused) {
+  if (World* world = World::CurrentOrNull()) world->GetClock().SetPaused(reason, paused);
+}
+bool Time::Paused() {
+  const World* world = World::CurrentOrNull();
+  return world && world->GetClock().Paused();
+}
 long long Time::FrameCount() { return World::Current().GetClock().FrameCount(); }
 
 }  // namespace engine

@@ -39,7 +39,10 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation = EulerToQuat(degrees);
+  Touch();
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
@@ -63,10 +66,12 @@ glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition = parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation = parent ? glm::inverse(parent->Rotation()) * world : world;
+  Touch();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -91,6 +96,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent) std::erase(parent->children, this);
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  Touch();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

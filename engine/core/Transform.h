@@ -3,6 +3,7 @@
 // camera that looks along +z). Euler angles are degrees, applied z, x, then y.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,18 @@ class Transform {
   const glm::vec3& LocalPosition() const { return localPosition; }
   const glm::quat& LocalRotation() const { return localRotation; }
   const glm::vec3& LocalScale() const { return localScale; }
-  void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
-  void SetLocalRotation(const glm::quat& value) { localRotation = value; }
-  void SetLocalScale(const glm::vec3& value) { localScale = value; }
+  void SetLocalPosition(const glm::vec3& value) {
+    localPosition = value;
+    Touch();
+  }
+  void SetLocalRotation(const glm::quat& value) {
+    localRotation = value;
+    Touch();
+  }
+  void SetLocalScale(const glm::vec3& value) {
+    localScale = value;
+    Touch();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -64,12 +74,27 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Every change of a local value or of the parent takes the next stamp of
+  // one counter, so whoever copied world poses (physics) can tell cheaply
+  // whether anything on an object's path to the root changed since.
+  static std::uint64_t LatestChangeStamp() { return latestChangeStamp; }
+  bool ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent) {
+      if (t->changeStamp > stamp) return true;
+    }
+    return false;
+  }
+
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
  private:
   friend class World;
+  void Touch() { changeStamp = ++latestChangeStamp; }
+
+  static inline std::uint64_t latestChangeStamp = 0;
   SceneObject* owner;
+  std::uint64_t changeStamp = ++latestChangeStamp;
   Transform* parent = nullptr;
   std::vector<Transform*> children;
   glm::vec3 localPosition{0.0f};

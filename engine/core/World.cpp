@@ -19,15 +19,6 @@ std::vector<std::function<void()>>& WorldEndResets() {
   return resets;
 }
 
-// Systems can be added while systems run (a contact handler that makes the
-// world's first tween): each pass runs over a copy of the list.
-std::vector<EngineSystem*> Snapshot(const std::vector<std::unique_ptr<EngineSystem>>& systems) {
-  std::vector<EngineSystem*> copy;
-  copy.reserve(systems.size());
-  for (const auto& system : systems) copy.push_back(system.get());
-  return copy;
-}
-
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
   out.push_back(&object);
   for (Transform* child : object.GetTransform().Children()) CollectSubtree(child->GetSceneObject(), out);
@@ -48,6 +39,7 @@ World::~World() {
   CompactLists();
   graveyard.clear();
   pool.reset();
+  systemOrder = std::make_shared<std::vector<EngineSystem*>>();
   systems.clear();
   systemIndex.clear();
   for (auto& reset : WorldEndResets()) reset();
@@ -82,6 +74,7 @@ void World::Invoke(Component& component, Hook&& hook) {
 
 void World::OnComponentAttached(Component& component) {
   components.push_back(&component);
+  for (auto& list : frameHookLists) list.push_back(&component);
   if (lifecycleSuspended) return;
   if (component.GetSceneObject().ActiveInHierarchy()) Activate(component);
 }
@@ -166,17 +159,37 @@ void World::RunPendingStarts() {
   pendingStart = std::move(waiting);
 }
 
-void World::ForEachLiveComponent(const std::function<void(Component&)>& call) {
-  const auto snapshot = components;
-  for (Component* c : snapshot) {
+// Runs one per-frame hook over the components that may have it. Components
+// added during the pass wait for the next one (they have not started yet);
+// removed ones are only marked, and leave the list when it is compacted.
+void World::RunFrameHook(FrameHook hook) {
+  auto& list = frameHookLists[std::size_t(hook)];
+  const unsigned bit = 1u << unsigned(hook);
+  bool sawEmpty = false;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c->emptyFrameHooks & bit) {
+      sawEmpty = true;
+      continue;
+    }
     if (c->IsDestroyed() || !c->started || !c->IsActiveAndEnabled()) continue;
-    Invoke(*c, [&] { call(*c); });
+    Invoke(*c, [&] {
+      switch (hook) {
+        case FrameHook::FixedUpdate: c->FixedUpdate(); break;
+        case FrameHook::Update: c->Update(); break;
+        case FrameHook::LateUpdate: c->LateUpdate(); break;
+      }
+    });
+    sawEmpty = sawEmpty || (c->emptyFrameHooks & bit);
   }
+  if (sawEmpty) std::erase_if(list, [bit](Component* c) { return (c->emptyFrameHooks & bit) != 0; });
 }
 
 void World::SendApplicationPause(bool paused) {
-  const auto snapshot = components;
-  for (Component* c : snapshot) {
+  const std::size_t count = components.size();  // components added by a handler wait for the next notice
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
     if (c->IsDestroyed() || !c->awoken || !c->IsActiveAndEnabled()) continue;
     Invoke(*c, [&] { c->OnApplicationPause(paused); });
   }
@@ -190,24 +203,24 @@ void World::Step(float realDelta) {
   inFrame = true;
   clock.BeginFrame(realDelta);
   RunPendingSceneLoad();
-  for (EngineSystem* s : Snapshot(systems)) s->OnFrameBegin();
+  ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(); });
   const int steps = clock.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     clock.SetInFixedStep(true);
     RunPendingStarts();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-    for (EngineSystem* s : Snapshot(systems)) s->OnFixedStep(Clock::kFixedDeltaTime);
+    RunFrameHook(FrameHook::FixedUpdate);
+    ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(Clock::kFixedDeltaTime); });
     clock.SetInFixedStep(false);
   }
   RunPendingStarts();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  RunFrameHook(FrameHook::Update);
   routines.ResumeFrameWaiters();
   pool->ProcessDelayed();
-  for (EngineSystem* s : Snapshot(systems)) s->OnAfterUpdate();
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
-  for (EngineSystem* s : Snapshot(systems)) s->OnRender();
+  ForEachSystem([&](EngineSystem& s) { s.OnAfterUpdate(); });
+  RunFrameHook(FrameHook::LateUpdate);
+  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
   routines.ResumeEndOfFrameWaiters();
-  for (EngineSystem* s : Snapshot(systems)) s->OnEndOfFrame();
+  ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyed();
   inFrame = false;
   currentWorld = previous ? previous : this;
@@ -264,6 +277,7 @@ void World::DestroyNow(SceneObject& root) {
   CollectSubtree(root, subtree);
   if (Transform* parent = root.GetTransform().Parent()) std::erase(parent->children, &root.GetTransform());
   root.GetTransform().parent = nullptr;
+  root.RefreshActiveInHierarchy();
   for (SceneObject* object : subtree) {
     const auto snapshot = object->components;
     for (const auto& c : snapshot) {
@@ -314,6 +328,7 @@ void World::CompactLists() {
   if (!needsCompaction) return;
   needsCompaction = false;
   std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& list : frameHookLists) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
   auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });
   for (auto it = dead; it != objects.end(); ++it) graveyard.push_back(*it);
@@ -325,7 +340,11 @@ void World::CompactLists() {
 void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   systemIndex[type] = system.get();
   systems.push_back(std::move(system));
-  std::stable_sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  std::stable_sort(systems.begin(), systems.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  auto order = std::make_shared<std::vector<EngineSystem*>>();
+  for (const auto& each : systems) order->push_back(each.get());
+  systemOrder = std::move(order);
 }
 
 // --- scenes ---

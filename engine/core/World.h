@@ -11,6 +11,7 @@
 //   4. Start of new components
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,10 +93,11 @@ class World {
   }
 
   // --- systems ---
-  template <class T>
-  T& GetOrAddSystem() {
+  // The system of type T, made with these arguments when there is none yet.
+  template <class T, class... Args>
+  T& GetOrAddSystem(Args&&... args) {
     if (T* existing = GetSystem<T>()) return *existing;
-    auto system = std::make_unique<T>();
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
     AddSystem(typeid(T), std::move(system));
     return ref;
@@ -139,7 +141,7 @@ class World {
   void Activate(Component& component);
   void Deactivate(Component& component);
   void RunPendingStarts();
-  void ForEachLiveComponent(const std::function<void(Component&)>& call);
+  void RunFrameHook(FrameHook hook);
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
@@ -153,12 +155,23 @@ class World {
   std::unique_ptr<ObjectPool> pool;
   std::vector<std::shared_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // all live components, in order of attachment
+  // Per frame hook, the components that may have it, in order of attachment.
+  std::array<std::vector<Component*>, 3> frameHookLists;
   std::vector<Component*> pendingStart;
   std::vector<WeakRef<SceneObject>> destroyQueue;
   std::vector<std::shared_ptr<Component>> destroyQueueComponents;
   std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame, freed at its end
   std::vector<std::unique_ptr<EngineSystem>> systems;
   std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+  // The systems in the order they run. A system added while systems run (a
+  // contact handler that makes the world's first tween) replaces the list,
+  // so a pass under way keeps the one it began with.
+  std::shared_ptr<const std::vector<EngineSystem*>> systemOrder = std::make_shared<std::vector<EngineSystem*>>();
+  template <class Call>
+  void ForEachSystem(Call&& call) {
+    const auto order = systemOrder;
+    for (EngineSystem* system : *order) call(*system);
+  }
   SceneInfo activeScene;
   SceneSource sceneSource;
   PrefabSource prefabSource;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -133,9 +134,28 @@ void Input::Advance() {
   touchesChanged.clear();
   keysDown.clear();
   keysUp.clear();
+  typedText = std::exchange(pendingText, {});
   buttonsDown.fill(false);
   buttonsUp.fill(false);
 
+  std::vector<Event> applied;
+  if (frameSource) {
+    queue.clear();
+    applied = frameSource();
+    for (const Event& e : applied) {
+      // Each event fitted the state when it was seen; one that does not now means the runs differ.
+      if (!Apply(e) && !warnedOfMismatch) {
+        warnedOfMismatch = true;
+        Debug::LogWarning("Input fed in does not fit this frame's state: the replay has gone its own way");
+      }
+    }
+  } else {
+    ApplyQueued(applied);
+  }
+  if (frameObserver) frameObserver(applied);
+}
+
+void Input::ApplyQueued(std::vector<Event>& applied) {
   std::deque<Event> pending = std::exchange(queue, {});
   std::deque<Event> later;
   // Once an event of a control waits, the control's later events wait behind it.
@@ -167,6 +187,8 @@ void Input::Advance() {
     if (waiting.count(key) || !Apply(e)) {
       waiting.insert(key);
       later.push_back(e);
+    } else {
+      applied.push_back(e);
     }
   }
   queue = std::move(later);

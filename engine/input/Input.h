@@ -14,7 +14,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,6 +33,36 @@ namespace engine {
 class Input : public EngineSystem {
  public:
   static constexpr int kMouseTouchId = 0;
+
+  // One raw event as it was applied to the state of a frame.
+  enum class Kind : std::uint8_t {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Axis,
+    Mouse,
+    Frame
+  };
+  struct Event {
+    Kind kind;
+    int code = 0;  // touch id, key code, button or axis
+    glm::vec2 position{0.0f};
+    float value = 0.0f;
+    bool operator==(const Event&) const = default;
+  };
+  // Sees the events that made each frame's state, in the order applied
+  // (an empty list for a frame without input). Recordings are made from it.
+  using FrameObserver = std::function<void(const std::vector<Event>&)>;
+  // Gives each frame's events instead of the live queue, which is then
+  // dropped: a recording played back cannot be disturbed by the player.
+  using FrameSource = std::function<std::vector<Event>()>;
+  void SetFrameObserver(FrameObserver observer) { frameObserver = std::move(observer); }
+  void SetFrameSource(FrameSource source) { frameSource = std::move(source); }
 
   Input();
   ~Input() override;
@@ -54,6 +86,9 @@ class Input : public EngineSystem {
   void GamepadButtonUp(GamepadButton button);
   void GamepadAxisMotion(GamepadAxis axis, float value);  // -1 to 1 (triggers 0 to 1)
   void MouseMove(glm::vec2 position);
+  // Text typed (UTF-8), for text fields; it reads as this frame's TypedText
+  // from the next frame on.
+  void TextInput(const std::string& utf8) { pendingText += utf8; }
   // A whole tap or swipe for bots: down now, moved in steps over the next
   // frames, up after the last; returns at once (the events are queued per frame).
   void QueueSwipe(int id, glm::vec2 from, glm::vec2 to, int frames);
@@ -82,6 +117,7 @@ class Input : public EngineSystem {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 MousePosition() const { return mousePosition; }
+  const std::string& TypedText() const { return typedText; }
   bool GetGamepadButton(GamepadButton b) const { return buttonsHeld[Index(b)]; }
   bool GetGamepadButtonDown(GamepadButton b) const { return buttonsDown[Index(b)]; }
   bool GetGamepadButtonUp(GamepadButton b) const { return buttonsUp[Index(b)]; }
@@ -89,25 +125,6 @@ class Input : public EngineSystem {
   bool GamepadConnected() const { return !gamepads.empty(); }
 
  private:
-  enum class Kind {
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    KeyDown,
-    KeyUp,
-    ButtonDown,
-    ButtonUp,
-    Axis,
-    Mouse,
-    Frame
-  };
-  struct Event {
-    Kind kind;
-    int code = 0;  // touch id, key code, button or axis
-    glm::vec2 position{0.0f};
-    float value = 0.0f;
-  };
   // Applies one event; false when it must wait for the next frame.
   bool Apply(const Event& event);
   Touch* FindTouch(int id);
@@ -115,13 +132,19 @@ class Input : public EngineSystem {
   static std::size_t Index(GamepadButton b) { return std::size_t(b) < buttonsCount ? std::size_t(b) : 0; }
   static constexpr std::size_t buttonsCount = std::size_t(GamepadButton::Count);
 
+  void ApplyQueued(std::vector<Event>& applied);
+
   std::deque<Event> queue;
+  FrameObserver frameObserver;
+  FrameSource frameSource;
+  bool warnedOfMismatch = false;
   std::vector<Touch> touches;
   std::unordered_set<int> touchesChanged;  // began or ended this frame
   std::unordered_set<KeyCode> keysHeld, keysDown, keysUp;
   std::array<bool, buttonsCount> buttonsHeld{}, buttonsDown{}, buttonsUp{};
   std::array<float, std::size_t(GamepadAxis::Count)> axes{};
   glm::vec2 mousePosition{0.0f};
+  std::string pendingText, typedText;
   std::unordered_map<std::int64_t, int> fingerSlots;  // SDL finger id -> touch id
   struct GamepadCloser {
     void operator()(void* controller) const;

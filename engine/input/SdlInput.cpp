@@ -9,13 +9,19 @@
 namespace engine {
 namespace {
 
-glm::vec2 FromWindow(int x, int y, glm::ivec2 windowSize) {
-  const glm::vec2 size = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
-  return {float(x) * float(Screen::Width()) / size.x, (size.y - float(y)) * float(Screen::Height()) / size.y};
+// Window points (y down) into the game's frame inside the window, in screen pixels (y up).
+glm::vec2 FromWindowPoint(glm::vec2 p, glm::ivec2 windowSize) {
+  const PixelRect frame = Screen::FrameIn(windowSize);
+  const glm::vec2 size = glm::max(glm::vec2(frame.size), glm::vec2(1.0f));
+  const float x = p.x - float(frame.origin.x);
+  const float yUp = float(windowSize.y) - p.y - float(frame.origin.y);
+  return {x * float(Screen::Width()) / size.x, yUp * float(Screen::Height()) / size.y};
 }
 
-glm::vec2 FromNormalised(float x, float y) {
-  return {x * float(Screen::Width()), (1.0f - y) * float(Screen::Height())};
+glm::vec2 FromWindow(int x, int y, glm::ivec2 windowSize) { return FromWindowPoint({float(x), float(y)}, windowSize); }
+
+glm::vec2 FromNormalised(float x, float y, glm::ivec2 windowSize) {
+  return FromWindowPoint({x * float(windowSize.x), y * float(windowSize.y)}, windowSize);
 }
 
 KeyCode KeyFromSdl(SDL_Keycode key) {
@@ -69,7 +75,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, glm::ivec2 windowSize) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      const glm::vec2 p = FromNormalised(event.tfinger.x, event.tfinger.y);
+      const glm::vec2 p = FromNormalised(event.tfinger.x, event.tfinger.y, windowSize);
       // Finger ids of SDL are never -1 in practice; the mouse uses that key.
       const std::int64_t finger =
           std::int64_t(event.tfinger.fingerId) == -1 ? -2 : std::int64_t(event.tfinger.fingerId);
@@ -89,6 +95,7 @@ void Input::HandleSdlEvent(const SDL_Event& event, glm::ivec2 windowSize) {
       if (!event.key.repeat) KeyDown(KeyFromSdl(event.key.keysym.sym));
       return;
     case SDL_KEYUP: KeyUp(KeyFromSdl(event.key.keysym.sym)); return;
+    case SDL_TEXTINPUT: TextInput(event.text.text); return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
         gamepads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))].reset(c);

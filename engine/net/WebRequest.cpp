@@ -1,4 +1,8 @@
+// The desktop transport: libcurl (the web build uses WebRequestFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/net/WebRequest.h"
+
+#include <mutex>
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +51,24 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::vector
   return Start(url, std::move(body), std::move(headers), true);
 }
 
+namespace {
+std::mutex limitsLock;
+WebRequest::Limits& TheLimits() {
+  static WebRequest::Limits limits;
+  return limits;
+}
+}  // namespace
+
+void WebRequest::SetLimits(const Limits& limits) {
+  std::lock_guard guard(limitsLock);
+  TheLimits() = limits;
+}
+
+WebRequest::Limits WebRequest::CurrentLimits() {
+  std::lock_guard guard(limitsLock);
+  return TheLimits();
+}
+
 std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vector<std::uint8_t> body, Headers headers,
                                               bool post) {
   std::shared_ptr<WebRequest> request(new WebRequest());
@@ -63,6 +85,11 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vecto
   curl_easy_setopt(t.easy, CURLOPT_PRIVATE, self);
   curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+  const Limits limits = CurrentLimits();
+  curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(t.easy, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, limits.totalSeconds);
   if (post) {
     curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
     curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, self->requestBody.data());
@@ -170,3 +197,4 @@ void WebRequestSystem::Poll() {
 }
 
 }  // namespace engine
+#endif

@@ -16,6 +16,17 @@ class WebRequest {
  public:
   using Headers = std::map<std::string, std::string>;
 
+  // Every exchange ends: connecting takes at most connectSeconds, a transfer
+  // that moves no byte for stallSeconds fails, and none lasts past totalSeconds.
+  struct Limits {
+    long connectSeconds = 10;
+    long stallSeconds = 20;
+    long totalSeconds = 300;
+  };
+  // The limits of the requests started from now on.
+  static void SetLimits(const Limits& limits);
+  static Limits CurrentLimits();
+
   // Starts a POST of body with the given request headers in the current world.
   static std::shared_ptr<WebRequest> Post(const std::string& url, std::vector<std::uint8_t> body, Headers headers);
   static std::shared_ptr<WebRequest> Get(const std::string& url, Headers headers = {});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct PhysicsColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own collision object: static colliders and triggers
   PhysicsPose pose;                           // last pose copied into Bullet
+  std::uint64_t checkedAt = 0;                // Transform change stamp when pose was last compared
   std::size_t index = 0;                      // in the world's list
 };
 

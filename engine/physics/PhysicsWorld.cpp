@@ -128,12 +128,22 @@ void Guarded(SceneObject& object, Call&& call) {
   }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- Impl
 
+// Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (about
+// 4 MB); a level keeps a few dozen pairs touching, and past the pools Bullet
+// simply allocates.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -286,7 +296,7 @@ struct PhysicsWorld::Impl {
     }
     btVector3 inertia(0, 0, 0);
     if (dynamic && !entry->children.empty()) entry->compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry->compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, CollisionShapeOf(*entry), inertia);
     info.m_startWorldTransform = btTransform(ToBt(pose.rotation), ToBt(pose.position));
     info.m_friction = friction;
     info.m_restitution = bounciness;
@@ -315,6 +325,17 @@ struct PhysicsWorld::Impl {
     rigidbody.entry = entry.get();
     bodies.push_back(std::move(entry));
     return rigidbody.entry;
+  }
+
+  // A body of one centred solid collider collides through that collider's own
+  // shape: the same transforms and contacts as through a compound of one
+  // child, without the compound's per-pair bookkeeping. The compound still
+  // gives the mass properties.
+  static btCollisionShape* CollisionShapeOf(const PhysicsBodyEntry& entry) {
+    if (entry.children.size() == 1 && entry.children.front()->collider->ShapeCenter() == glm::vec3(0.0f)) {
+      return entry.children.front()->shape.get();
+    }
+    return entry.compound.get();
   }
 
   void AddColliderObject(Collider& collider, SceneObject& object, const PhysicsPose& pose,
@@ -351,14 +372,18 @@ struct PhysicsWorld::Impl {
   std::vector<WeakRef<SceneObject>> PullTransforms() {
     std::vector<WeakRef<SceneObject>> reshaped;
     PoseCache poses;
+    const std::uint64_t stamp = Transform::LatestChangeStamp();
     for (auto& entry : colliders) {
       if (!entry->object) continue;
-      const PhysicsPose pose = poses.Of(entry->owner->GetTransform());
-      if (pose == entry->pose) continue;
+      const Transform& transform = entry->owner->GetTransform();
+      if (!transform.ChangedSince(entry->checkedAt)) continue;  // most colliders are still cells
+      const PhysicsPose pose = poses.Of(transform);
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
         continue;
       }
+      entry->checkedAt = stamp;
+      if (pose == entry->pose) continue;
       entry->pose = pose;
       entry->object->setWorldTransform(ColliderTransform(pose, *entry->collider));
       entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());

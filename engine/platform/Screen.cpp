@@ -1,6 +1,9 @@
 // Screen state: the display size reported by the runner and the render size the game asked for.
 #include "engine/platform/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -17,6 +20,7 @@ struct ScreenState {
   int refreshRate = 60;
   bool fullScreen = false;
   bool hasWindow = false;
+  float frameAspect = 0.0f;
   Screen::FullScreenHook hook = nullptr;
 };
 
@@ -26,6 +30,7 @@ ScreenState& State() {
     World::AtWorldEnd([] {
       State().requested = {0, 0};
       State().fullScreen = false;
+      State().frameAspect = 0.0f;
     });
     return ScreenState{};
   }();
@@ -36,17 +41,33 @@ ScreenState& State() {
 
 int Screen::Width() {
   const auto& s = State();
-  return s.requested.x > 0 ? s.requested.x : s.display.x;
+  return s.requested.x > 0 ? s.requested.x : FrameIn(s.display).size.x;
 }
 
 int Screen::Height() {
   const auto& s = State();
-  return s.requested.y > 0 ? s.requested.y : s.display.y;
+  return s.requested.y > 0 ? s.requested.y : FrameIn(s.display).size.y;
 }
 
 Resolution Screen::CurrentResolution() {
   const auto& s = State();
-  return {s.display.x, s.display.y, s.refreshRate};
+  const glm::ivec2 frame = FrameIn(s.display).size;
+  return {frame.x, frame.y, s.refreshRate};
+}
+
+void Screen::SetFrameAspect(float widthOverHeight) { State().frameAspect = std::max(widthOverHeight, 0.0f); }
+
+float Screen::FrameAspect() { return State().frameAspect; }
+
+PixelRect Screen::FrameIn(glm::ivec2 box) {
+  const float aspect = State().frameAspect;
+  box = glm::max(box, glm::ivec2(1));
+  if (aspect <= 0.0f) return {{0, 0}, box};
+  // Rounded down on both axes, so the frame is never wider than its aspect
+  // (a framing rule that compares the aspect with the design's keeps its branch).
+  const int height = std::max(1, std::min(box.y, int(std::floor(float(box.x) / aspect + 1e-3f))));
+  const int width = std::max(1, std::min(box.x, int(std::floor(float(height) * aspect + 1e-3f))));
+  return {{(box.x - width) / 2, (box.y - height) / 2}, {width, height}};
 }
 
 Resolution Screen::DisplayResolution() {

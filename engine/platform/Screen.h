@@ -10,6 +10,12 @@
 
 namespace engine {
 
+// A rectangle in pixels: the origin at the lower left (GL's convention), then the size.
+struct PixelRect {
+  glm::ivec2 origin{0, 0};
+  glm::ivec2 size{0, 0};
+};
+
 struct Resolution {
   int width = 0;
   int height = 0;
@@ -23,8 +29,15 @@ class Screen {
   // The render resolution in pixels: the one set, else the current one.
   static int Width();
   static int Height();
-  // The display: the window's drawable size (headless: kHeadlessSize).
+  // The display: the game's frame inside the window's drawable (headless: kHeadlessSize).
   static Resolution CurrentResolution();
+  // The game's frame keeps this width : height in any window: it is fitted
+  // into the window, centred, and the rest is filled (pillarbox or letterbox).
+  // 0 (the default) fills the whole window.
+  static void SetFrameAspect(float widthOverHeight);
+  static float FrameAspect();
+  // The frame inside a box of that many pixels (a window, a drawable).
+  static PixelRect FrameIn(glm::ivec2 box);
   // The physical monitor's desktop mode, where there is one (else the current resolution).
   static Resolution DisplayResolution();
   // Renders at width x height from now on; sizes below 1 are refused with a warning.

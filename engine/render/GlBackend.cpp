@@ -20,6 +20,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -308,6 +309,7 @@ void GlBackend::PurgeCaches() {
 void GlBackend::BeginFrame(glm::ivec2 size) {
   renderSize = glm::max(size, glm::ivec2(1));
   drawableSize = glm::max(surface.drawableSize(), glm::ivec2(1));
+  frameRect = Screen::FrameIn(drawableSize);
   useOffscreen = renderSize != drawableSize;
   if (useOffscreen && offscreenSize != renderSize) {
     GLuint name = 0;
@@ -341,13 +343,20 @@ void GlBackend::BeginOverlay() {
   glViewport(0, 0, renderSize.x, renderSize.y);
 }
 
-void GlBackend::EndFrame() {
+bool GlBackend::Framed() const { return frameRect.size != drawableSize; }
+
+void GlBackend::EndFrame(const Color& bars) {
   if (!useOffscreen) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen.Get());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, renderSize.x, renderSize.y, 0, 0, drawableSize.x, drawableSize.y, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+  if (Framed()) {
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClearColor(bars.r, bars.g, bars.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const glm::ivec2 from = frameRect.origin, to = frameRect.origin + frameRect.size;
+  glBlitFramebuffer(0, 0, renderSize.x, renderSize.y, from.x, from.y, to.x, to.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -682,6 +691,8 @@ void GlBackend::Clear(const std::shared_ptr<RenderTexture>& target, const Color&
 }
 
 Image GlBackend::ReadFrame() {
+  // A frame inside bars is read as the window shows it, bars and all.
+  if (Framed() && useOffscreen) return ReadDrawable();
   Image image;
   image.width = renderSize.x;
   image.height = renderSize.y;
@@ -691,6 +702,19 @@ Image GlBackend::ReadFrame() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  image.FlipRows();
+  return image;
+}
+
+Image GlBackend::ReadDrawable() {
+  Image image;
+  image.width = drawableSize.x;
+  image.height = drawableSize.y;
+  image.pixels.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   image.FlipRows();
   return image;
 }

@@ -16,6 +16,7 @@
 #include "engine/render/GlHandle.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 
@@ -53,12 +54,20 @@ class GlBackend {
   // cameras (the UI pass).
   void BeginOverlay();
   glm::ivec2 RenderSize() const { return renderSize; }
-  // Shows the frame on the window (scaling the render resolution up).
-  void EndFrame();
+  // Shows the frame on the window (scaling the render resolution up),
+  // blitted into the game's frame inside the drawable, the rest filled with `bars`.
+  void EndFrame(const Color& bars);
 
   void Blit(const TexturePtr& source, const std::shared_ptr<RenderTexture>& destination, const Material* material);
+  // Binds a render texture as the target, its whole area as the viewport;
+  // false when it cannot be made.
+  bool BindTarget(const RenderTexture& texture);
+  // The GL colour texture of a render texture (0 when it cannot be made).
+  unsigned ColorTextureOf(const RenderTexture& texture);
   void Clear(const std::shared_ptr<RenderTexture>& target, const Color& color);
   Image ReadFrame();
+  // The game's frame does not fill the drawable: bars are drawn around it.
+  bool Framed() const;
   // Compiles and links shader with the chosen header, logging what fails.
   bool Compiles(const Shader& shader, bool gles);
 
@@ -67,6 +76,7 @@ class GlBackend {
   int GraphicsMemoryMb() const { return graphicsMemoryMb; }
 
  private:
+  Image ReadDrawable();
   struct Program {
     std::weak_ptr<const Shader> shader;
     GlProgram program;
@@ -122,6 +132,7 @@ class GlBackend {
   int graphicsMemoryMb = 0;
   glm::ivec2 renderSize{1, 1};
   glm::ivec2 drawableSize{1, 1};
+  PixelRect frameRect;  // where the frame goes in the drawable
 
   std::unordered_map<std::uint64_t, Program> programs;
   std::unordered_map<std::uint64_t, MeshBuffers> meshes;

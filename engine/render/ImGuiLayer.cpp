@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -57,6 +58,9 @@ void ImGuiLayer::Begin() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  const ImGuiKey_ mapped[] = {ImGuiKey_Backspace, ImGuiKey_Delete, ImGuiKey_LeftArrow, ImGuiKey_RightArrow,
+                              ImGuiKey_Home,      ImGuiKey_End,    ImGuiKey_Enter,     ImGuiKey_Tab};
+  for (int i = 0; i < int(std::size(mapped)); ++i) io.KeyMap[mapped[i]] = i;
 }
 
 bool ImGuiLayer::AttachGl(bool gles) {
@@ -88,6 +92,7 @@ void ImGuiLayer::Detach() {
   hasRenderer = false;
   rendererStarted = false;
   drewFrame = false;
+  wantsPointer = wantsKeyboard = false;
   fonts.clear();
 }
 
@@ -164,6 +169,10 @@ void ImGuiLayer::DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerS
   io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;  // ImGui refuses a frame of no time
   io.MousePos = ImVec2(pointer.position.x, pointer.position.y);
   io.MouseDown[0] = pointer.down;
+  for (int i = 0; i < int(ImGuiEditKey::Ctrl); ++i) io.KeysDown[i] = pointer.keys[i];
+  io.KeyCtrl = pointer.keys[int(ImGuiEditKey::Ctrl)];
+  io.KeyShift = pointer.keys[int(ImGuiEditKey::Shift)];
+  if (!pointer.text.empty()) io.AddInputCharactersUTF8(pointer.text.c_str());
   if (hasRenderer) {
     ImGui_ImplOpenGL3_NewFrame();
     rendererStarted = true;
@@ -186,6 +195,8 @@ void ImGuiLayer::DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerS
   }
   ImGui::Render();
   drewFrame = true;
+  wantsPointer = io.WantCaptureMouse;
+  wantsKeyboard = io.WantTextInput;
   if (hasRenderer) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

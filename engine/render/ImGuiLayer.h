@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,10 +26,16 @@ struct ImGuiContext;
 
 namespace engine {
 
-// What the frame's widgets see of the pointer, in render pixels, y down.
+// The keys that text fields edit with.
+enum class ImGuiEditKey { Backspace, Delete, Left, Right, Home, End, Enter, Tab, Ctrl, Shift, Count };
+
+// What the frame's widgets see of the pointer, in render pixels, y down, and
+// of the keyboard: the text typed since the last frame and the editing keys held.
 struct ImGuiPointerState {
   glm::vec2 position{-1.0f};
   bool down = false;
+  std::string text;
+  bool keys[int(ImGuiEditKey::Count)] = {};
 };
 
 class ImGuiLayer {
@@ -56,6 +63,11 @@ class ImGuiLayer {
 
   // One frame of size pixels: nothing when detached or when no hook is registered.
   void DrawFrame(glm::ivec2 size, float deltaTime, const ImGuiPointerState& pointer = {});
+  // Whether the last frame's widgets took the pointer (it was over a window)
+  // or the keyboard (a text field was being edited); the scene under them
+  // should then leave that input alone.
+  bool WantsPointer() const { return wantsPointer; }
+  bool WantsKeyboard() const { return wantsKeyboard; }
   // What the last frame made; null before the first frame or when detached.
   const ImDrawData* LastDrawData() const;
 
@@ -73,6 +85,8 @@ class ImGuiLayer {
   bool hasRenderer = false;
   bool rendererStarted = false;  // the renderer made its GL objects (on its first frame)
   bool drewFrame = false;
+  bool wantsPointer = false;
+  bool wantsKeyboard = false;
   std::map<int, ImFont*> fonts;  // by pixel size
   std::vector<int> wantedSizes;  // asked for and not baked yet
 };

@@ -139,6 +139,13 @@ ImGuiPointerState Pointer(glm::ivec2 renderSize) {
   const glm::vec2 p = input->MousePosition() * glm::vec2(renderSize) / screen;
   pointer.position = {p.x, float(renderSize.y) - p.y};
   pointer.down = input->GetMouseButton(0);
+  pointer.text = input->TypedText();
+  const KeyCode keys[] = {KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow,
+                          KeyCode::Home, KeyCode::End, KeyCode::Return,
+                          KeyCode::Tab};
+  for (int i = 0; i < int(std::size(keys)); ++i) pointer.keys[i] = input->GetKey(keys[i]);
+  pointer.keys[int(ImGuiEditKey::Ctrl)] = input->GetKey(KeyCode::LeftControl) || input->GetKey(KeyCode::RightControl);
+  pointer.keys[int(ImGuiEditKey::Shift)] = input->GetKey(KeyCode::LeftShift) || input->GetKey(KeyCode::RightShift);
   return pointer;
 }
 
@@ -171,17 +178,21 @@ void RenderSystem::OnRender() {
     const BatchedDraws casters = BuildShadowBatches(items);
     if (any) backend->RenderShadows(*light, casters, bounds, lighting, stats);
   }
-  for (Camera* camera : CamerasInOrder()) backend->RenderCamera(*camera, CollectBatches(*camera), lighting, stats);
-  if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) {
-    backend->BeginOverlay();
-    const glm::ivec2 size = backend->RenderSize();
-    stage->Render(*uiRenderer, size.x, size.y);
-  }
+  for (Camera* camera : CamerasInOrder()) RenderCameraImage(*camera, lighting);
+  if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) RenderUi(*stage);
   if (imguiLayer.Attached() && imguiLayer.HasDrawHooks()) {
     backend->BeginOverlay();
     imguiLayer.DrawFrame(backend->RenderSize(), Time::UnscaledDeltaTime(), Pointer(backend->RenderSize()));
   }
-  backend->EndFrame();
+  backend->EndFrame(BarColor());
+}
+
+Color RenderSystem::BarColor() const {
+  // The bars around a framed game take the background of the camera drawn first to the screen.
+  for (const Camera* camera : CamerasInOrder()) {
+    if (!camera->TargetTexture()) return camera->BackgroundColor();
+  }
+  return Color(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

@@ -31,8 +31,11 @@ class Light;
 class Renderer;
 class RenderTexture;
 class GlBackend;
+struct FrameLighting;
 namespace ui {
 class GlUiRenderer;
+class UIStage;
+struct DrawList;
 }
 
 // What the GL backend needs to know about the surface it draws on.
@@ -81,6 +84,7 @@ class RenderSystem : public EngineSystem {
   const std::vector<Renderer*>& Renderers() const { return renderers; }
   // Enabled cameras in drawing order: target-texture cameras first, then by Depth.
   std::vector<Camera*> CamerasInOrder() const;
+  Color BarColor() const;
   const std::vector<Camera*>& Cameras() const { return cameras; }
   // The first enabled directional light, or null.
   Light* MainLight() const;
@@ -115,6 +119,13 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<ui::GlUiRenderer> uiRenderer;
   ImGuiLayer imguiLayer;
   RenderStats stats;
+
+  // A camera through its image effects (when it has any) onto the frame.
+  void RenderCameraImage(Camera& camera, const FrameLighting& lighting);
+  // The UI stage, its paint layers drawn into their textures first.
+  void RenderUi(ui::UIStage& stage);
+  void RenderPaintLayers(ui::DrawList& list);
+  void MapExternalTextures(const ui::DrawList& list);
 };
 
 }  // namespace engine

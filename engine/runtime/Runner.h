@@ -28,7 +28,19 @@ struct RunOptions {
   std::string windowTitle = "Huebox";
   glm::ivec2 windowSize{450, 800};
   bool fitWindowToScreen = true;
+  bool fullScreen = false;  // F11 and Alt+Enter switch it either way
+  // With a window and a fixed frame time: world steps per presented frame on
+  // average (2: twice as fast, 0.5: half as fast).
+  double stepsPerPresent = 1.0;
   bool vsync = true;
+  // With a window: at most this many frames a second (0: no cap). Vsync is
+  // not honoured everywhere (virtual displays, some drivers); without a cap
+  // such a run spins at full processor.
+  int maxFps = 0;
+  // With a window: refuse to run on a video driver that shows nothing
+  // (offscreen, dummy) that SDL fell back to by itself, so that a player
+  // without a display is told so instead of running unseen.
+  bool refuseInvisibleFallback = false;
   // Called once the window (if any) exists, before the first frame.
   std::function<void(World&, Window*)> onStart;
   // Called after every frame, before it is presented.

@@ -14,14 +14,32 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/social/SocialSystem.h"
+#include "engine/storage/DurableFiles.h"
 
 namespace engine::social {
 namespace {
 
+// The name a player reads on the board: the account's full name where the
+// system has one, else the login, and "Player" for administrative accounts
+// (a machine where everyone is "root" says nothing about who plays).
 std::string SystemUserName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
-  return "Player";
+  const passwd* entry = getpwuid(getuid());
+  std::string login;
+  if (const char* user = std::getenv("USER"); user && *user) {
+    login = user;
+  } else if (entry && entry->pw_name) {
+    login = entry->pw_name;
+  }
+  std::string fullName;
+  if (entry && entry->pw_name && login == entry->pw_name && entry->pw_gecos) {
+    fullName = entry->pw_gecos;
+    fullName = fullName.substr(0, fullName.find(','));
+  }
+  if (!fullName.empty() && fullName != login) return fullName;
+  for (const char* administrative : {"", "root", "admin", "administrator", "user", "guest", "nobody"}) {
+    if (login == administrative) return "Player";
+  }
+  return login;
 }
 
 std::string Now() {
@@ -57,17 +75,44 @@ bool LocalGameServices::OpenStore() {
     db = nullptr;
     return false;
   }
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenReadOnly(path);
   const char* schema =
       "PRAGMA journal_mode=WAL;"
       "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,"
       " reported_at TEXT NOT NULL, PRIMARY KEY (leaderboard, player));";
   if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (std::filesystem::exists(path) && sqlite3_extended_errcode(db) != SQLITE_CORRUPT &&
+        sqlite3_extended_errcode(db) != SQLITE_NOTADB) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+      return OpenReadOnly(path);
+    }
     Debug::LogError(fmt::format("The leaderboard store '{}' is unusable: {}", path.string(), sqlite3_errmsg(db)));
     sqlite3_close_v2(db);
     db = nullptr;
     return false;
   }
   return true;
+}
+
+// A store that cannot be written (a read-only data folder) still shows its
+// scores; reporting new ones fails.
+bool LocalGameServices::OpenReadOnly(const std::filesystem::path& path) {
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+  for (const char* options : {"mode=ro", "immutable=1"}) {
+    const std::string uri = "file:" + path.string() + "?" + options;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM scores", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      Debug::LogWarning(fmt::format("The leaderboard store '{}' cannot be written; new scores are not kept",
+                                    path.filename().string()));
+      return true;
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+  Debug::LogError(fmt::format("The leaderboard store '{}' cannot be opened", path.string()));
+  return false;
 }
 
 void LocalGameServices::Later(std::function<void()> answer) {
@@ -108,7 +153,10 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
         sqlite3_bind_int64(insert.stmt, 3, score);
         sqlite3_bind_text(insert.stmt, 4, date.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
-        if (ok) ++scoreRevision;
+        if (ok) {
+          ++scoreRevision;
+          DurableFiles::Persist();
+        }
       }
     }
     if (done) done(ok);

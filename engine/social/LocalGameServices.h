@@ -37,6 +37,7 @@ class LocalGameServices final : public GameServicesClient {
 
  private:
   bool OpenStore();
+  bool OpenReadOnly(const std::filesystem::path& path);
   void Later(std::function<void()> answer);
 
   std::filesystem::path folder;

@@ -3,8 +3,11 @@
 // transaction, committed to the write-ahead log before the call returns.
 #include "engine/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -16,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DurableFiles.h"
 
 namespace engine {
 namespace {
@@ -93,6 +97,46 @@ class Store {
     return store;
   }
 
+  // An in-memory store filled with a copy of the database file, for a file that
+  // can be read but not written; null when it cannot be read either.
+  static std::unique_ptr<Store> OpenSnapshot(const std::filesystem::path& path) {
+    // The file may be in WAL mode with side files that cannot be made; then it
+    // is read as it stands on disk.
+    for (const char* options : {"mode=ro", "immutable=1"}) {
+      sqlite3* raw = nullptr;
+      const std::string uri = "file:" + UriPath(path) + "?" + options;
+      DbHandle source;
+      const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      source.reset(raw);
+      if (code != SQLITE_OK) continue;
+      auto store = OpenMemory();
+      sqlite3_backup* backup = sqlite3_backup_init(store->db.get(), "main", source.get(), "main");
+      if (!backup) continue;
+      const int step = sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+      if (step == SQLITE_DONE && store->PrepareStatements()) {
+        store->snapshotOf = path;
+        return store;
+      }
+    }
+    return nullptr;
+  }
+
+  // The path with the characters that a URI reserves escaped.
+  static std::string UriPath(const std::filesystem::path& path) {
+    std::string escaped;
+    for (const char c : path.string()) {
+      if (c == '%' || c == '?' || c == '#') {
+        escaped += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+      } else {
+        escaped += c;
+      }
+    }
+    return escaped;
+  }
+
+  const std::filesystem::path& SnapshotOf() const { return snapshotOf; }
+
   static std::unique_ptr<Store> OpenMemory() {
     auto store = std::unique_ptr<Store>(new Store());
     sqlite3* raw = nullptr;
@@ -145,18 +189,21 @@ class Store {
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, int(type));
     bindValue(use.get(), 3);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot store '" + key + "'");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot store '" + key + "'");
+    Persisted();
   }
 
   void Delete(const std::string& key) {
     StatementUse use(deleteStmt.get());
     BindKey(use.get(), key);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete '" + key + "'");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete '" + key + "'");
+    Persisted();
   }
 
   void DeleteAll() {
     StatementUse use(deleteAllStmt.get());
-    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail("cannot delete all keys");
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete all keys");
+    Persisted();
   }
 
   void Checkpoint() {
@@ -165,6 +212,10 @@ class Store {
 
  private:
   Store() = default;
+
+  void Persisted() const {
+    if (!path.empty()) DurableFiles::Persist();
+  }
 
   // Sets the journal up, checks the file and prepares the statements.
   bool Prepare(bool onDisk, OpenFailure& failure) {
@@ -251,6 +302,7 @@ class Store {
   }
 
   std::filesystem::path path;
+  std::filesystem::path snapshotOf;  // the read-only file this in-memory store was copied from
   DbHandle db;  // declared before the statements, so they are finalized before it closes
   Statement selectStmt, hasStmt, upsertStmt, deleteStmt, deleteAllStmt;
 };
@@ -304,6 +356,16 @@ std::filesystem::path SetAside(const std::filesystem::path& file) {
   return target;
 }
 
+// Whether a file can be made in folder (permissions, a read-only mount).
+bool CanWriteIn(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / (std::string(PlayerPrefs::kFileName) + ".probe");
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& folder) {
@@ -317,10 +379,29 @@ void PlayerPrefs::Open(const std::filesystem::path& folder) {
     return;
   }
   const std::filesystem::path file = folder / kFileName;
+  if (std::filesystem::exists(file, error) && !CanWriteIn(folder)) {
+    if (auto snapshot = Store::OpenSnapshot(file)) {
+      Debug::LogError(fmt::format(
+          "PlayerPrefs: the data folder '{}' is read-only; the stored preferences are used, but changes will not "
+          "be saved",
+          folder.string()));
+      CurrentStore() = std::move(snapshot);
+      return;
+    }
+  }
   OpenFailure failure;
   if (auto store = Store::OpenFile(file, failure)) {
     CurrentStore() = std::move(store);
     return;
+  }
+  if (!failure.fileIsBad && std::filesystem::exists(file, error)) {
+    if (auto snapshot = Store::OpenSnapshot(file)) {
+      Debug::LogError(fmt::format(
+          "PlayerPrefs: '{}' cannot be written ({}); the stored preferences are used, but changes will not be saved",
+          file.string(), failure.reason));
+      CurrentStore() = std::move(snapshot);
+      return;
+    }
   }
   if (!failure.fileIsBad || !std::filesystem::exists(file, error)) {
     Debug::LogError(fmt::format("PlayerPrefs: cannot open '{}' ({}); preferences are kept in memory for this run",
@@ -356,6 +437,11 @@ void PlayerPrefs::Close() {
 bool PlayerPrefs::IsPersistent() {
   std::lock_guard lock(StoreMutex());
   return CurrentStore() && !CurrentStore()->Path().empty();
+}
+
+bool PlayerPrefs::IsReadOnly() {
+  std::lock_guard lock(StoreMutex());
+  return CurrentStore() && !CurrentStore()->SnapshotOf().empty();
 }
 
 std::filesystem::path PlayerPrefs::DatabasePath() {

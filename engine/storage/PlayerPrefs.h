@@ -11,7 +11,9 @@
 //
 // Opening a database that is corrupt or cannot be read as ours keeps the bad
 // file aside (renamed with a ".corrupt-<time>" suffix), logs an error, and
-// starts a new, empty one. When no database can be used at all, the values
+// starts a new, empty one. A database in a folder that cannot be written is
+// read into memory: its values are used, changes are not saved. When no
+// database can be used at all, the values
 // live in memory for the run, and so they do before Open and after Close.
 #pragma once
 
@@ -39,6 +41,9 @@ class PlayerPrefs {
   static void Close();
   // True while the values go to a database file.
   static bool IsPersistent();
+  // True when the data folder is read-only: the stored values were read into
+  // memory, and changes last for this run only.
+  static bool IsReadOnly();
   // The database file in use, or an empty path for the in-memory store.
   static std::filesystem::path DatabasePath();
 

@@ -12,11 +12,13 @@ void DrawList::Clear() {
   vertices.clear();
   indices.clear();
   commands.clear();
+  layers.clear();
+  renderTextures.clear();
+  embeddedDraws.clear();
+  nextExternalId = kFirstLayerTexture;
 }
 
-void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture,
-                       const Rect& clip) {
-  if (color.a <= 0.0f || clip.Empty()) return;
+void DrawList::Use(TextureId texture, const Rect& clip) {
   if (commands.empty() || commands.back().texture != texture || !(commands.back().clip == clip)) {
     DrawCommand cmd;
     cmd.texture = texture;
@@ -24,6 +26,23 @@ void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& 
     cmd.firstIndex = std::uint32_t(indices.size());
     commands.push_back(cmd);
   }
+}
+
+void DrawList::AddTriangle(const glm::vec2 points[3], const glm::vec2 uvs[3], const Color& color, TextureId texture,
+                           const Rect& clip) {
+  if (color.a <= 0.0f || clip.Empty()) return;
+  Use(texture, clip);
+  const auto base = std::uint32_t(vertices.size());
+  const std::uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+  for (int i = 0; i < 3; ++i) vertices.push_back({points[i].x, points[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
+  for (std::uint32_t k : {0u, 1u, 2u}) indices.push_back(base + k);
+  commands.back().indexCount += 3;
+}
+
+void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture,
+                       const Rect& clip) {
+  if (color.a <= 0.0f || clip.Empty()) return;
+  Use(texture, clip);
   const auto base = std::uint32_t(vertices.size());
   const glm::vec2 uvs[4] = {
       {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
@@ -31,6 +50,17 @@ void DrawList::AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& 
   for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
   for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
   commands.back().indexCount += 6;
+}
+
+void DrawList::AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip) {
+  if (clip.Empty()) return;
+  const TextureId id = nextExternalId++;
+  DrawCommand cmd;
+  cmd.texture = id;
+  cmd.clip = clip;
+  cmd.firstIndex = std::uint32_t(indices.size());
+  commands.push_back(cmd);
+  embeddedDraws.emplace_back(id, std::move(draw));
 }
 
 TextureStore::TextureStore() {

@@ -15,12 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/ElementPainting.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
 
 using TextureId = std::uint32_t;
 constexpr TextureId kWhiteTexture = 0;
+// Ids from here on name the list's paint layers, not store textures.
+constexpr TextureId kFirstLayerTexture = 0x80000000u;
 
 struct UiVertex {
   float x, y;  // screen pixels
@@ -44,12 +47,30 @@ struct DrawList {
   std::vector<std::uint32_t> indices;
   std::vector<DrawCommand> commands;
   const TextureStore* textures = nullptr;
+  // Elements in painting mode, drawn into their own textures first.
+  std::vector<PaintLayer> layers;
+  // Render textures shown by elements, by the id their quads use.
+  std::vector<std::pair<TextureId, PaintTexture>> renderTextures;
+  // Points in the paint order where something draws itself straight onto the
+  // frame (3D objects in the UI), by the id of their empty command.
+  std::vector<std::pair<TextureId, EmbeddedDraw>> embeddedDraws;
+  TextureId nextExternalId = kFirstLayerTexture;
+
+  // An empty command that marks where an embedded draw happens.
+  void AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip);
 
   void Clear();
   // Adds one quad given its four corners (top-left, top-right, bottom-right,
   // bottom-left) and the matching texture rectangle.
   void AddQuad(const glm::vec2 corners[4], const Rect& uv, const Color& color, TextureId texture, const Rect& clip);
+  // One triangle with its own texture coordinates (radial fills).
+  void AddTriangle(const glm::vec2 points[3], const glm::vec2 uvs[3], const Color& color, TextureId texture,
+                   const Rect& clip);
   std::size_t QuadCount() const { return indices.size() / 6; }
+
+ private:
+  // Starts a new command unless the last one draws with the same texture and clip.
+  void Use(TextureId texture, const Rect& clip);
 };
 
 struct TextureEntry {

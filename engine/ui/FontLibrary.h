@@ -70,7 +70,7 @@ class FontLibrary {
   bool ready = false;
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<Font>> fonts;
   std::vector<Page> pages;
-  static constexpr int kPageSize = 1024;
+  static constexpr int kPageSize = 512;  // 1 MiB a page, on the CPU and again on the GPU
 };
 
 }  // namespace engine::ui

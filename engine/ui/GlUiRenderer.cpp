@@ -132,8 +132,7 @@ unsigned int GlUiRenderer::Texture(const TextureStore& store, TextureId id) {
   return gpu.name;
 }
 
-void GlUiRenderer::RenderDrawList(const DrawList& list) {
-  if (!program || !list.textures || list.commands.empty()) return;
+void GlUiRenderer::ApplyState(const DrawList& list) {
   glViewport(0, 0, list.framebufferWidth, list.framebufferHeight);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -143,20 +142,46 @@ void GlUiRenderer::RenderDrawList(const DrawList& list) {
   glUseProgram(program);
   glUniform2f(screenLocation, float(list.framebufferWidth), float(list.framebufferHeight));
   glBindVertexArray(vao);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlUiRenderer::RenderDrawList(const DrawList& list) {
+  if (!program || !list.textures || list.commands.empty()) return;
+  ApplyState(list);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
                GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
   for (const DrawCommand& cmd : list.commands) {
+    if (cmd.texture >= kFirstLayerTexture && cmd.indexCount == 0) {
+      for (const auto& [id, draw] : list.embeddedDraws) {
+        if (id != cmd.texture || !draw) continue;
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        draw(cmd.clip);
+        ApplyState(list);
+      }
+      continue;
+    }
     const int x0 = int(std::floor(cmd.clip.x)), y0 = int(std::floor(cmd.clip.y));
     const int x1 = int(std::ceil(cmd.clip.x + cmd.clip.width)), y1 = int(std::ceil(cmd.clip.y + cmd.clip.height));
     glScissor(x0, list.framebufferHeight - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    glBindTexture(GL_TEXTURE_2D, Texture(*list.textures, cmd.texture));
+    const bool external = cmd.texture >= kFirstLayerTexture;
+    bool premultiplied = false;
+    if (external) {
+      const auto found = externalTextures.find(cmd.texture);
+      if (found == externalTextures.end()) continue;
+      glBindTexture(GL_TEXTURE_2D, found->second.name);
+      premultiplied = found->second.premultiplied;
+      if (premultiplied) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, Texture(*list.textures, cmd.texture));
+    }
     glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(std::uintptr_t(cmd.firstIndex) * sizeof(std::uint32_t)));
+    if (premultiplied) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

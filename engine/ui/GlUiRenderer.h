@@ -21,6 +21,13 @@ class GlUiRenderer : public IUiRenderer {
   // False when the shaders did not build (the log says why); it then draws nothing.
   bool Ready() const { return program != 0; }
   void RenderDrawList(const DrawList& list) override;
+  // The GL texture that draws a list's external id (paint layers and render
+  // textures); premultiplied for paint layers, as a transparent target holds
+  // them after painting. Quads of ids without one are skipped.
+  void SetExternalTexture(TextureId id, unsigned int glName, bool premultiplied) {
+    externalTextures[id] = {glName, premultiplied};
+  }
+  void ClearExternalTextures() { externalTextures.clear(); }
 
  private:
   struct GpuTexture {
@@ -28,11 +35,17 @@ class GlUiRenderer : public IUiRenderer {
     std::uint32_t revision = 0;
   };
   unsigned int Texture(const TextureStore& store, TextureId id);
+  void ApplyState(const DrawList& list);
 
   unsigned int program = 0;
   unsigned int vao = 0, vbo = 0, ibo = 0;
   int screenLocation = -1;
   std::unordered_map<TextureId, GpuTexture> textures;
+  struct ExternalTexture {
+    unsigned int name = 0;
+    bool premultiplied = false;
+  };
+  std::unordered_map<TextureId, ExternalTexture> externalTextures;
 };
 
 // An OpenGL context with no visible window (SDL's offscreen EGL driver when no

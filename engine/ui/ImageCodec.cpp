@@ -10,10 +10,15 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 
 namespace engine::ui {
 
 ImagePtr DecodeImage(std::span<const std::uint8_t> bytes, const std::string& what) {
+  if (const std::string problem = ImageSizeProblem(bytes); !problem.empty()) {
+    Debug::LogWarning(fmt::format("{} cannot be decoded: {}", what, problem));
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* data =
       bytes.empty() ? nullptr : stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);

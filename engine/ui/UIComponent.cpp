@@ -99,7 +99,8 @@ Transition* UIComponent::GetTransitionAt(int index) const {
 }
 
 void UIComponent::OnControllerChanged(const Controller& controller) {
-  ApplyController(controller);
+  // Only the children: this component's own gears follow its parent's
+  // controllers, which may share a name with its own ("states").
   const auto snapshot = children;
   for (const auto& child : snapshot) {
     child->ApplyController(controller);
@@ -138,7 +139,12 @@ void UIComponent::Paint(PaintContext& ctx, const Affine& toScreen, float alpha) 
   const auto snapshot = children;
   for (const auto& child : snapshot) {
     if (!child->EffectiveVisible() || child->Alpha() <= 0.0f) continue;
-    child->Paint(ctx, childrenToScreen * child->LocalToParent(), alpha * child->Alpha());
+    const Affine childToScreen = childrenToScreen * child->LocalToParent();
+    if (child->PaintingMode()) {
+      PaintAsLayer(*child, ctx, childToScreen, alpha * child->Alpha());
+    } else {
+      child->Paint(ctx, childToScreen, alpha * child->Alpha());
+    }
   }
   ctx.clip = savedClip;
 }

@@ -76,8 +76,20 @@ UIElement* UIElement::HitTest(glm::vec2 local) {
   return Rect{0, 0, size.x, size.y}.Contains(local) ? this : nullptr;
 }
 
+ElementTouchHooks& UIElement::TouchHooks() {
+  if (!touchHooks) touchHooks = std::make_unique<ElementTouchHooks>();
+  return *touchHooks;
+}
+
+void UIElement::SetPaintingMode(bool value) {
+  if (value && !painting) painting = std::make_shared<ElementPainting>();
+  if (!value) painting.reset();
+}
+
 void UIElement::Dispose() {
   disposed = true;
+  touchHooks.reset();
+  painting.reset();
   clickListeners.clear();
   gears.clear();
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ElementPainting.h"
+#include "engine/ui/ElementTouchHooks.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
@@ -112,6 +114,18 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   // Runs the element's reaction to a click (buttons toggle, lists select), then the listeners.
   virtual void FireClick();
 
+  // Touch-begin, drag-end and drop listeners and the draggable flag (made on first use).
+  ElementTouchHooks& TouchHooks();
+  const ElementTouchHooks* FindTouchHooks() const { return touchHooks.get(); }
+  bool Draggable() const { return touchHooks && touchHooks->draggable; }
+  void SetDraggable(bool value) { TouchHooks().draggable = value; }
+  bool HasDropListeners() const { return touchHooks && !touchHooks->drop.Empty(); }
+
+  // Painting mode: drawn through a texture of its own that paint listeners may process.
+  bool PaintingMode() const { return painting != nullptr; }
+  void SetPaintingMode(bool value);
+  const std::shared_ptr<ElementPainting>& Painting() const { return painting; }
+
   void AddGear(Gear gear) { gears.push_back(std::move(gear)); }
   const std::vector<Gear>& Gears() const { return gears; }
   // Applies the gears bound to this controller for its selected page.
@@ -148,6 +162,8 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
   std::vector<std::pair<int, std::function<void()>>> clickListeners;
   int nextListenerId = 1;
   std::vector<Gear> gears;
+  std::unique_ptr<ElementTouchHooks> touchHooks;
+  std::shared_ptr<ElementPainting> painting;
 };
 
 using UIElementPtr = std::shared_ptr<UIElement>;

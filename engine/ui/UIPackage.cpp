@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/ui/AssetPackageSource.h"
 #include "engine/ui/UIButton.h"
@@ -34,6 +35,28 @@ Registry& TheRegistry() {
 }
 
 constexpr int kMaxDepth = 16;
+
+// One CreateObject and the packages it reaches share one depth and one budget
+// of elements, so neither a component used many times over nor two packages
+// that use each other can grow the tree without end.
+struct BuildBudget {
+  int activeBuilds = 0;  // CreateObject calls in progress, across packages
+  int baseDepth = 0;     // the nesting at which the innermost package's build started
+  int elements = 0;
+  bool warned = false;
+};
+
+thread_local BuildBudget budget;
+
+class BudgetScope {
+ public:
+  BudgetScope() {
+    if (budget.activeBuilds++ == 0) budget = BuildBudget{1, 0, 0, false};
+  }
+  ~BudgetScope() { --budget.activeBuilds; }
+  BudgetScope(const BudgetScope&) = delete;
+  BudgetScope& operator=(const BudgetScope&) = delete;
+};
 
 float Num(const json& j, const char* key, float fallback) {
   const auto it = j.find(key);
@@ -77,10 +100,11 @@ class UIPackage::Builder {
       empty->SetName(item);
       return empty;
     }
-    if (depth > kMaxDepth) {
+    if (depth + budget.baseDepth > kMaxDepth) {
       Warn(fmt::format("component '{}' nests deeper than {} levels (does it contain itself?)", item, kMaxDepth));
       return std::make_shared<UIComponent>();
     }
+    if (!TakeElement(item)) return std::make_shared<UIComponent>();
     const std::string url = package.ItemURL(item);
     const std::string kind = Str(*def, "kind", "component");
     UIComponentPtr object;
@@ -284,11 +308,26 @@ class UIPackage::Builder {
     }
   }
 
+  // Counts one more element against the budget; false (warned once) when it is spent.
+  bool TakeElement(const std::string& item) {
+    if (budget.elements < UIPackage::kMaxElementsPerObject) {
+      ++budget.elements;
+      return true;
+    }
+    if (!budget.warned) {
+      budget.warned = true;
+      Warn(fmt::format("building '{}' passes {} elements; the rest of the tree is left out", item,
+                       UIPackage::kMaxElementsPerObject));
+    }
+    return false;
+  }
+
   void BuildChild(UIComponent& owner, const json& c, int depth, const std::string& item) {
     if (!c.is_object()) {
       Warn(fmt::format("component '{}' has a child that is not an object", item));
       return;
     }
+    if (!TakeElement(item)) return;
     const std::string type = Str(c, "type");
     const std::string where = fmt::format("'{}/{}'", item, Str(c, "name"));
     UIElementPtr child;
@@ -342,6 +381,10 @@ class UIPackage::Builder {
       }
       text->SetWrap(Bool(c, "wrap", false));
       text->SetLineSpacing(Num(c, "lineSpacing", 0));
+      if (auto it = c.find("shrinkToFit"); it != c.end()) {
+        text->SetShrinkToFit(it->is_object() || (it->is_boolean() && it->get<bool>()),
+                             it->is_object() ? Num(*it, "inset", 0) : 0.0f);
+      }
     } else if (type == "component") {
       const std::string src = Str(c, "src");
       std::string srcPackage = package.name, srcItem = src;
@@ -350,7 +393,10 @@ class UIPackage::Builder {
         Warn(fmt::format("{} is a component without \"src\"", where));
         component = std::make_shared<UIComponent>();
       } else if (ParseURL(src, srcPackage, srcItem) && srcPackage != package.name) {
+        const int outerBase = budget.baseDepth;
+        budget.baseDepth += depth + 1;
         component = CreateObjectFromURL(src);
+        budget.baseDepth = outerBase;
       } else {
         component = Build(srcItem, depth + 1);
       }
@@ -493,6 +539,11 @@ std::shared_ptr<UIPackage> UIPackage::LoadFromJson(const std::string& name, cons
     Debug::LogWarning(fmt::format("UI package '{}' is not valid JSON (or not an object); it is empty", name));
     return package;
   }
+  if (const auto* number = FindOversizedNumber(doc)) {
+    Debug::LogWarning(fmt::format("UI package '{}' holds the number {}, past any field's range; it is empty", name,
+                                  number->dump()));
+    return package;
+  }
   if (auto it = doc.find("components"); it != doc.end() && it->is_object()) {
     *package->components = std::move(*it);
   } else {
@@ -537,6 +588,7 @@ PicturePtr UIPackage::GetPicture(const std::string& pictureName) const {
 }
 
 UIComponentPtr UIPackage::CreateObject(const std::string& item) {
+  BudgetScope scope;
   Builder builder(*this);
   UIComponentPtr root = builder.Build(item, 0);
   // Bindings fill their members once the whole tree exists, deepest first.

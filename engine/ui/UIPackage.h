@@ -62,6 +62,10 @@ using ElementCreator = std::function<UIComponentPtr()>;
 
 class UIPackage : public std::enable_shared_from_this<UIPackage> {
  public:
+  // The most elements one CreateObject builds, packages it reaches included; a
+  // tree that would grow past it is cut off with a warning.
+  static constexpr int kMaxElementsPerObject = 4096;
+
   // Never null: a package that cannot be read is empty, with a warning.
   static std::shared_ptr<UIPackage> LoadFromJson(const std::string& name, const std::string& jsonText,
                                                  const PictureSource& pictures);

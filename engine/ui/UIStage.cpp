@@ -202,9 +202,11 @@ void UIStage::ProcessInput() {
 void UIStage::HandleTouch(const PendingInput& input) {
   const glm::vec2 p = ScreenToRoot(input.position);
   UIElement* hit = HitTest(p);
+  TouchEvent routed{input.id, p};
   switch (input.phase) {
     case TouchPhase::Began: {
       touchTarget = hit ? hit->weak_from_this() : std::weak_ptr<UIElement>();
+      touchRouter.OnBegan(hit, routed);
       if (activeTouch >= 0) return;  // one press at a time
       activeTouch = input.id;
       UIElement* clickable = nullptr;
@@ -226,6 +228,7 @@ void UIStage::HandleTouch(const PendingInput& input) {
     }
     case TouchPhase::Moved:
     case TouchPhase::Stationary: {
+      if (input.phase == TouchPhase::Moved) touchRouter.OnMoved(routed);
       if (input.id != activeTouch) return;
       touchTarget = hit ? hit->weak_from_this() : std::weak_ptr<UIElement>();
       if (auto list = std::dynamic_pointer_cast<UIList>(dragList.lock())) {
@@ -244,6 +247,7 @@ void UIStage::HandleTouch(const PendingInput& input) {
       return;
     }
     case TouchPhase::Ended: {
+      touchRouter.OnEnded(routed);
       if (input.id != activeTouch) return;
       touchTarget = hit ? hit->weak_from_this() : std::weak_ptr<UIElement>();
       clearTargetNextFrame = true;
@@ -253,6 +257,7 @@ void UIStage::HandleTouch(const PendingInput& input) {
       return;
     }
     case TouchPhase::Cancelled: {
+      touchRouter.OnEnded(routed);
       if (input.id != activeTouch) return;
       CancelPress();
       clearTargetNextFrame = true;

@@ -20,6 +20,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EngineInputFeed.h"
+#include "engine/ui/StageTouchRouter.h"
 #include "engine/ui/Ticker.h"
 #include "engine/ui/Timers.h"
 #include "engine/ui/UIComponent.h"
@@ -96,6 +97,8 @@ class UIStage : public EngineSystem {
   IEventBlocker* EventBlocker() const { return eventBlocker; }
   // Handles the queued input now (the world does it at the start of each frame).
   void ProcessInput();
+  // Touch-move and touch-end listeners of the whole stage, and element drags.
+  StageTouchRouter& TouchRouter() { return touchRouter; }
 
   // --- sound ---
   float SoundVolume() const { return soundVolume; }
@@ -152,6 +155,7 @@ class UIStage : public EngineSystem {
   std::vector<std::pair<int, std::function<void(InputContext&)>>> keyListeners;
   int nextListenerId = 1;
   IEventBlocker* eventBlocker = nullptr;
+  StageTouchRouter touchRouter;
 
   float soundVolume = 1.0f;
   std::function<void(const std::string&, float)> soundPlayer;

@@ -1,5 +1,6 @@
 #include "engine/ui/UIText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/DrawList.h"
@@ -14,14 +15,14 @@ bool BreaksAnywhere(char32_t c) {
          (c >= 0x3000 && c <= 0x303F);
 }
 
-struct Line {
+struct TextLine {
   std::vector<char32_t> chars;
   int width = 0;
 };
 
-std::vector<Line> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std::vector<char32_t>& text, int maxWidth,
+std::vector<TextLine> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std::vector<char32_t>& text, int maxWidth,
                          bool wrap) {
-  std::vector<Line> lines(1);
+  std::vector<TextLine> lines(1);
   int lastBreak = -1;  // index in the current line after which it may break
   for (char32_t c : text) {
     if (c == U'\n') {
@@ -31,9 +32,9 @@ std::vector<Line> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std:
     }
     if (c == U'\r') continue;
     const int advance = fonts.GetGlyph(font, c).advance;
-    Line& line = lines.back();
+    TextLine& line = lines.back();
     if (wrap && maxWidth > 0 && line.width + advance > maxWidth && !line.chars.empty() && c != U' ') {
-      Line next;
+      TextLine next;
       if (!BreaksAnywhere(c) && lastBreak >= 0) {
         // Move the unfinished word down.
         next.chars.assign(line.chars.begin() + lastBreak + 1, line.chars.end());
@@ -46,12 +47,25 @@ std::vector<Line> LayOut(FontLibrary& fonts, FontLibrary::Font& font, const std:
       lines.push_back(std::move(next));
       lastBreak = -1;
     }
-    Line& current = lines.back();
+    TextLine& current = lines.back();
     current.chars.push_back(c);
     current.width += advance;
     if (c == U' ' || BreaksAnywhere(c)) lastBreak = int(current.chars.size()) - 1;
   }
   return lines;
+}
+
+// The largest pixel size at most sizePx at which lines (laid out at sizePx) fit in room.
+int FittedSize(FontLibrary& fonts, FontLibrary::Font* font, const std::vector<TextLine>& lines, int sizePx,
+               glm::vec2 room, float lineSpacingPx) {
+  if (!font || lines.empty()) return sizePx;
+  const float roomX = std::max(1.0f, room.x), roomY = std::max(1.0f, room.y);
+  int widest = 0;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  const float tall = float(fonts.LineHeight(*font)) * float(lines.size()) + lineSpacingPx * float(lines.size() - 1);
+  // Glyph sizes scale with the font size, closely enough for one step.
+  const float scale = std::min({1.0f, roomX / float(std::max(widest, 1)), roomY / std::max(tall, 1.0f)});
+  return std::max(1, int(std::floor(float(sizePx) * scale)));
 }
 
 }  // namespace
@@ -61,14 +75,25 @@ const std::string& UIText::FontFamily() const { return font.empty() ? UIConfig::
 void UIText::Paint(PaintContext& ctx, const Affine& toScreen, float alpha) {
   if (text.empty() || !ctx.fonts || !ctx.fonts->Ready()) return;
   const float px = ctx.pixelScale;
-  FontLibrary::Font* fill = ctx.fonts->Open(FontFamily(), int(std::lround(fontSize * px)), 0);
+  int sizePx = int(std::lround(fontSize * px));
+  FontLibrary::Font* fill = ctx.fonts->Open(FontFamily(), sizePx, 0);
   if (!fill) return;
-  const int outlinePx = outlineWidth > 0.0f ? std::max(1, int(std::lround(outlineWidth * px))) : 0;
-  FontLibrary::Font* outline =
-      outlinePx > 0 ? ctx.fonts->Open(FontFamily(), int(std::lround(fontSize * px)), outlinePx) : nullptr;
-
   const auto chars = DecodeUtf8(text);
-  const auto lines = LayOut(*ctx.fonts, *fill, chars, int(Width() * px), wrap);
+  auto lines = LayOut(*ctx.fonts, *fill, chars, int(Width() * px), wrap);
+  if (shrinkToFit) {
+    const glm::vec2 room = (Size() - glm::vec2(2.0f * fitInset)) * px;
+    const int fitted = FittedSize(*ctx.fonts, fill, lines, sizePx, room, lineSpacing * px);
+    if (fitted < sizePx) {
+      if (FontLibrary::Font* smaller = ctx.fonts->Open(FontFamily(), fitted, 0)) {
+        sizePx = fitted;
+        fill = smaller;
+        lines = LayOut(*ctx.fonts, *fill, chars, int(Width() * px), wrap);
+      }
+    }
+  }
+  const int outlinePx = outlineWidth > 0.0f ? std::max(1, int(std::lround(outlineWidth * px))) : 0;
+  FontLibrary::Font* outline = outlinePx > 0 ? ctx.fonts->Open(FontFamily(), sizePx, outlinePx) : nullptr;
+
   const float lineHeight = float(ctx.fonts->LineHeight(*fill)) + lineSpacing * px;
   const float total = lineHeight * float(lines.size());
   float top = 0.0f;
@@ -77,7 +102,7 @@ void UIText::Paint(PaintContext& ctx, const Affine& toScreen, float alpha) {
 
   auto paintPass = [&](FontLibrary::Font& font, const Color& c, float offset) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Line& line = lines[i];
+      const TextLine& line = lines[i];
       float x = 0.0f;
       if (align == TextAlign::Center) x = (Width() * px - float(line.width)) * 0.5f;
       if (align == TextAlign::Right) x = Width() * px - float(line.width);

@@ -1,6 +1,8 @@
 // A text field: UTF-8 text drawn with SDL2_ttf in a colour, size, horizontal
 // and vertical alignment, an optional outline, and word wrap inside its width
-// (Chinese wraps between any two characters).
+// (Chinese wraps between any two characters). A field that shrinks to fit
+// draws a text too long for its box at a smaller size, so that every line
+// fits inside the box less its fit inset on each side.
 #pragma once
 
 #include <string>
@@ -38,6 +40,13 @@ class UIText : public UIElement {
   void SetWrap(bool value) { wrap = value; }
   float LineSpacing() const { return lineSpacing; }
   void SetLineSpacing(float value) { lineSpacing = value; }
+  bool ShrinkToFit() const { return shrinkToFit; }
+  // inset: the margin kept free on each side of the box (a round disc's corners).
+  void SetShrinkToFit(bool value, float inset = 0.0f) {
+    shrinkToFit = value;
+    fitInset = inset;
+  }
+  float FitInset() const { return fitInset; }
 
   const std::string& FontFamily() const;
   void Paint(PaintContext& ctx, const Affine& toScreen, float alpha) override;
@@ -53,6 +62,8 @@ class UIText : public UIElement {
   Color outlineColor = Color::Black();
   bool wrap = false;
   float lineSpacing = 0.0f;
+  bool shrinkToFit = false;
+  float fitInset = 0.0f;
 };
 
 }  // namespace engine::ui

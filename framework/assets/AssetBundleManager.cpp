@@ -215,9 +215,23 @@ AssetBundleEx& AssetBundleManager::LoadedOrThrow(const std::string& assetBundleN
   return *bundle;
 }
 
+AssetBundleEx* AssetBundleManager::FindBundleHolding(const std::string& assetName) const {
+  for (const auto& [name, bundle] : loadedAssetBundles) {
+    const auto& native = bundle->NativeAssetBundle();
+    if (native && native->Contains(assetName)) return bundle.get();
+  }
+  return nullptr;
+}
+
+AssetBundleEx& AssetBundleManager::BundleFor(const std::string& assetBundleName, const std::string& assetName) const {
+  if (!GetLoadedAssetBundle(assetBundleName)) {
+    if (AssetBundleEx* holder = FindBundleHolding(assetName)) return *holder;
+  }
+  return LoadedOrThrow(assetBundleName, "AssetBundleController::LoadAsset, asset bundle {0} is not loaded!");
+}
+
 engine::AssetPtr AssetBundleManager::LoadAsset(const std::string& assetBundleName, const std::string& assetName) {
-  return LoadedOrThrow(assetBundleName, "AssetBundleController::LoadAsset, asset bundle {0} is not loaded!")
-      .LoadAsset(assetName);
+  return BundleFor(assetBundleName, assetName).LoadAsset(assetName);
 }
 
 void AssetBundleManager::LoadLevel(const std::string& assetBundleName, const std::string& assetName) {

@@ -49,8 +49,7 @@ class AssetBundleManager : public GlobalMonoSingleton<AssetBundleManager> {
   engine::AssetPtr LoadAsset(const std::string& assetBundleName, const std::string& assetName);
   template <class T>
   typename engine::AssetTraits<T>::Ptr LoadAsset(const std::string& assetBundleName, const std::string& assetName) {
-    return LoadedOrThrow(assetBundleName, "AssetBundleController::LoadAsset, asset bundle {0} is not loaded!")
-        .template LoadAsset<T>(assetName);
+    return BundleFor(assetBundleName, assetName).template LoadAsset<T>(assetName);
   }
   template <class T>
   std::vector<typename engine::AssetTraits<T>::Ptr> LoadAll(const std::string& assetBundleName) {
@@ -81,6 +80,12 @@ class AssetBundleManager : public GlobalMonoSingleton<AssetBundleManager> {
   const std::map<std::string, std::vector<std::string>>& DependenciesInfo() const { return dependenciesInfo; }
   const std::map<std::string, int>& DependenciesRef() const { return dependenciesRef; }
   const std::map<std::string, std::unique_ptr<AssetBundleEx>>& LoadedAssetBundles() const { return loadedAssetBundles; }
+  // A loaded bundle that holds an asset of that name, or null.
+  AssetBundleEx* FindBundleHolding(const std::string& assetName) const;
+  // The loaded bundle of that name; when it is not loaded (the game names some
+  // assets with no bundle or a placeholder one), a loaded bundle that holds the
+  // asset. Throws when there is neither.
+  AssetBundleEx& BundleFor(const std::string& assetBundleName, const std::string& assetName) const;
   const std::vector<std::shared_ptr<AssetRequest>>& AssetRequests() const { return assetRequests; }
   const std::vector<std::shared_ptr<AssetRequest>>& AsyncAssetRequests() const { return assetAsyncRequest; }
   const AssetBundleManifestEx* ManifestRoot() const { return manifestRoot.get(); }

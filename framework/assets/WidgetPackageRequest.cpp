@@ -5,7 +5,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/UIPackage.h"
 #include "engine/core/Log.h"
+#include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetManager.h"
+#include "framework/assets/AssetPaths.h"
 
 namespace TamberGameFramework {
 
@@ -18,12 +20,20 @@ std::shared_ptr<WidgetPackageRequest> WidgetPackageRequest::Create(const std::st
 void WidgetPackageRequest::Start() {
   IsStarted = true;
   const std::string packagePath = Name.substr(0, Name.find('#'));
-  if (AssetManager::CurrentSource() == eAssetSource::FROM_ASSETBUNDLES) {
-    engine::Debug::LogError("#从包里读取Widget包数据");
-    return;
-  }
   const std::string resourcePath = std::string(engine::Resources::kResourceFolder) + packagePath;
-  auto package = engine::Resources::Load<engine::UIPackage>(resourcePath);
+  std::shared_ptr<const engine::UIPackage> package;
+  if (AssetManager::CurrentSource() == eAssetSource::FROM_ASSETBUNDLES) {
+    // Registered under its resource path, where the UI toolkit looks in either source.
+    const std::string fileName = AssetPaths::GetFileName(packagePath);
+    AssetBundleEx* holder = AssetBundleManager::Get() ? AssetBundleManager::Get()->FindBundleHolding(fileName) : nullptr;
+    if (!holder) {
+      engine::Debug::LogError("#从包里读取Widget包数据");
+      return;
+    }
+    package = holder->LoadAsset<engine::UIPackage>(fileName);
+  } else {
+    package = engine::Resources::Load<engine::UIPackage>(resourcePath);
+  }
   if (!package) {
     engine::Debug::LogWarning(fmt::format("#WidgetPackageRequest::Start, UI package {0} is not found!", resourcePath));
     return;

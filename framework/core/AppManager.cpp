@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/BuildSettings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -50,6 +51,8 @@ void AppManager::BeforeStart() {
   if (Overrides().appMode) AppMode = *Overrides().appMode;
   if (Overrides().writeLog2File) WriteLog2File = *Overrides().writeLog2File;
   if (Overrides().allowFPS) AllowFPS = *Overrides().allowFPS;
+  // The publisher's settings may carry the network's authorization code instead of the scene.
+  if (auto code = engine::BuildSettings::GetString("network.authorization"); !code.empty()) AuthorizationCode = code;
   if (WriteLog2File) CreateLogFiles();
   languageIndex = engine::PlayerPrefs::GetInt("language_index", 0);
   InitSubsystems();
@@ -142,6 +145,25 @@ std::vector<BaseSystem*> AppManager::GetAllSubsystems() {
 void AppManager::OnStart() {
   GlobalMonoSingleton<AppManager>::OnStart();
   engine::Application::SetRunInBackground(true);
+  StartSubsystems();
+}
+
+void AppManager::StartSubsystems() {
+  systemsStarted = true;
+  // A copy: a system may create another while it starts.
+  std::vector<BaseSystem*> current;
+  for (const auto& system : systems) current.push_back(system.get());
+  for (BaseSystem* system : current) system->Start();
+}
+
+void AppManager::ShutdownSubsystems() {
+  while (!systems.empty()) {
+    std::unique_ptr<BaseSystem> last = std::move(systems.back());
+    systems.pop_back();
+    last->Shutdown();
+    last->Dispose();
+  }
+  systemsStarted = false;
 }
 
 void AppManager::Update() {
@@ -149,6 +171,7 @@ void AppManager::Update() {
 }
 
 void AppManager::OnRelease() {
+  ShutdownSubsystems();
   mediators.clear();
   if (stateMachine) stateMachine->Dispose();
   stateMachine.reset();

@@ -76,7 +76,11 @@ class AppManager : public GlobalMonoSingleton<AppManager>, public IAssetSourcePr
     system->Init();
     GeneralUtils::Assert(GetSubsystem<T>(false) == nullptr, "#AppManager::CreateSubsystem, duplicated system");
     T* raw = system.get();
-    Get()->systems.push_back(std::move(system));
+    AppManager* app = Get();
+    GeneralUtils::Assert(app != nullptr, "#AppManager::CreateSubsystem, no application manager");
+    app->systems.push_back(std::move(system));
+    // Systems made before the application started are started with it.
+    if (app->systemsStarted) raw->Start();
     return raw;
   }
   template <class T>
@@ -122,7 +126,11 @@ class AppManager : public GlobalMonoSingleton<AppManager>, public IAssetSourcePr
   engine::WeakRef<Logger> errorLogger;
   std::unique_ptr<FSM> stateMachine;
   std::unique_ptr<UserModel> userModel;
+  void StartSubsystems();
+  void ShutdownSubsystems();
+
   std::vector<std::unique_ptr<BaseSystem>> systems;
+  bool systemsStarted = false;
   engine::WeakRef<TamberGameFramework::UIManager> uiManager;
   engine::LogListenerId logListener = 0;
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/Application.h"
@@ -59,9 +61,13 @@ std::optional<double> ParseReal(std::string_view s) {
   for (char c : s) {
     if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return std::nullopt;
   }
+  // The stream reads in the classic locale whatever the process's locale is,
+  // and needs no floating-point from_chars (which some standard libraries lack).
+  std::istringstream in{std::string(s)};
+  in.imbue(std::locale::classic());
   double value = 0.0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+  in >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

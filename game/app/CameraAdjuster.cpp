@@ -1,5 +1,9 @@
 #include "game/app/CameraAdjuster.h"
 
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
 namespace Huebox {
 
 engine::Transform* CameraAdjuster::LookTarget() const {
@@ -40,4 +44,34 @@ void CameraAdjuster::Adjust() {
   own.Translate(own.Rotation() * step);
 }
 
+void CameraAdjuster::LateUpdate() {
+  if (pendingApproach >= 0.0f) {
+    Settle(pendingApproach);
+    pendingApproach = -1.0f;
+  }
+  if (approachLeft > 0.0f) {
+    // Ease out from where the level placed the camera onto its framing.
+    approachLeft = std::max(0.0f, approachLeft - engine::Time::DeltaTime());
+    const float t = 1.0f - approachLeft / kApproachSeconds;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    GetTransform().SetPosition(approachFrom + (framedAt - approachFrom) * eased);
+    return;
+  }
+  Adjust();
+}
+
+void CameraAdjuster::Settle(float approach) {
+  if (cam.Get() && cam.Get()->Aspect() > 0.0f) multi = cam.Get()->Aspect() > 0.5625f ? 4.5f : 8.0f;
+  // The framing rule closes a few per cent of the gap each frame: run it to its end at once.
+  engine::Transform& own = GetTransform();
+  for (int i = 0; i < 2000; ++i) {
+    const glm::vec3 before = own.Position();
+    Adjust();
+    if (glm::length(own.Position() - before) < 1e-4f) break;
+  }
+  framedAt = own.Position();
+  approachFrom = framedAt - own.Rotation() * glm::vec3(0.0f, 0.0f, approach);
+  own.SetPosition(approachFrom);
+  approachLeft = kApproachSeconds;
+}
 }  // namespace Huebox

@@ -19,6 +19,7 @@
 #include "game/app/HueboxApp.h"
 #include "game/shared/events/GameEvents.h"
 #include "game/level/DungeonController.h"
+#include "game/ui/HouseAdsPresenter.h"
 #include "game/ui/LeaderboardPresenter.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
@@ -34,6 +35,14 @@ std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexc
 void GameScene::OnAwake() {
   Scene::OnAwake();
   cellShader = engine::Shader::Find(kCellShader);
+  // From bundles the templates arrive with the scene's bundle, before StartScene.
+  if (TamberGameFramework::AssetManager::CurrentSource() != TamberGameFramework::eAssetSource::FROM_ASSETBUNDLES) {
+    LoadFxTemplates();
+  }
+}
+
+void GameScene::LoadFxTemplates() {
+  if (monsterFx && playerFx) return;
   auto* assets = TamberGameFramework::AssetManager::Get();
   monsterFx = assets->LoadAsset<engine::Prefab>("Fx/MonsterFx", kFxBundle);
   playerFx = assets->LoadAsset<engine::Prefab>("Fx/PlayerFx", kFxBundle);
@@ -88,6 +97,7 @@ void GameScene::ConfigCamera(const glm::vec3& pt, const glm::vec3& target) {
   }
   adjuster->GetTransform().SetPosition(pt);
   if (engine::Transform* look = adjuster->LookTarget()) look->SetPosition(target);
+  adjuster->SettleOnNextFrame(kCameraApproach);
 }
 
 void GameScene::FrameGrid(int width, int height) {
@@ -145,7 +155,16 @@ void GameScene::ApplyShadowSetting() {
   }
 }
 
+std::vector<TamberGameFramework::PreloadUnitPtr> GameScene::GetPreloadList() {
+  if (!SceneBundleName() ||
+      TamberGameFramework::AssetManager::CurrentSource() != TamberGameFramework::eAssetSource::FROM_ASSETBUNDLES) {
+    return {};
+  }
+  return {std::make_shared<TamberGameFramework::PreloadAssetBundleUnit>(*SceneBundleName())};
+}
+
 void GameScene::StartScene() {
+  LoadFxTemplates();
   Scene::StartScene();
   const int size = CalculateShadowMapSize(engine::Screen::Width(), engine::Screen::Height(),
                                           engine::QualitySettings::GetShadowResolution());
@@ -200,7 +219,13 @@ void GameScene::HandleGameChangeStateEvent(TamberGameFramework::BaseEvent& evt) 
 
 void GameScene::HandleGameShadowEvent(TamberGameFramework::BaseEvent&) { ApplyShadowSetting(); }
 
+bool GameScene::IsTouchOnBanner() const {
+  auto* houseAds = GetSceneObject().GetWorld().GetSystem<HouseAdsPresenter>();
+  return houseAds && houseAds->TouchIsOnBanner();
+}
+
 bool GameScene::IsGameCovered() const {
+  if (!AdsManager::IsNull() && AdsManager::Get()->FullScreenAdShowing()) return true;
   engine::World& world = GetSceneObject().GetWorld();
   if (auto* board = world.GetSystem<LeaderboardPresenter>(); board && board->Leaderboard()) return true;
   // Looked up once: a search of the whole scene every frame is the costliest part of a headless frame.

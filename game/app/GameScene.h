@@ -43,6 +43,10 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   TamberGameFramework::LightingLayer* LightLayer() const override { return lightLayer.Get(); }
   void SetLightLayer(TamberGameFramework::LightingLayer* layer);
   CameraAdjuster* GetCameraAdjuster() const { return cameraAdjuster.Get(); }
+  // How far back a new level's camera starts from its framing (world units).
+  static constexpr float kCameraApproach = 6.0f;
+  // The camera has framed the level's board: swipes and keys may steer.
+  bool BoardFramed() const override { return !cameraAdjuster.Get() || cameraAdjuster.Get()->Framed(); }
   void SetCameraAdjuster(CameraAdjuster* adjuster);
 
   // Finds the scene's "LightingLayer" and the main camera's framing (adding
@@ -65,17 +69,21 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
   static int CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality);
   void StartScene() override;
+  // From bundles, the scene's own bundle (its dependencies come with it).
+  std::vector<TamberGameFramework::PreloadUnitPtr> GetPreloadList() override;
   // A popup opening hides the darkness overlay (its parent object) and its
   // closing shows it again; on LOW devices the overlay is left alone.
   void HandlePopupEvent(TamberGameFramework::BaseEvent& evt) override;
   LevelController* Controller() const;
   // The device's class as the application decided it; LOW without one.
   TamberGameFramework::eDeviceQualityLevels DeviceQuality() const override;
-  // A popup or the leaderboard card is open over the play area.
+  // A popup, the leaderboard card or a full-screen ad is open over the play area.
   bool IsGameCovered() const override;
+  bool IsTouchOnBanner() const override;
 
  protected:
   void OnAwake() override;
+  void LoadFxTemplates();
   void OnRelease() override;
 
  private:

@@ -20,6 +20,7 @@
 #include "game/ui/SettingsMediator.h"
 #include "game/ui/TipsMediator.h"
 #include "services/ads/AdsManager.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesAndroid.h"
 #include "services/device/Platform.h"
 
@@ -45,6 +46,8 @@ void HueboxApp::BeforeStart() {
     const auto* app = IsNull() ? nullptr : dynamic_cast<const HueboxApp*>(Get());
     return app && app->DeviceQualityLevels() == eDeviceQualityLevels::LOW;
   });
+  // The portrait design stays whole in any window: 9 : 16, with bars around it.
+  engine::Screen::SetFrameAspect(9.0f / 16.0f);
   const auto current = engine::Screen::CurrentResolution();
   if (current.width > 720) {
     engine::Screen::SetResolution(current.width / 2, current.height / 2, engine::Screen::FullScreen());
@@ -60,6 +63,11 @@ void HueboxApp::BeforeStart() {
   });
   TamberGameFramework::Platform::Get();
   AppManager::BeforeStart();
+}
+
+void HueboxApp::InitSubsystems() {
+  AppManager::InitSubsystems();
+  CreateSubsystem<LeaderboardSystem>();
 }
 
 void HueboxApp::InitializeStateMachines() {

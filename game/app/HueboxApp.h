@@ -23,7 +23,8 @@ class HueboxApp : public TamberGameFramework::AppManager {
   static bool ShadowEnabled();
   static void SetShadowEnabled(bool value);
 
-  void InitSubsystems() override {}
+  // The online leaderboard.
+  void InitSubsystems() override;
   void InitializeStateMachines() override;
   void InitializeView() override;
 

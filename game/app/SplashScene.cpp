@@ -1,6 +1,10 @@
 #include "game/app/SplashScene.h"
 
+#include "engine/core/Time.h"
 #include "engine/ui/UIConfig.h"
+#include "engine/ui/UIPackage.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIStage.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/WidgetPackageRequest.h"
 #include "framework/core/AppManager.h"
@@ -9,6 +13,7 @@
 #include "game/shared/SkinConfig.h"
 #include "game/level/LevelConfig.h"
 #include "game/ui/AllInOneBinder.h"
+#include "game/ui/AllInOneBindings.h"
 
 namespace Huebox {
 
@@ -51,10 +56,39 @@ void SplashScene::LoadSharedContent() {
 
 void SplashScene::InitialiseGame() {
   AllInOne::AllInOneBinder::BindAll();
+  ShowSplash();
   LocalizationConfig::Get()->Init();
   LevelConfig::Get()->Init();
   SkinConfig::Get()->Init();
   StartRoutine(DelayGo(), "DelayGo");
+}
+
+void SplashScene::ShowSplash() {
+  engine::ui::UIStage* stage = engine::ui::UIStage::Current();
+  splash = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "SplashView");
+  if (!stage || !splash) return;
+  splash->SetSize(stage->RootWidth(), stage->RootHeight());
+  stage->AttachPanel(splash, kSplashOrder);
+  shownFor = 0.0f;
+}
+
+void SplashScene::UpdateScene() {
+  if (!splash) return;
+  shownFor += engine::Time::UnscaledDeltaTime();
+  if (auto* sign = splash->GetChild("loading")) {
+    sign->SetVisible(shownFor >= kLoadingSignAfter);
+    sign->SetRotation(shownFor * 300.0f);
+    if (auto* ring = dynamic_cast<engine::ui::UIImage*>(sign)) ring->SetFillAmount(0.3f);
+  }
+}
+
+void SplashScene::OnRelease() {
+  if (splash) {
+    if (engine::ui::UIStage* stage = engine::ui::UIStage::Existing()) stage->DetachPanel(splash.get());
+    splash->Dispose();
+    splash.reset();
+  }
+  Scene::OnRelease();
 }
 
 }  // namespace Huebox

@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "framework/ui/UIManager.h"
-#include "game/app/GameScene.h"
 #include "game/bot/LevelReader.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
@@ -143,13 +142,14 @@ bool AutoPlayer::Swipe(Direction direction) {
 // ---- levels and attempts ----
 
 LevelController* AutoPlayer::FindLevel() {
-  if (!scene) {
+  // The scene replaces its controller for each attempt; the old one reads as
+  // empty as soon as it is destroyed, and only then is the scene searched again.
+  if (!found) {
     auto* world = engine::World::CurrentOrNull();
     if (!world) return nullptr;
-    scene = world->FindObjectOfType<GameScene>();
+    found = world->FindObjectOfType<LevelController>();
   }
-  GameScene* s = scene.Get();
-  return s ? s->Controller() : nullptr;
+  return found.Get();
 }
 
 void AutoPlayer::BeginAttempt(LevelController& now) {
@@ -196,9 +196,16 @@ void AutoPlayer::LateUpdate() {
   if (finished) return;
   LevelController* now = FindLevel();
   // The controller sets its level up on its first frame; until then it has no cube.
-  if (!now || !now->ControlPlayer || now->CellActors.empty()) return;
+  if (!now || !now->ControlPlayer) return;
   if (level.Get() != now) BeginAttempt(*now);
   if (attemptOver) return;
+  if (now->CellActors.empty()) {
+    // The cells exist before the cube; a level without any has no ground to claim.
+    Trace("no ground to claim: given up");
+    attemptOver = true;
+    Finish(false);
+    return;
+  }
   if (now->IsGameEnded()) {
     Trace("won");
     attemptOver = true;

@@ -27,7 +27,6 @@ class UIManager;
 
 namespace Huebox {
 
-class GameScene;
 class LevelController;
 class PlayerActor;
 
@@ -94,7 +93,7 @@ class AutoPlayer : public engine::Component {
   EnemyWatcher watcher;
   std::vector<EnemySighting> sightings;
 
-  engine::WeakRef<GameScene> scene;
+  engine::WeakRef<LevelController> found;  // the level the scene plays now
   engine::WeakRef<TamberGameFramework::UIManager> ui;
   engine::WeakRef<LevelController> level;
   bool attemptOver = false;

@@ -17,8 +17,8 @@ struct Leg {
 
 std::array<Leg, 4> Legs(const PatrolPath& path) {
   const float g = path.Home();
-  const float first = float(std::abs(path.firstOffset)) / path.speed;
-  const float second = float(std::abs(path.secondOffset)) / path.speed;
+  const float first = std::abs(float(path.firstOffset)) / path.speed;
+  const float second = std::abs(float(path.secondOffset)) / path.speed;
   const float a = g + float(path.firstOffset);
   const float b = g + float(path.secondOffset);
   return {{{g, a, 0.0f, first},
@@ -41,7 +41,7 @@ bool PatrolPath::Moves() const {
 
 float PatrolPath::Period() const {
   if (!Moves()) return 0.0f;
-  return 2.0f * float(std::abs(firstOffset) + std::abs(secondOffset)) / speed;
+  return 2.0f * (std::abs(float(firstOffset)) + std::abs(float(secondOffset))) / speed;
 }
 
 float PatrolPath::Home() const { return axis == MoveDirections::UP_DOWN ? float(start.y) : float(start.x); }
@@ -92,10 +92,17 @@ void PatrolPath::TimesNear(float phase, float coordinate, float radius, float fr
   }
   const float period = Period();
   const auto legs = Legs(*this);
-  // Time t after now is phase + t; walk the rounds that [from, to] touches.
-  const float firstRound = std::floor((phase + from) / period);
-  for (float round = firstRound; round * period - phase <= to; round += 1.0f) {
-    const float base = round * period - phase;  // the time at which this round starts
+  // Time t after now is phase + t; walk the rounds that [from, to] touches. Past
+  // kMaxRounds the enemy counts as anywhere on its path for the rest of the span.
+  constexpr int kMaxRounds = 1024;
+  const double firstRound = std::floor((double(phase) + from) / period);
+  for (int round = 0;; ++round) {
+    const float base = float((firstRound + round) * period - phase);  // the time at which this round starts
+    if (base > to) break;
+    if (round == kMaxRounds) {
+      if (coordinate > Low() - radius && coordinate < High() + radius) out.push_back({std::max(from, base), to});
+      break;
+    }
     for (const Leg& leg : legs) {
       if (leg.duration <= 0.0f) continue;
       const float t0 = base + leg.begin;

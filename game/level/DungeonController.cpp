@@ -1,7 +1,9 @@
 #include "game/level/DungeonController.h"
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/level/LevelProgress.h"
 #include "game/level/PlayerActor.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
@@ -9,7 +11,7 @@ namespace Huebox {
 using TamberGameFramework::eDeviceQualityLevels;
 
 void DungeonController::OnInit() {
-  SetConfigItem(LevelConfig::Get()->GetLevel(engine::PlayerPrefs::GetInt(LevelIdKey(), 1)));
+  SetConfigItem(LevelConfig::Get()->GetLevel(LevelProgress::Reached(LevelIdKey(), 1)));
   LevelController::OnInit();
   LevelServices* scene = ParentScene();
   if (!scene) return;
@@ -32,7 +34,7 @@ void DungeonController::LoadExtra(const std::string& id) {
 bool DungeonController::GameWin() {
   if (!LevelController::GameWin()) return false;
   if (!LevelConfig::Get()->IsFinalLevel(configItem.ID)) {
-    engine::PlayerPrefs::SetInt(LevelIdKey(), configItem.ID + 1);
+    LevelProgress::Reach(LevelIdKey(), configItem.ID + 1);
     PostScore(configItem.ID);
   }
   if (LevelServices* scene = ParentScene()) {
@@ -43,6 +45,7 @@ bool DungeonController::GameWin() {
 
 void DungeonController::PostScore(std::int32_t score) {
   if (auto* services = GameServicesAndroid::Get()) services->PostScore(score);
+  if (auto* board = TamberGameFramework::AppManager::GetSubsystem<LeaderboardSystem>(false)) board->PostLevel(score);
 }
 
 eDeviceQualityLevels DungeonController::DeviceQuality() const {

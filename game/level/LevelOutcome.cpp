@@ -29,6 +29,9 @@ bool LevelController::GameWin() {
   if (isGameEnded) return false;
   isGameEnded = true;
   StartRoutine(SuccessCoroutine(), "SuccessCoroutine");
+  auto complete = TamberGameFramework::PoolManager::SpawnOrCreate<GameLevelCompleteEvent>();
+  complete->Level = ConfigItem().ID;
+  SendEvent(std::move(complete));
   return true;
 }
 

@@ -9,10 +9,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/World.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "framework/core/PoolableParticleEffect.h"
+#include "framework/scenes/Scene.h"
 #include "framework/utils/DeviceQuality.h"
 #include "game/shared/lighting/LightingLayer.h"
 
@@ -34,8 +36,16 @@ class LevelServices {
   // The darkness overlay of dark levels, or null.
   virtual TamberGameFramework::LightingLayer* LightLayer() const = 0;
   virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const = 0;
-  // Something covers the play area, so the game's own keys and swipes wait.
+  // Something covers the play area (a popup, the leaderboard card, a
+  // full-screen ad), so the game's own keys and swipes wait.
   virtual bool IsGameCovered() const = 0;
+  // The touch is on a screen element that is not a view (the ad banner).
+  virtual bool IsTouchOnBanner() const = 0;
+  // The camera has framed the board, so a swipe is aimed at it.
+  virtual bool BoardFramed() const = 0;
 };
+
+// The services of the world's game scene, or null.
+LevelServices* FindLevelServices(engine::World& world);
 
 }  // namespace Huebox

@@ -76,14 +76,16 @@ void PlayerActor::Update() {
 }
 
 void PlayerActor::ProcessInput() {
-  if (IsInputDisabled) return;
   engine::Input& input = engine::Input::Current();
-  if (input.TouchCount() > 0 && !TouchIsOnUI()) {
+  if (input.TouchCount() == 0) swipeFromPlayArea = false;
+  if (IsInputDisabled) return;
+  if (input.TouchCount() > 0) {
     // The first touch only; on a desktop the left mouse button is that touch.
     const engine::Touch& touch = input.GetTouch(0);
     if (touch.phase == engine::TouchPhase::Began) {
       lastMoveClickPos = touch.position;
-    } else {
+      swipeFromPlayArea = !TouchIsOnUI() && !UICoversGame();
+    } else if (swipeFromPlayArea && BoardFramed()) {
       Evaluate(touch.position);
     }
   }
@@ -99,7 +101,7 @@ void PlayerActor::ProcessInput() {
   };
   for (const KeyDirection& k : kKeys) {
     if (!input.GetKeyDown(k.key)) continue;
-    if (UICoversGame()) return;  // the keys belong to the popup or card on top
+    if (UICoversGame() || !BoardFramed()) return;  // the keys belong to the popup or card on top
     TakeAction(k.direction);
     IsMoving = true;
     if (IsInputDisabled) return;
@@ -119,12 +121,19 @@ TamberGameFramework::UIManager* PlayerActor::Ui() {
 
 bool PlayerActor::TouchIsOnUI() {
   TamberGameFramework::UIManager* manager = Ui();
-  return manager && manager->IsTouchOnUI();
+  if (manager && manager->IsTouchOnUI()) return true;
+  const LevelServices* scene = controller ? controller->ParentScene() : nullptr;
+  return scene && scene->IsTouchOnBanner();
 }
 
 bool PlayerActor::UICoversGame() {
   const LevelServices* scene = controller ? controller->ParentScene() : nullptr;
   return scene && scene->IsGameCovered();
+}
+
+bool PlayerActor::BoardFramed() {
+  const LevelServices* scene = controller ? controller->ParentScene() : nullptr;
+  return !scene || scene->BoardFramed();
 }
 
 void PlayerActor::Evaluate(glm::vec2 point) {

@@ -80,13 +80,19 @@ class PlayerActor : public CellActor {
  private:
   void Evaluate(glm::vec2 point);
   TamberGameFramework::UIManager* Ui();
+  // The touch is over an interface element or an ad, whichever system draws it.
   bool TouchIsOnUI();
   // The scene reports something over the play area (a popup, a card, an ad).
   bool UICoversGame();
   float BodySpeed() const;
+  // Input waits until the level's camera has framed the board.
+  bool BoardFramed();
 
   float defaultSpeed = 7.0f;
   glm::vec2 lastMoveClickPos{0.0f};
+  // The touch in progress began over the play area with the game uncovered;
+  // a swipe that starts anywhere else is dropped as a whole.
+  bool swipeFromPlayArea = false;
   std::optional<Huebox::GridPosition> startPt;
   engine::WeakRef<TamberGameFramework::UIManager> ui;
 };

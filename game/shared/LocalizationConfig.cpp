@@ -18,8 +18,18 @@ void LocalizationConfig::Init() {
                 "Ads is not available now, please try it later!",
                 "Los anuncios no están disponibles ahora, ¡pruébelo más tarde!",
                 "Объявления сейчас недоступны, попробуйте позже!", "Reklamy nie są teraz dostępne, spróbuj później!");
+  AddLocalValue("ID_COMMON_PROGRESS_NOT_SAVED", "数据文件夹只读，进度不会被保存",
+                "The data folder is read-only: progress will not be saved",
+                "La carpeta de datos es de solo lectura: el progreso no se guardará",
+                "Папка данных только для чтения: прогресс не будет сохранён",
+                "Folder danych jest tylko do odczytu: postęp nie zostanie zapisany");
   AddLocalValue("ID_GAME_CONTINUE", "继续", "CONTINUE", "Continuar", "Продолжить", "Kontynuuj");
   AddLocalValue("ID_GAME_NOTHANKS", "不了，谢谢!", "NO, THANKS!", "¡No, gracias!", "Нет, спасибо!", "Nie, dziękuję!");
+  AddLocalValue("ID_GAME_LEVEL_COMPLETE", "过关!", "LEVEL COMPLETE!", "¡Nivel superado!", "Уровень пройден!",
+                "Poziom ukończony!");
+  AddLocalValue("ID_RANK_EMPTY", "过一关，你的名字就会上榜", "Win a level to put your name on the board",
+                "Supera un nivel para entrar en la tabla", "Пройдите уровень, чтобы попасть в таблицу",
+                "Ukończ poziom, aby trafić na tablicę");
   AddLocalValue("ID_GAME_OVER", "游戏结束", "GAME OVER", "Fin del juego", "игра окончена", "Koniec gry");
   AddLocalValue("ID_CUSTOMIZE_MONSTER", "怪物", "MONSTER", "Monstruo", "чудовище", "Wróg");
   AddLocalValue("ID_CUSTOMIZE_PLAYER", "玩家", "PLAYER", "Jugador", "игрок", "Gracz");

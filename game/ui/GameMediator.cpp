@@ -6,7 +6,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/core/PoolManager.h"
 #include "framework/ui/UIEvents.h"
@@ -16,6 +18,7 @@
 #include "game/shared/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 #include "services/ads/AdsManager.h"
+#include "services/audio/AudioManager.h"
 #include "services/social/GameServicesAndroid.h"
 
 namespace Huebox {
@@ -49,6 +52,28 @@ void GameMediator::OnInstance() {
   SubscribeToEvent(GameStartEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameStartEvent(e); });
   SubscribeToEvent(GameReviveCounterEvent::EVENT_NAME, [this](BaseEvent& e) { HandleGameCounterEvent(e); });
   SubscribeToEvent(AdsRewardedEvent::EVENT_NAME, [this](BaseEvent& e) { HandleAdsRewardedEvent(e); });
+  SubscribeToEvent(GameLevelCompleteEvent::EVENT_NAME, [this](BaseEvent&) { ShowLevelComplete(true); });
+}
+
+void GameMediator::ShowLevelComplete(bool shown) {
+  auto* ui = Bound();
+  if (!ui) return;
+  if (auto* text = ui->GetChildAs<engine::ui::UIText>("levelComplete")) {
+    text->SetText(LocalizationConfig::Get()->GetValue("ID_GAME_LEVEL_COMPLETE"));
+    text->SetVisible(shown);
+  }
+  // The next level's disc lights up: a yellow disc with dark digits, as the current one.
+  if (auto* badge = ui->m_ProgressBar ? ui->m_ProgressBar->GetChild("nextBadge") : nullptr) {
+    badge->SetColor(shown ? engine::ui::Color::FromBytes(0xFF, 0xD2, 0x3F) : engine::ui::Color::Black());
+    badge->SetAlpha(shown ? 1.0f : 0.55f);
+  }
+  if (ui->m_NextLevelLabel) {
+    ui->m_NextLevelLabel->SetColor(shown ? engine::ui::Color::FromBytes(0x3A, 0x2A, 0x00) : engine::ui::Color::White());
+  }
+  if (ui->m_ProgressBar && shown) ui->m_ProgressBar->SetValue(100.0);
+  if (shown) {
+    if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx("level_complete");
+  }
 }
 
 AllInOne::UI_GameView* GameMediator::Bound() const {
@@ -73,6 +98,7 @@ void GameMediator::BindView(TamberGameFramework::UIView* view) {
   UIWidgetUtils::RegisterClick(nativeView->m_RankButton, [this] { OnRankButtonClicked(); });
   UIWidgetUtils::RegisterClick(nativeView->m_CrossPromo, [this] { OnCrossPromoClicked(); });
   if (nativeView->m_CrossPromo) nativeView->m_CrossPromo->SetVisible(false);
+  TellOnceThatProgressIsNotSaved();
 }
 
 void GameMediator::Localize() {
@@ -95,16 +121,37 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
     ui->m_NextLevelLabel->SetText(last ? "?" : std::to_string(start->Level + 1));
   }
   if (ui->m_ProgressBar) ui->m_ProgressBar->SetValue(0.0);
+  ShowLevelComplete(false);
+  // The swipe hint stands over the board's lowest rows; a 25-row board fills
+  // that part of the screen, so the hint (seen on the first levels) stays away.
+  const bool roomForHint = LevelConfig::Get()->GetLevel(start->Level).Height < kTallBoardRows;
+  for (const char* part : {"hintTrack", "chevronL", "chevronR", "hand"}) {
+    if (auto* element = ui->GetChild(part)) element->SetVisible(roomForHint);
+  }
   TintOptionsButton(ui->m_SettingsButton, start->IsDark);
   TintOptionsButton(ui->m_ShopButton, start->IsDark);
   TintOptionsButton(ui->m_RankButton, start->IsDark);
 }
 
+void GameMediator::TellOnceThatProgressIsNotSaved() {
+  static bool told = false;
+  if (told || !engine::PlayerPrefs::IsReadOnly()) return;
+  told = true;
+  auto tips = PoolManager::SpawnOrCreate<UICommonOpenTipsViewEvent>();
+  tips->Tips = LocalizationConfig::Get()->GetValue("ID_COMMON_PROGRESS_NOT_SAVED");
+  SendEvent(std::move(tips));
+}
+
 void GameMediator::HandleChangeStateEvent(BaseEvent& evt) {
   auto* change = dynamic_cast<GameChangeStateEvent*>(&evt);
+  if (change && change->State != GameStates::REVIVE) rewardAwaited = false;
   auto* ui = Bound();
   if (!change || !ui || !ui->m_states) return;
   ui->m_states->SetSelectedIndex(static_cast<int>(change->State));
+  if (change->State == GameStates::REVIVE) {
+    if (ui->m_n20) ui->m_n20->SetFillAmount(1.0f);
+    ShowContinueOffer(ui);
+  }
 }
 
 void GameMediator::HandleRefreshProgressEvent(BaseEvent& evt) {
@@ -119,11 +166,28 @@ void GameMediator::HandleGameCounterEvent(BaseEvent& evt) {
   auto* ui = Bound();
   if (!counter || !ui || !ui->m_CountDownLabel) return;
   ui->m_CountDownLabel->SetText(std::to_string(counter->Time));
+  // The ring drains with the seconds: full at 10, a tenth at 1.
+  if (ui->m_n20) ui->m_n20->SetFillAmount(float(counter->Time) / float(kReviveSeconds));
+  ShowContinueOffer(ui);
+}
+
+void GameMediator::ShowContinueOffer(AllInOne::UI_GameView* ui) {
+  // The video sign only where pressing continue shows a video.
+  AllInOne::UI_ContinueButton* button = ui->m_ContinueButton;
+  if (!button || !button->m_states) return;
+  const bool ready = !AdsManager::IsNull() && AdsManager::Get()->HasRewardVideo();
+  button->m_states->SetSelectedIndex(ready ? 0 : 1);
 }
 
 void GameMediator::HandleAdsRewardedEvent(BaseEvent& evt) {
   auto* rewarded = dynamic_cast<AdsRewardedEvent*>(&evt);
   if (!rewarded || !rewarded->Rewarded) return;
+  if (!rewardAwaited) {
+    // The countdown ran out or the player gave up: a fresh attempt is not revived.
+    engine::Debug::Log("A reward arrived for an attempt that has already ended; ignored");
+    return;
+  }
+  rewardAwaited = false;
   SendEvent(PoolManager::SpawnOrCreate<GameReviveEvent>());
 }
 
@@ -134,6 +198,7 @@ void GameMediator::OnShopButtonClicked() { SendEvent(PoolManager::SpawnOrCreate<
 void GameMediator::OnContinueButtonClicked() {
   AdsManager* ads = AdsManager::Get();
   if (ads && ads->HasRewardVideo()) {
+    rewardAwaited = true;
     ads->ShowRewardVideo();
     return;
   }

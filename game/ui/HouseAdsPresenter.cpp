@@ -7,6 +7,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIPackage.h"
 #include "engine/ui/UIStage.h"
@@ -77,6 +78,18 @@ void HouseAdsPresenter::OnAfterUpdate() {
     Present(interstitial, "", 0, false);
     Present(rewarded, "", 0, false);
   }
+}
+
+bool HouseAdsPresenter::TouchIsOnBanner() const {
+  UIComponent* strip = Banner();
+  engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
+  engine::World* world = engine::World::CurrentOrNull();
+  const engine::Input* input = world ? world->GetSystem<engine::Input>() : nullptr;
+  if (!strip || !stage || !input || input->TouchCount() == 0) return false;
+  const glm::vec2 p = input->GetTouch(0).position;  // screen pixels, y up
+  const glm::vec2 root = stage->ScreenToRoot({p.x, float(stage->ScreenHeight()) - p.y});
+  return root.x >= strip->X() && root.x <= strip->X() + strip->Width() && root.y >= strip->Y() &&
+         root.y <= strip->Y() + strip->Height();
 }
 
 void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {

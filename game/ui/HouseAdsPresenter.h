@@ -37,6 +37,8 @@ class HouseAdsPresenter : public engine::EngineSystem {
   engine::ui::UIComponent* Banner() const { return Visible(banner); }
   engine::ui::UIComponent* Interstitial() const { return Visible(interstitial); }
   engine::ui::UIComponent* Rewarded() const { return Visible(rewarded); }
+  // The first touch is over the banner strip: a swipe from there is no move.
+  bool TouchIsOnBanner() const;
 
  private:
   static engine::ui::UIComponent* Visible(const engine::ui::UIComponentPtr& panel) {

@@ -11,7 +11,10 @@
 #include "engine/ui/UIPackage.h"
 #include "engine/ui/UIStage.h"
 #include "engine/ui/UIText.h"
+#include "framework/core/AppManager.h"
+#include "game/shared/LocalizationConfig.h"
 #include "game/ui/AllInOneBindings.h"
+#include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesIds.h"
 
 namespace Huebox {
@@ -51,6 +54,11 @@ std::string ShortName(const std::string& name, std::size_t length) {
   }
   return name;
 }
+
+const Color kMedals[3] = {Color::FromBytes(0xFF, 0xC2, 0x3D), Color::FromBytes(0xB8, 0xC4, 0xD6),
+                          Color::FromBytes(0xE0, 0x95, 0x5C)};
+const Color kOwnRow = Color::FromBytes(0xE4, 0xDC, 0xFF);
+const Color kPlainRank = Color::FromBytes(0x6B, 0x64, 0x90);
 
 // "yyyy-MM-dd HH:mm:ss" without the seconds.
 std::string ShortDate(const std::string& date) { return date.substr(0, std::min<std::size_t>(date.size(), 16)); }
@@ -99,6 +107,7 @@ UIComponent* LeaderboardPresenter::Present(bool show) {
   board->SetVisible(true);
   if (opening) {
     filled = false;
+    askedOnline = false;
     if (auto* show = board->GetTransition("show")) show->Play();
   }
   return board.get();
@@ -107,30 +116,78 @@ UIComponent* LeaderboardPresenter::Present(bool show) {
 void LeaderboardPresenter::OnAfterUpdate() {
   engine::social::LocalGameServices* services = LocalServices();
   if (!Present(services && services->LeaderboardVisible())) return;
-  if (!filled || filledRevision != services->ScoreRevision()) Fill(*services);
+  auto* online = TamberGameFramework::AppManager::GetSubsystem<LeaderboardSystem>(false);
+  if (online && !askedOnline) {
+    askedOnline = true;
+    online->RefreshBoard();  // answers come on later frames; the local board shows meanwhile
+  }
+  const bool global = online && online->HasGlobalBoard();
+  const std::uint64_t revision = global ? online->Revision() : services->ScoreRevision();
+  if (!filled || filledGlobal != global || filledRevision != revision) {
+    if (global) {
+      FillGlobal(*online);
+    } else {
+      Fill(*services);
+    }
+    filledGlobal = global;
+    filledRevision = revision;
+  }
   Layout();
 }
 
-void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
+UIComponent* LeaderboardPresenter::ClearRows() {
   filled = true;
-  filledRevision = services.ScoreRevision();
   auto* card = board->GetChildAs<UIComponent>("panel");
   auto* rows = card ? card->GetChildAs<UIComponent>("rows") : nullptr;
+  if (rows) rows->RemoveChildren();
+  return rows;
+}
+
+UIComponent* LeaderboardPresenter::AddRow(UIComponent* rows, std::size_t index) {
+  UIComponentPtr row = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "LeaderboardRow");
+  if (!row) return nullptr;
+  row->SetXY(0.0f, float(index) * kRowStep);
+  rows->AddChild(row);
+  return row.get();
+}
+
+void LeaderboardPresenter::FillGlobal(const LeaderboardSystem& online) {
+  UIComponent* rows = ClearRows();
   if (!rows) return;
-  rows->RemoveChildren();
+  std::vector<LeaderboardSystem::Row> shown = online.Top();
+  const auto& own = online.Own();
+  const bool ownShown = std::any_of(shown.begin(), shown.end(), [](const auto& r) { return r.own; });
+  if (own && !ownShown) shown.push_back(*own);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    UIComponent* row = AddRow(rows, i);
+    if (!row) break;
+    const auto& entry = shown[i];
+    SetText(row, "rank", std::to_string(entry.rank));
+    SetText(row, "player", ShortName(entry.name, kNameLength));
+    SetText(row, "score", std::to_string(entry.level));
+    // The server keeps no dates: the name takes the row's height alone.
+    if (auto* date = row->GetChild("date")) date->SetVisible(false);
+    if (auto* name = row->GetChild("player")) {
+      name->SetXY(name->X(), 0.0f);
+      name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+    }
+    if (entry.rank >= 1 && entry.rank <= 3) {
+      SetColor(row, "medal", kMedals[entry.rank - 1]);
+    } else {
+      SetColor(row, "rank", kPlainRank);
+    }
+    if (entry.own) SetColor(row, "bg", kOwnRow);
+  }
+}
+
+void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
+  UIComponent* rows = ClearRows();
+  if (!rows) return;
   const auto scores = services.TopScores(GameServicesIds::leaderboard_level_rank(), kRows);
 
-  static const Color kMedals[3] = {Color::FromBytes(0xFF, 0xC2, 0x3D), Color::FromBytes(0xB8, 0xC4, 0xD6),
-                                   Color::FromBytes(0xE0, 0x95, 0x5C)};
-  const Color ownRow = Color::FromBytes(0xE4, 0xDC, 0xFF);
-  const Color plainRank = Color::FromBytes(0x6B, 0x64, 0x90);
-  auto addRow = [&](std::size_t index) -> UIComponent* {
-    UIComponentPtr row = engine::ui::UIPackage::CreateObject(AllInOne::kPackageName, "LeaderboardRow");
-    if (!row) return nullptr;
-    row->SetXY(0.0f, float(index) * kRowStep);
-    rows->AddChild(row);
-    return row.get();
-  };
+  const Color ownRow = kOwnRow;
+  const Color plainRank = kPlainRank;
+  auto addRow = [&](std::size_t index) { return AddRow(rows, index); };
   for (std::size_t i = 0; i < scores.size(); ++i) {
     UIComponent* row = addRow(i);
     if (!row) break;
@@ -150,15 +207,16 @@ void LeaderboardPresenter::Fill(engine::social::LocalGameServices& services) {
     if (UIComponent* row = addRow(0)) {
       SetText(row, "player", ShortName(services.PlayerName(), kNameLength));
       if (auto* name = row->GetChild("player")) {
-        name->SetXY(32.0f, 0.0f);  // alone in the row, with no rank before it or date under it
-        name->SetHeight(row->GetChild("bg") ? row->GetChild("bg")->Height() : name->Height());
+        name->SetXY(32.0f, name->Y());  // with no rank before it
       }
-      for (const char* unused : {"medal", "rank", "date"}) {
+      if (auto* hint = row->GetChild("date")) hint->SetXY(32.0f, hint->Y());
+      for (const char* unused : {"medal", "rank", "score", "scoreBg"}) {
         if (auto* element = row->GetChild(unused)) element->SetVisible(false);
       }
-      SetText(row, "score", "?");  // as the game screen shows a level not known yet
+      // Under the name, what to do to get on the board.
+      SetText(row, "date", LocalizationConfig::Get()->GetValue("ID_RANK_EMPTY"));
+      if (auto* hint = row->GetChild("date")) hint->SetSize(row->Width() - 64.0f, hint->Height());
       SetColor(row, "bg", ownRow);
-      SetColor(row, "scoreBg", Color::FromBytes(0xB8, 0xB2, 0xD0));
     }
   }
 }

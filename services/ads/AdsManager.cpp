@@ -2,6 +2,7 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/WeakRef.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/core/PoolManager.h"
@@ -107,6 +108,7 @@ void AdsManager::RequestInterstitial() {
     engine::Debug::Log("HandleOnInterstitialAdClosed event received");
     g->Post([](AdsManager& self) {
       if (AudioManager* audio = AudioManager::Get()) audio->SetBGMVolume(audio->EnableBGM() ? 1.0f : 0.0f);
+      self.SetFullScreenAd(false);
       self.RequestInterstitial();
     });
   };
@@ -114,7 +116,15 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::ShowInterstitial() {
-  if (*initialized && interstitial && interstitial->IsLoaded()) interstitial->Show();
+  if (*initialized && interstitial && interstitial->IsLoaded()) {
+    SetFullScreenAd(true);
+    interstitial->Show();
+  }
+}
+
+void AdsManager::SetFullScreenAd(bool showing) {
+  fullScreenAd = showing;
+  engine::Time::SetPaused(engine::PauseReason::FullScreenAd, showing);
 }
 
 void AdsManager::CreateAndLoadRewardedAd() {
@@ -129,6 +139,7 @@ void AdsManager::CreateAndLoadRewardedAd() {
     g->Post([flag](AdsManager& self) {
       auto evt = TamberGameFramework::PoolManager::Get()->Spawn<AdsRewardedEvent>();
       evt->Rewarded = *flag;
+      self.SetFullScreenAd(false);
       self.SendEvent(std::move(evt));
       self.CreateAndLoadRewardedAd();
     });
@@ -140,7 +151,10 @@ bool AdsManager::HasRewardVideo() const { return *initialized && rewardedAd && r
 
 void AdsManager::ShowRewardVideo() {
   *rewarded = false;
-  if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+  if (rewardedAd && rewardedAd->IsLoaded()) {
+    SetFullScreenAd(true);
+    rewardedAd->Show();
+  }
 }
 
 void AdsManager::ShowBanner() {
@@ -161,6 +175,7 @@ void AdsManager::ShowBanner() {
 
 void AdsManager::OnDelete() {
   if (gate) gate->Close();
+  if (fullScreenAd) SetFullScreenAd(false);
   if (interstitial) interstitial->Destroy();
   if (bannerView) bannerView->Destroy();
   interstitial.reset();

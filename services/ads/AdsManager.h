@@ -30,6 +30,10 @@ class AdsManager : public TamberGameFramework::GlobalMonoSingleton<AdsManager> {
   std::string GetInterstitialUnitId() const;
   std::string GetRewardUnitId() const;
   bool IsInitialized() const { return *initialized; }
+  // An interstitial or a rewarded ad covers the screen, from the moment it is
+  // shown until its close reaches the main thread. Game time stands still
+  // meanwhile, as a phone pauses the app behind a full-screen ad.
+  bool FullScreenAdShowing() const { return fullScreenAd; }
 
  protected:
   void OnDelete() override;
@@ -45,6 +49,7 @@ class AdsManager : public TamberGameFramework::GlobalMonoSingleton<AdsManager> {
   // Main thread: runs retry after the retry delay.
   void RetryLater(void (AdsManager::*retry)());
   std::shared_ptr<MainThreadGate> Gate();
+  void SetFullScreenAd(bool showing);
 
   std::shared_ptr<engine::ads::BannerView> bannerView;
   std::shared_ptr<engine::ads::InterstitialAd> interstitial;
@@ -52,6 +57,7 @@ class AdsManager : public TamberGameFramework::GlobalMonoSingleton<AdsManager> {
   std::shared_ptr<std::atomic<bool>> rewarded = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<bool>> initialized = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<MainThreadGate> gate;
+  bool fullScreenAd = false;
 };
 
 }  // namespace Huebox

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/actors/SfxOutput.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/utils/GeneralUtils.h"
 
@@ -46,9 +47,20 @@ void AudioManager::BeforeStart() {
     channel->SetVolume(SfxVolume());
     sfxChannels.emplace_back(channel);
   }
+  // Agents and other framework pieces play their one-shots through this service.
+  SfxOutput::Install([self = engine::WeakRef<AudioManager>(this)](const engine::AudioClipPtr& clip) {
+    if (AudioManager* manager = self.Get()) manager->PlaySfx(clip);
+  });
 }
 
 // --- switches and volumes ---
+
+namespace {
+bool musicOffForRun = false;
+}
+
+void AudioManager::SetMusicOffForRun(bool value) { musicOffForRun = value; }
+bool AudioManager::MusicOffForRun() { return musicOffForRun; }
 
 bool AudioManager::EnableBGM() const { return engine::PlayerPrefs::GetInt("bgm_enabled", 1) > 0; }
 
@@ -93,7 +105,7 @@ void AudioManager::PlayBGM(const std::string& musicName) {
 
 void AudioManager::PlayBGM(const engine::AudioClipPtr& clip, bool loop) {
   engine::AudioSource* bgm = bgmChannel.Get();
-  if (!clip || !bgm) return;
+  if (!clip || !bgm || musicOffForRun) return;
   if (bgm->Clip() && bgm->Clip()->Name() == clip->Name()) return;
   bgm->SetClip(clip);
   bgm->SetLoop(loop);
@@ -118,7 +130,7 @@ void AudioManager::StopBGM() {
 engine::Routine AudioManager::StopBGMWithFade(float time) { return FadeOutAndStop(bgmChannel, time); }
 
 engine::Routine AudioManager::FadeBGM(engine::WeakRef<engine::AudioSource> channel, engine::AudioClipPtr clip) {
-  if (!clip || !channel) co_return;
+  if (!clip || !channel || musicOffForRun) co_return;
   float v = channel->Volume();
   if (!channel->IsPlaying()) v = 0.0f;
   while (v > 0.0f) {

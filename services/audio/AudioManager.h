@@ -36,6 +36,10 @@ class AudioManager : public GlobalMonoSingleton<AudioManager> {
 
   bool EnableBGM() const;
   void SetEnableBGM(bool value);
+  // No music for this run (the command line's --no-music), whatever the
+  // player's switch says; the switch itself is left as it is.
+  static void SetMusicOffForRun(bool value);
+  static bool MusicOffForRun();
   bool EnableSFX() const;
   void SetEnableSFX(bool value);
   float BGMVolume() const;

@@ -25,6 +25,8 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_FALSE(ParseLaunchOptions({"--headless"}).options.showFps);
 
   EXPECT_FALSE(good.options.autoplay);
+  EXPECT_EQ(ParseLaunchOptions({"--fps", "30"}).options.fps, 30);
+  EXPECT_EQ(ParseLaunchOptions({"--fps", "0"}).options.fps, 0) << "no cap";
 
   const auto bot = ParseLaunchOptions({"--autoplay", "--level", "20", "--last-level", "606", "--attempts", "3"});
   ASSERT_EQ(bot.error, "");
@@ -38,6 +40,9 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--frames"},
       {"--frames", "0"},
       {"--frames", "3x"},
+      {"--fps"},
+      {"--fps", "-5"},
+      {"--fps", "100000"},
       {"--data-dir"},
       {"--app-mode", "fast"},
       {"--dump-events"},
@@ -53,9 +58,51 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--last-level", "-1"},
       {"--attempts", "0"},
       {"--attempts"},
+      {"--window"},
+      {"--window", "540"},
+      {"--window", "540x"},
+      {"--window", "10x10"},
+      {"--window", "540x960x2"},
+      {"--seed", "-1"},
+      {"--seed", "4294967296"},
+      {"--seed", "x"},
+      {"--record"},
+      {"--replay"},
+      {"--replay", "r.hbxr", "--record", "s.hbxr"},
+      {"--replay", "r.hbxr", "--autoplay"},
+      {"--replay", "r.hbxr", "--level", "3"},
+      {"--replay", "r.hbxr", "--seed", "3"},
+      {"--replay", "r.hbxr", "--swipes", "left"},
+      {"--replay", "r.hbxr", "--ads", "none"},
+      {"--replay-speed", "2"},
+      {"--replay", "r.hbxr", "--replay-speed", "0"},
+      {"--replay", "r.hbxr", "--replay-speed", "65"},
+      {"--replay", "r.hbxr", "--replay-speed", "fast"},
   };
   for (const auto& args : bad)
     EXPECT_NE(ParseLaunchOptions(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+}
+
+TEST(LaunchOptions, ReadsTheDesktopAndRecordingOptions) {
+  const auto desktop = ParseLaunchOptions({"--fullscreen", "--window", "540x960", "--mute", "--no-music", "-v"});
+  ASSERT_EQ(desktop.error, "");
+  EXPECT_TRUE(desktop.options.fullscreen);
+  EXPECT_EQ(desktop.options.windowSize, std::make_pair(540, 960));
+  EXPECT_TRUE(desktop.options.mute);
+  EXPECT_TRUE(desktop.options.noMusic);
+  EXPECT_TRUE(desktop.options.version);
+  EXPECT_TRUE(ParseLaunchOptions({"-h"}).options.help);
+
+  const auto record = ParseLaunchOptions({"--autoplay", "--record", "r.hbxr", "--seed", "4294967295"});
+  ASSERT_EQ(record.error, "");
+  EXPECT_EQ(record.options.record, "r.hbxr");
+  EXPECT_EQ(record.options.seed, 4294967295LL);
+  // A replay may still be watched, dumped or cut short.
+  const auto replay = ParseLaunchOptions(
+      {"--replay", "r.hbxr", "--headless", "--dump-events", "e", "--frames", "9", "--replay-speed", "0.5"});
+  ASSERT_EQ(replay.error, "");
+  EXPECT_EQ(replay.options.replay, "r.hbxr");
+  EXPECT_EQ(replay.options.replaySpeed, 0.5);
 }
 
 }  // namespace

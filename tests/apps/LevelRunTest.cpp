@@ -22,9 +22,16 @@ TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
   const auto defaults = ParseRunOptions({});
   EXPECT_EQ(defaults.options.from, 1);
   EXPECT_EQ(defaults.options.to, 606);
+  EXPECT_FALSE(defaults.options.recordDir);
+  // A recording per won level: each level is a game process of its own.
+  const auto recorded = ParseRunOptions({"--chunk", "8", "--record-dir", "proofs"});
+  ASSERT_EQ(recorded.error, "");
+  EXPECT_EQ(recorded.options.recordDir, "proofs");
+  EXPECT_EQ(recorded.options.chunk, 1);
+  EXPECT_EQ(huebox::levels::RecordingName(7), "level-007.hbxr");
   const std::vector<std::vector<std::string>> bad = {
       {"--jobs", "0"}, {"--from", "0"}, {"--to", "607"}, {"--from", "9", "--to", "8"}, {"--attempts"},
-      {"--chunk", "x"}, {"--game"}, {"--bogus"},
+      {"--chunk", "x"}, {"--game"}, {"--bogus"}, {"--record-dir"},
   };
   for (const auto& args : bad) EXPECT_NE(ParseRunOptions(args).error, "") << args[0];
 }

@@ -166,6 +166,20 @@ std::vector<float> CellUp() {
   return out;
 }
 
+// A short rising fanfare for a won level: C6 E6 G6 and a held C7.
+std::vector<float> LevelComplete() {
+  std::vector<float> out(static_cast<std::size_t>(0.9 * kRate), 0.0f);
+  const int notes[4] = {84, 88, 91, 96};
+  for (int i = 0; i < 4; ++i) {
+    auto voice = Lead(Midi(notes[i]), i == 3 ? 0.45 : 0.1);
+    const auto start = static_cast<std::size_t>(i * 0.09 * kRate);
+    for (std::size_t k = 0; k < voice.size() && start + k < out.size(); ++k) {
+      out[start + k] += static_cast<float>(voice[k] * 0.4);
+    }
+  }
+  return out;
+}
+
 std::vector<float> Explosion(double seconds, double noiseDecay, double thumpFrom, double thumpTo, double sweep,
                              std::uint32_t seed) {
   const auto n = static_cast<std::size_t>(seconds * kRate);
@@ -204,13 +218,15 @@ std::vector<float> Normalize(std::vector<float> samples, float peak) {
 }  // namespace
 
 const std::vector<std::string>& SoundNames() {
-  static const std::vector<std::string> names{"Music/title_bg", "Sfx/cell_up", "Sfx/bomb", "Sfx/player_bomb"};
+  static const std::vector<std::string> names{"Music/title_bg", "Sfx/cell_up", "Sfx/bomb", "Sfx/player_bomb",
+                                              "Sfx/level_complete"};
   return names;
 }
 
 std::vector<float> Render(const std::string& name) {
   if (name == "Music/title_bg") return Normalize(TitleBackground(), 0.7f);
   if (name == "Sfx/cell_up") return Normalize(CellUp(), 0.4f);
+  if (name == "Sfx/level_complete") return Normalize(LevelComplete(), 0.5f);
   if (name == "Sfx/bomb") return Normalize(Explosion(0.7, 0.15, 110.0, 42.0, 0.0, 0xb0b0u), 0.8f);
   if (name == "Sfx/player_bomb") return Normalize(Explosion(1.3, 0.35, 90.0, 30.0, 600.0, 0x9e3779b9u), 0.85f);
   return {};

@@ -1,5 +1,5 @@
 // The game's sounds, synthesized: the music loop "title_bg" and the effects
-// "cell_up", "bomb" and "player_bomb". Everything is computed from fixed
+// "cell_up", "bomb", "player_bomb" and "level_complete". Everything is computed from fixed
 // tables and a fixed-seed noise generator, so every run gives the same
 // bytes. Output is WAV, 22050 Hz, mono, 16 bit.
 #pragma once

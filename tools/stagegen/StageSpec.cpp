@@ -1,28 +1,6 @@
 #include "tools/stagegen/StageSpec.h"
 
-#include <cmath>
-
 namespace huebox::stagegen {
-
-nlohmann::ordered_json ToJson(const StageSpec& stage) {
-  nlohmann::ordered_json monsters = nlohmann::ordered_json::array();
-  for (const MonsterSpec& m : stage.monsters) {
-    // Speeds are kept to two decimals so the files stay readable and stable.
-    const double speed = std::round(double(m.Speed) * 100.0) / 100.0;
-    monsters.push_back({{"X", m.X},
-                        {"Y", m.Y},
-                        {"MoveDirection", m.MoveDirection},
-                        {"Speed", speed},
-                        {"FirstOffset", m.FirstOffset},
-                        {"SecondOffset", m.SecondOffset},
-                        {"LightSource", m.LightSource}});
-  }
-  nlohmann::ordered_json obstacles = nlohmann::ordered_json::array();
-  for (const ObstacleSpec& o : stage.obstacles) {
-    obstacles.push_back({{"X", o.X}, {"Y", o.Y}, {"LightSource", o.LightSource}});
-  }
-  return {{"MonsterConfigs", monsters}, {"ObstacleConfigs", obstacles}};
-}
 
 std::optional<StageSpec> FromJson(const nlohmann::json& data, std::string* error) {
   try {

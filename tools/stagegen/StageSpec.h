@@ -1,4 +1,6 @@
-// A stage description as the game reads it from "StageConfigs/<name>":
+// A stage description as the generator makes it; it is written through the
+// shared stage writer (game/level/stage) as the game reads it from
+// "StageConfigs/<name>":
 //
 //   { "MonsterConfigs": [ { "X": 3, "Y": 7, "MoveDirection": 1, "Speed": 2.0,
 //                           "FirstOffset": 3, "SecondOffset": -2, "LightSource": true } ],
@@ -37,7 +39,6 @@ struct StageSpec {
   std::vector<ObstacleSpec> obstacles;
 };
 
-nlohmann::ordered_json ToJson(const StageSpec& stage);
 // Nothing, with the reason in *error, when a field is missing or of the wrong type.
 std::optional<StageSpec> FromJson(const nlohmann::json& data, std::string* error);
 

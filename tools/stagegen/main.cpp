@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "game/level/stage/StageWriter.h"
 #include "tools/stagegen/StageGenerator.h"
 #include "tools/stagegen/StageRules.h"
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
       ++broken;
     }
     std::ofstream file(out / (stage.name + ".json"), std::ios::binary | std::ios::trunc);
-    file << sg::ToJson(spec).dump(2) << '\n';
+    file << Huebox::WriteStage(sg::ToStageConfig(spec));
     ++written;
   }
   std::printf("%d stages written to %s\n", written, out.c_str());

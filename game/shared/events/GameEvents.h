@@ -62,6 +62,15 @@ class GameReviveEvent : public TamberGameFramework::BaseEvent {
   GameReviveEvent() : BaseEvent(EVENT_NAME) {}
 };
 
+// A level was won: the moment of its completion, before the next one is set up.
+class GameLevelCompleteEvent : public TamberGameFramework::BaseEvent {
+ public:
+  static constexpr const char* EVENT_NAME = "Game.LevelComplete";
+  GameLevelCompleteEvent() : BaseEvent(EVENT_NAME) {}
+  std::int32_t Level = 0;
+  void DescribePayload(nlohmann::ordered_json& out) const override { out["Level"] = Level; }
+};
+
 // The shadow setting changed.
 class GameShadowEvent : public TamberGameFramework::BaseEvent {
  public:

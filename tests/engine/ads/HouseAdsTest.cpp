@@ -2,6 +2,7 @@
 // closing and rewarding.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,23 @@ TEST(HouseAds, InterstitialOpensAndClosesOnlyAfterTwoSeconds) {
   EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::None);
   EXPECT_THAT(events.names, ElementsAre("loaded", "opening", "closed"));
   EXPECT_TRUE(events.allOffMain);
+}
+
+// Paced by frames a load takes its delay in frame time, however long the
+// frames really take, and is delivered by the Update in which it fell due.
+TEST(HouseAds, PacedByFramesLoadsFinishInFrameTimeWithinUpdate) {
+  auto provider = std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.25f, HouseAdProvider::Pacing::Frames);
+  Events events;
+  auto ad = provider->CreateInterstitial("unit");
+  ad->OnAdLoaded = events.Note("loaded");
+  ad->LoadAd(AdRequest{});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // longer than the delay in real time
+  provider->Update(0.2f);
+  EXPECT_FALSE(ad->IsLoaded());
+  provider->Update(0.1f);
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_THAT(events.names, ElementsAre("loaded")) << "delivered before Update returned";
+  EXPECT_FALSE(events.allOffMain) << "delivered on the thread that steps the frames";
 }
 
 TEST(HouseAds, RewardComesAfterFiveSecondsAndClosingEarlyEarnsNothing) {
@@ -111,6 +129,51 @@ TEST(HouseAds, FlakyFillFailsSometimesAndSucceedsSometimes) {
   }
   EXPECT_GT(loaded, 0);
   EXPECT_GT(failed, 0);
+}
+
+// Paced by frames, a load finishes after its delay in the frames' time and
+// its events run inside Update on the calling thread, at the same frame on
+// every run.
+TEST(HouseAds, PacedByFramesLoadsFinishInsideUpdateAfterTheirDelay) {
+  auto provider =
+      std::make_shared<HouseAdProvider>(AdFill::Always, 1, 0.25f, HouseAdProvider::Pacing::Frames);
+  std::vector<std::string> names;
+  std::vector<int> frames;
+  bool onCaller = true;
+  const auto caller = std::this_thread::get_id();
+  auto interstitial = provider->CreateInterstitial("unit");
+  auto rewarded = provider->CreateRewarded("unit");
+  int frame = 0;
+  auto note = [&](const std::string& name) {
+    return [&, name] {
+      names.push_back(name);
+      frames.push_back(frame);
+      onCaller = onCaller && std::this_thread::get_id() == caller;
+    };
+  };
+  interstitial->OnAdLoaded = note("interstitial");
+  rewarded->OnAdLoaded = note("rewarded");
+  provider->Initialize(note("initialized"));
+  interstitial->LoadAd(AdRequest{});
+  for (frame = 1; frame <= 30; ++frame) {
+    if (frame == 10) rewarded->LoadAd(AdRequest{});
+    provider->Update(0.02f);
+    provider->Flush();  // nothing to wait for: there is no worker
+  }
+  EXPECT_THAT(names, ElementsAre("initialized", "interstitial", "rewarded"));
+  // 0.1 s, 0.25 s and 0.25 s after frames 0 and 9 (floating point may take one frame more).
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_NEAR(frames[0], 5, 1);
+  EXPECT_NEAR(frames[1], 13, 1);
+  EXPECT_NEAR(frames[2], 22, 1);
+  EXPECT_TRUE(onCaller);
+  EXPECT_TRUE(interstitial->IsLoaded());
+
+  provider->LockAutoClose(false);
+  provider->SetAutoClose(true);  // a replay keeps what the recording says
+  interstitial->Show();
+  for (int i = 0; i < 200; ++i) provider->Update(0.02f);
+  EXPECT_EQ(provider->Current().showing, HouseAdProvider::Showing::Interstitial);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
+#include "engine/assets/ZipArchive.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "tests/engine/assets/AssetTestUtil.h"
@@ -123,6 +124,32 @@ TEST_F(AssetBundleTest, DownloadReadsInsideTheBundleFolderOverFrames) {
   EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(), (std::vector<std::string>{"ui.sd", "ui.hd"}));
 }
 
+// A data folder whose names hold ".." reads its bundles; a failed download's
+// warning shows the home folder as "~".
+TEST_F(AssetBundleTest, DownloadChecksPathPartsAndKeepsTheHomeFolderOutOfTheLog) {
+  engine::AssetSystem::Ensure(world.world());
+  const auto data = dir / "a..b";
+  asset_test::DataPathScope scope(data);
+  ASSERT_TRUE(asset_test::PackFixture(data).ok);
+  const std::string root = "file:///" + data.string() + "/AssetBundles/";
+  auto download = engine::AssetBundleDownload::Create(root + "audios.assetbundle");
+  world.Step();
+  ASSERT_TRUE(download->IsDone());
+  EXPECT_TRUE(download->Error().empty()) << download->Error();
+
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", dir.c_str(), 1);
+  testing_support::LogCapture log;
+  auto missing = engine::AssetBundleDownload::Create(root + "missing.assetbundle");
+  world.Step();
+  ASSERT_TRUE(missing->IsDone());
+  ASSERT_GE(log.Records().size(), 1u);
+  for (const auto& record : log.Records()) EXPECT_EQ(record.message.find(dir.string()), std::string::npos);
+  EXPECT_TRUE(log.Contains("~/a..b"));
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(AssetBundleTest, DownloadRefusesAddressesOutsideTheBundleFolder) {
   engine::AssetSystem::Ensure(world.world());
   const auto data = engine::Application::PersistentDataPath();
@@ -173,6 +200,32 @@ TEST_F(AssetBundleTest, CorruptArchivesAreRefused) {
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "no-such-file"));
 }
 
+// Entry names that are not plain relative paths are skipped, and so are paths
+// nested deeper than any content folder.
+TEST_F(AssetBundleTest, UnsafeEntryNamesAndDeepTreesAreSkipped) {
+  const std::vector<std::uint8_t> text{'h', 'i'};
+  huebox::bundler::ZipWriter odd;
+  odd.Add(std::string("a/\0", 3), text);
+  odd.Add("a/../up.txt", text);
+  odd.Add("Texts/kept.txt", text);
+  testing_support::LogCapture log;
+  auto bundle = AssetBundle::LoadFromMemory(odd.Finish(), "odd");
+  ASSERT_TRUE(bundle);
+  EXPECT_TRUE(bundle->LoadAsset<engine::TextAsset>("kept"));
+  EXPECT_FALSE(bundle->LoadAsset<engine::TextAsset>("up"));
+  EXPECT_TRUE(log.Contains("odd"));
+  bundle->Unload();
+
+  huebox::bundler::ZipWriter deep;
+  std::string path;
+  for (int i = 0; i < 80; ++i) path += "d/";
+  deep.Add(path + "x.txt", text);
+  deep.Add("Texts/shallow.txt", text);
+  auto deepBundle = AssetBundle::LoadFromMemory(deep.Finish(), "deep");
+  ASSERT_TRUE(deepBundle);
+  EXPECT_EQ(deepBundle->GetAllAssetNames(), std::vector<std::string>{"Texts/shallow.txt"});
+}
+
 TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {
   struct Case {
     const char* label;
@@ -195,3 +248,32 @@ TEST_F(AssetBundleTest, ManifestThatIsNotAManifestIsRefused) {
 }
 
 }  // namespace
+
+TEST(ZipArchiveNames, OnlySafeRelativeNamesAreEntries) {
+  struct Case {
+    std::string name;
+    bool safe;
+  };
+  const std::vector<Case> cases = {
+      {"Scenes/GameScene.json", true}, {"a.txt", true}, {"a/b/c.png", true}, {"..hidden/ok.txt", true},
+      {"", false}, {"/etc/passwd", false}, {"../up.txt", false}, {"a/../b.txt", false}, {"a//b.txt", false},
+      {"./a.txt", false}, {"a\\b.txt", false}, {"c:/x.txt", false}, {std::string("a/\x01.txt"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::ZipArchive::IsSafeEntryName(c.name), c.safe) << c.name;
+
+  huebox::bundler::ZipWriter zip;
+  zip.Add("good/kept.txt", {'o', 'k'});
+  zip.Add("../escape.txt", {'x'});
+  zip.Add(std::string("dir/\0tail", 9), {'n'});  // a NUL inside the stored name
+  zip.Add("folder/", {});
+  const auto bytes = zip.Finish();
+  testing_support::LogCapture log;
+  std::string error;
+  auto archive = engine::ZipArchive::Open(bytes, "names", error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_EQ(archive->Entries(), std::vector<std::string>{"good/kept.txt"});
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 2);
+  const auto data = archive->Read(0);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(data->begin(), data->end()), "ok");
+}

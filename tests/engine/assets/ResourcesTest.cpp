@@ -8,6 +8,8 @@
 #include "engine/assets/TextureAsset.h"
 #include "engine/assets/UIPackage.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/ImageLimits.h"
+#include "engine/ui/ImageCodec.h"
 #include "tests/engine/assets/AssetTestUtil.h"
 #include "tests/support/TestWorld.h"
 
@@ -121,6 +123,31 @@ TEST(Resources, UIPackageCarriesThePicturesItNames) {
   ASSERT_EQ(package->Pictures().size(), 1u);
   EXPECT_EQ(package->Pictures().at("Mini_atlas0")->Pixels().At(0, 0), glm::u8vec4(1, 2, 3, 4));
   EXPECT_TRUE(log.Contains("Mini_missing")) << "the missing picture is reported";
+}
+
+}  // namespace
+
+namespace {
+
+// A 321-byte PNG (a fuzz find) whose IDAT chunk claims 1.6 GB, and one whose
+// header claims 9000 x 100 pixels, are refused by both picture decoders
+// before any buffer of that size is asked for.
+TEST(Pictures, DeclaredSizesPastTheLimitAreRefusedBeforeDecoding) {
+  const auto file = std::filesystem::path(HUEBOX_TEST_DATA_DIR) / "../fuzz/regressions/asset/png-idat-chunk-claims-1.6GB.png";
+  const std::string withKind = asset_test::ReadBytes(file);
+  ASSERT_GT(withKind.size(), 1u);
+  const std::vector<std::uint8_t> png(withKind.begin() + 1, withKind.end());  // the fuzz target's kind byte dropped
+  EXPECT_NE(engine::ImageSizeProblem(png).find("'IDAT' chunk is larger than the file"), std::string::npos);
+  std::vector<std::uint8_t> wide(png.begin(), png.begin() + 33);  // the signature and the header chunk
+  wide[16] = 0, wide[17] = 0, wide[18] = 0x23, wide[19] = 0x28;  // 9000 wide
+  wide[20] = 0, wide[21] = 0, wide[22] = 0, wide[23] = 100;       // 100 high
+  EXPECT_NE(engine::ImageSizeProblem(wide).find("9000 x 100"), std::string::npos);
+  testing_support::LogCapture log;
+  for (const auto& bytes : {png, wide}) {
+    EXPECT_FALSE(engine::TextureAsset::Decode("huge", bytes, "huge.png"));
+    EXPECT_FALSE(engine::ui::DecodeImage(bytes, "huge.png"));
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Warning), 4);
 }
 
 }  // namespace

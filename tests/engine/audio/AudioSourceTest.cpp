@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
@@ -148,6 +149,44 @@ TEST(AudioSource, UndecodableClipIsReportedOnceAndPlaysNothing) {
   source->PlayOneShot(bogus);
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+}
+
+// A WAV whose chunks claim more bytes than the file has is refused before any
+// buffer of that size is asked for.
+TEST(AudioClip, ChunkSizesBeyondTheFileAreRefused) {
+  auto wave = [](std::uint32_t dataSize, std::size_t dataBytes) {
+    std::vector<std::uint8_t> bytes;
+    auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
+    auto u32 = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+      bytes.push_back(std::uint8_t(v));
+      bytes.push_back(std::uint8_t(v >> 8));
+    };
+    text("RIFF");
+    u32(std::uint32_t(36 + dataBytes));
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(dataSize);
+    bytes.resize(bytes.size() + dataBytes, 0);
+    return bytes;
+  };
+  testing_support::LogCapture log;
+  EXPECT_EQ(wave(0xCCCCCCCCu, 51).size(), 95u);
+  EXPECT_FALSE(engine::AudioClip::Decode("huge", wave(0xCCCCCCCCu, 51), "huge.wav"));
+  EXPECT_TRUE(log.Contains("huge.wav"));
+  const auto fine = engine::AudioClip::Decode("fine", wave(50, 50), "fine.wav");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->Samples(), 25);
 }
 
 }  // namespace

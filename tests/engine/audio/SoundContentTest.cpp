@@ -35,7 +35,8 @@ TEST(SoundContent, WaveformsAreSane) {
     float minSeconds, maxSeconds;
   };
   for (const Expect& e : {Expect{"Music/title_bg", 30.0f, 40.0f}, Expect{"Sfx/cell_up", 0.1f, 1.0f},
-                          Expect{"Sfx/bomb", 0.3f, 2.0f}, Expect{"Sfx/player_bomb", 0.5f, 3.0f}}) {
+                          Expect{"Sfx/bomb", 0.3f, 2.0f}, Expect{"Sfx/player_bomb", 0.5f, 3.0f},
+                          Expect{"Sfx/level_complete", 0.5f, 1.5f}}) {
     const auto file = AudioFolder() / (std::string(e.name) + ".wav");
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
@@ -73,7 +74,8 @@ TEST(SoundContent, WaveformsAreSane) {
 TEST(SoundContent, AssetManagerPathsFindTheSounds) {
   asset_test::ContentRootScope root(AudioFolder().parent_path());
   for (const char* name : {"AssetBundles/Audios/Music/title_bg", "AssetBundles/Audios/Sfx/cell_up",
-                           "AssetBundles/Audios/Sfx/bomb", "AssetBundles/Audios/Sfx/player_bomb"}) {
+                           "AssetBundles/Audios/Sfx/bomb", "AssetBundles/Audios/Sfx/player_bomb",
+                           "AssetBundles/Audios/Sfx/level_complete"}) {
     EXPECT_TRUE(engine::Resources::Load<engine::AudioClip>(name)) << name;
   }
 }

@@ -56,6 +56,64 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
   EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"));
 }
 
+// The hierarchy state is kept, not walked: every activation and parent change
+// below must show in it and in the notifications at once.
+TEST(Lifecycle, HierarchyStateFollowsActivationAndReparenting) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* top = engine::SceneObject::Create("Top");
+  auto* middle = engine::SceneObject::Create("Middle");
+  auto* leaf = engine::SceneObject::Create("Leaf");
+  auto* asleep = engine::SceneObject::Create("Asleep");
+  middle->GetTransform().SetParent(&top->GetTransform());
+  leaf->GetTransform().SetParent(&middle->GetTransform());
+  asleep->SetActive(false);
+  leaf->AddComponent<Recorder>(&log);
+  t.Step(1, 0.001f);
+  log.clear();
+
+  top->SetActive(false);
+  EXPECT_FALSE(middle->ActiveInHierarchy());
+  EXPECT_FALSE(leaf->ActiveInHierarchy());
+  middle->SetActive(false);
+  top->SetActive(true);
+  EXPECT_TRUE(top->ActiveInHierarchy());
+  EXPECT_FALSE(leaf->ActiveInHierarchy()) << "its own parent is still off";
+  middle->SetActive(true);
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  EXPECT_THAT(log, ElementsAre("r.OnDisable", "r.OnEnable"));
+
+  log.clear();
+  leaf->GetTransform().SetParent(&asleep->GetTransform());
+  EXPECT_FALSE(leaf->ActiveInHierarchy());
+  t.Step(1, 0.001f);
+  leaf->GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  asleep->SetActive(true);
+  leaf->GetTransform().SetParent(&asleep->GetTransform());
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  t.Step(1, 0.001f);
+  EXPECT_THAT(log, ElementsAre("r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"));
+}
+
+// Components without per-frame hooks of their own are left out of the frame
+// passes; the others keep theirs in order, also when a neighbour goes mid-pass.
+TEST(Lifecycle, FramePassesSkipComponentsWithoutHooksAndSurviveRemovals) {
+  struct Quiet : engine::Component {};
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* object = engine::SceneObject::Create("A");
+  object->AddComponent<Quiet>();
+  auto* first = object->AddComponent<Recorder>(&log, "a");
+  object->AddComponent<Quiet>();
+  auto* second = object->AddComponent<Recorder>(&log, "b");
+  t.Step(1, 0.001f);
+  log.clear();
+  first->onUpdate = [&] { engine::SceneObject::DestroyImmediate(std::exchange(second, nullptr)); };
+  t.Step(2, 0.001f);
+  EXPECT_THAT(Without(log, "Late"), ElementsAre("a.Update", "b.OnDisable", "b.OnDestroy", "a.Update"));
+}
+
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   std::vector<std::string> log;  // outlives the world
   TestWorld t;

@@ -130,4 +130,36 @@ TEST_F(SceneFixture, WrongFieldTypesAreWarnedNotFatal) {
   EXPECT_GE(capture.Count(engine::LogType::Warning), 3);
 }
 
+// A name or component type of the wrong JSON type skips that entry with a warning.
+TEST_F(SceneFixture, WrongTypedNameOrComponentTypeSkipsTheEntry) {
+  testing_support::LogCapture capture;
+  prefabs["Numbered"] = std::make_shared<engine::Prefab>("Numbered", nlohmann::json::parse(R"({"name": 5})"));
+  scenes["Typed"] = nlohmann::json::parse(R"({"objects": [
+    {"name": "Keeper", "components": [{"type": 5}, {"type": "Marker", "value": 2}]},
+    {"name": 5}, {"prefab": "Numbered"}]})");
+  ASSERT_TRUE(t.world().LoadSceneNow("Typed"));
+  const engine::SceneObject* keeper = engine::SceneObject::Find("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_EQ(keeper->GetComponent<Marker>()->value, 2);
+  EXPECT_TRUE(capture.Contains("Typed"));
+  EXPECT_TRUE(capture.Contains("Numbered"));
+  EXPECT_GE(capture.Count(engine::LogType::Warning), 3);
+}
+
+// A fraction past any field's range (it would overflow the int or float it is
+// read into) skips its object or component with a warning (a fuzz find).
+TEST_F(SceneFixture, NumbersPastAnyFieldsRangeSkipTheEntry) {
+  testing_support::LogCapture capture;
+  scenes["Huge"] = nlohmann::json::parse(R"({"objects": [
+    {"name": "Kept", "components": [{"type": "Marker", "value": 1.02e96}, {"type": "Marker", "value": 4}]},
+    {"name": "Far", "position": [1e40, 0, 0]}]})");
+  ASSERT_TRUE(t.world().LoadSceneNow("Huge"));
+  const engine::SceneObject* kept = engine::SceneObject::Find("Kept");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->GetComponents<Marker>().size(), 1u);
+  EXPECT_EQ(kept->GetComponent<Marker>()->value, 4);
+  EXPECT_EQ(engine::SceneObject::Find("Far"), nullptr);
+  EXPECT_EQ(capture.Count(engine::LogType::Warning), 2);
+}
+
 }  // namespace

@@ -151,6 +151,53 @@ TEST_F(InputFixture, AQueuedSwipeReachesComponentsFrameByFrame) {
   EXPECT_EQ(watcher->last, glm::vec2(100, 400));
 }
 
+// What a frame observer saw, fed back through a frame source into a fresh
+// world, makes the same touches and keys frame by frame; the live queue of
+// the replaying world is dropped meanwhile.
+TEST(InputRecording, ObservedFramesFedBackGiveTheSameStates) {
+  using Frame = std::vector<Input::Event>;
+  struct State {
+    std::vector<engine::Touch> touches;
+    bool keyDown, keyHeld;
+  };
+  auto stateOf = [](const Input& in) { return State{in.Touches(), in.GetKeyDown(KeyCode::Space), in.GetKey(KeyCode::Space)}; };
+  std::vector<Frame> frames;
+  std::vector<State> recorded;
+  {
+    testing_support::TestWorld tw;
+    Input& input = tw.world().GetOrAddSystem<Input>();
+    input.SetFrameObserver([&](const Frame& f) { frames.push_back(f); });
+    input.KeyDown(KeyCode::Space);
+    input.KeyUp(KeyCode::Space);  // waits a frame behind its press
+    input.QueueSwipe(0, {100, 100}, {100, 400}, 3);
+    for (int i = 0; i < 7; ++i) {
+      tw.Step();
+      recorded.push_back(stateOf(input));
+    }
+  }
+  ASSERT_EQ(frames.size(), 7u);
+  EXPECT_TRUE(frames.back().empty());
+  EXPECT_EQ(frames[0].size(), 2u);  // the press and the key; the key's release came a frame later
+
+  testing_support::TestWorld tw;
+  Input& input = tw.world().GetOrAddSystem<Input>();
+  std::size_t next = 0;
+  input.SetFrameSource([&]() { return next < frames.size() ? frames[next++] : Frame{}; });
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    input.TouchDown(3, {1, 1});  // a live finger the replay must not see
+    tw.Step();
+    const State now = stateOf(input);
+    ASSERT_EQ(now.touches.size(), recorded[i].touches.size()) << "frame " << i;
+    for (std::size_t t = 0; t < now.touches.size(); ++t) {
+      EXPECT_EQ(now.touches[t].fingerId, recorded[i].touches[t].fingerId) << "frame " << i;
+      EXPECT_EQ(now.touches[t].phase, recorded[i].touches[t].phase) << "frame " << i;
+      EXPECT_EQ(now.touches[t].position, recorded[i].touches[t].position) << "frame " << i;
+    }
+    EXPECT_EQ(now.keyDown, recorded[i].keyDown) << "frame " << i;
+    EXPECT_EQ(now.keyHeld, recorded[i].keyHeld) << "frame " << i;
+  }
+}
+
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;

@@ -4,6 +4,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -77,6 +82,32 @@ TEST(WebRequest, ReportsHttpAndTransportErrors) {
   EXPECT_TRUE(aborted->IsDone());
   EXPECT_EQ(aborted->Error(), "aborted");
   EXPECT_EQ(t.world().GetSystem<engine::WebRequestSystem>()->ActiveCount(), 0u);
+}
+
+// A server that takes the connection and never answers: the exchange fails
+// once it has moved no byte for the stall limit.
+TEST(WebRequest, AServerThatNeverAnswersTimesOut) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);  // connections complete in the backlog, nobody reads them
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const auto before = engine::WebRequest::CurrentLimits();
+  engine::WebRequest::SetLimits({2, 1, 3});
+  testing_support::TestWorld t;
+  auto silent = engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  engine::WebRequest::SetLimits(before);
+  const auto start = std::chrono::steady_clock::now();
+  while (!silent->IsDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    t.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(silent->IsDone());
+  EXPECT_FALSE(silent->Error().empty());
+  ::close(listener);
 }
 
 }  // namespace

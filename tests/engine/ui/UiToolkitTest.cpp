@@ -505,6 +505,10 @@ TEST(BadPackages, ClearWarningsAndUsableComponents) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->NumChildren(), 0);
   EXPECT_TRUE(log.Contains("no component named 'Anything'"));
+  // A fraction no float or int field can hold (a fuzz find) leaves the package empty.
+  auto huge = UIPackage::LoadFromJson("Huge", R"({"components": {"A": {"width": 1e300}}})", {});
+  EXPECT_TRUE(log.Contains("UI package 'Huge' holds the number 1e+300"));
+  EXPECT_FALSE(huge->HasComponent("A"));
 
   const std::string text = R"({
     "pictures": { "ghost": "ghost.png" },
@@ -565,6 +569,38 @@ TEST(BadPackages, ClearWarningsAndUsableComponents) {
   stage.DetachPanel(view.get());
   view->Dispose();
   loop->Dispose();
+}
+
+int CountElements(const UIElement& e) {
+  int count = 1;
+  if (const auto* component = dynamic_cast<const UIComponent*>(&e)) {
+    for (const auto& child : component->Children()) count += CountElements(*child);
+  }
+  return count;
+}
+
+// A small file whose children use their own component fans out exponentially, and two
+// packages can use each other; either way the build stops at the element cap.
+TEST(BadPackages, SelfUsingTreesStopAtTheElementCap) {
+  testing_support::TestWorld t;
+  testing_support::LogCapture log;
+  std::string children;
+  for (int i = 0; i < 4; ++i) children += std::string(i ? "," : "") + R"({"type": "component", "src": "Fan"})";
+  auto fan = UIPackage::LoadFromJson("Fan", R"({"components": {"Fan": {"children": [)" + children + "]}}}", {});
+  auto tree = fan->CreateObject("Fan");
+  EXPECT_LE(CountElements(*tree), UIPackage::kMaxElementsPerObject + 1);
+  EXPECT_TRUE(log.Contains("elements"));
+  tree->Dispose();
+
+  UIPackage::AddPackage(UIPackage::LoadFromJson(
+      "Ping", R"({"components": {"X": {"children": [{"type": "component", "src": "ui://Pong/Y"}]}}})", {}));
+  UIPackage::AddPackage(UIPackage::LoadFromJson(
+      "Pong", R"({"components": {"Y": {"children": [{"type": "component", "src": "ui://Ping/X"}]}}})", {}));
+  auto ping = UIPackage::CreateObject("Ping", "X");
+  EXPECT_LE(CountElements(*ping), UIPackage::kMaxElementsPerObject + 1);
+  EXPECT_TRUE(log.Contains("nests deeper than"));
+  ping->Dispose();
+  UIPackage::RemoveAllPackages();
 }
 
 TEST_F(Toolkit, DrawListHoldsQuadsInPaintOrderWithClipping) {

@@ -6,6 +6,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "framework/assets/config/ConfigFile.h"
 #include "tests/framework/assets/BundleTestEnv.h"
 
 namespace {
@@ -82,6 +83,43 @@ TEST(PackedContent, SameNamesFromBundlesAndFromLocalResources) {
 
   // The music too, under its name in the audio bundle.
   EXPECT_GE(env.assets->LoadAsset<engine::AudioClip>("Audios/Music/title_bg", "audios.assetbundle")->Length(), 30.0f);
+}
+
+// A table of the game's content: its ids and the name column.
+class NamedTable : public ConfigFile {
+ public:
+  struct Item : ConfigItem {
+    std::string name;
+  };
+  std::shared_ptr<ConfigItem> CreateConfigItem() override { return std::make_shared<Item>(); }
+  std::shared_ptr<ConfigItem> ParseConfigItem(const VoskCsvRow& row) override {
+    auto item = std::static_pointer_cast<Item>(ConfigFile::ParseConfigItem(row));
+    item->name = row["name"].value_or("");
+    return item;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : GetAllConfigItems<Item>()) names.push_back(item->name);
+    return names;
+  }
+};
+
+TEST(PackedContent, ConfigurationTablesLoadFromTheBundleAndFromLocalResources) {
+  const fs::path content = GameAssets();
+  asset_test::BundleTestEnv env(content, false);
+  const auto packed = huebox::bundler::PackBundles({content, HUEBOX_BUNDLE_LAYOUT, env.dataDir / "AssetBundles"});
+  ASSERT_TRUE(packed.ok) << packed.error;
+  env.UseLocal();
+  NamedTable local;
+  local.ParseFromFile("Configs/ShowcaseItems");
+  env.UseBundles();
+  ASSERT_TRUE(env.LoadManifest());
+  env.bundles->AddAssetBundleRequest(ConfigFile::kConfigBundle, false);
+  ASSERT_GT(env.RunQueue(), 0);
+  NamedTable bundled;
+  bundled.ParseFromFile("Configs/ShowcaseItems");
+  EXPECT_EQ(local.Names(), (std::vector<std::string>{"Gem", "Coin", "Star"}));
+  EXPECT_EQ(bundled.Names(), local.Names());
 }
 
 TEST(PackedContent, PackingIsDeterministic) {

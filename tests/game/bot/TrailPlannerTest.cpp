@@ -114,6 +114,24 @@ TEST(PatrolPath, TimesNearAgreeWithSampling) {
   }
 }
 
+// Values past what a stage may hold still end: a round-counting loop with a cap,
+// and beyond it the enemy counts as anywhere on its path.
+TEST(PatrolPath, ExtremeSpeedsAndLegsStillAnswer) {
+  const PatrolPath paths[] = {Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, -2, 1e30f),
+                              Patrol({5, 4}, MoveDirections::UP_DOWN, 2147483647, -2147483647 - 1, 2.0f),
+                              Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, -2, 1e-30f)};
+  for (const PatrolPath& p : paths) {
+    std::vector<TimeSpan> spans;
+    p.TimesNear(1e7f, 5.0f, 0.95f, 0.0f, 600.0f, spans);
+    EXPECT_LT(spans.size(), 10000u);
+    // The fastest one passes its start cell all the time.
+    if (&p == &paths[0]) {
+      ASSERT_FALSE(spans.empty());
+      EXPECT_FLOAT_EQ(spans.back().to, 600.0f);
+    }
+  }
+}
+
 TEST(EnemyWatcher, SettlesOnTheOnePhaseThatFitsWhatItSees) {
   const PatrolPath p = Patrol({5, 4}, MoveDirections::LEFT_RIGHT, 3, 2, 2.0f);  // both legs go right first
   const float truePhase = 0.3f;

@@ -2,6 +2,8 @@
 // lights it, and what a win stores and posts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/render/Camera.h"
@@ -10,6 +12,7 @@
 #include "game/shared/lighting/LightingLayer.h"
 #include "game/level/DungeonController.h"
 #include "tests/game/level/LevelFixture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace Huebox;
 
@@ -73,6 +76,38 @@ TEST_F(DungeonTest, PlaysTheStoredLevelAndAWinStoresTheNextAndPostsTheWonOne) {
     engine::SceneObject::Destroy(&dungeon->GetSceneObject());
     tw.Step();
   }
+}
+
+// On a full disk a win still moves the player on: the next level is kept for the
+// run, the failure is logged once, and it is stored as soon as the disk takes it.
+TEST_F(DungeonTest, AWinOnAFullDiskAdvancesForTheRunAndIsStoredLater) {
+  testing_support::FullDisk disk;
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
+  const auto folder = std::filesystem::path(tmp ? tmp : "/tmp") / (std::string("dungeon-") + info->name());
+  std::filesystem::remove_all(folder);
+  engine::PlayerPrefs::Open(folder);
+  ASSERT_TRUE(engine::PlayerPrefs::IsPersistent());
+  testing_support::LogCapture log;
+  auto winAndRestart = [&](int expectedLevel) {
+    RecordingDungeon* dungeon = Play(std::nullopt);
+    EXPECT_EQ(dungeon->ConfigItem().ID, expectedLevel);
+    EXPECT_TRUE(dungeon->GameWin());
+    dungeon->Cleanup();
+    engine::SceneObject::Destroy(&dungeon->GetSceneObject());
+    tw.Step();
+  };
+  engine::PlayerPrefs::SetInt("level_id", 6);
+  disk.SetFull(true);
+  winAndRestart(6);
+  winAndRestart(7);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id", -1), 6);
+  disk.SetFull(false);
+  winAndRestart(8);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id", -1), 9);
+  engine::PlayerPrefs::Close();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(DungeonTest, TheCameraLooksFromBelowAtTheGridsCentreCell) {

@@ -207,6 +207,8 @@ class PlainServices : public LevelServices {
     return TamberGameFramework::eDeviceQualityLevels::HIGH;
   }
   bool IsGameCovered() const override { return false; }
+  bool IsTouchOnBanner() const override { return false; }
+  bool BoardFramed() const override { return true; }
 };
 
 TEST_F(LevelTest, TheLevelAsksItsServicesAndForgetsASceneThatIsGone) {

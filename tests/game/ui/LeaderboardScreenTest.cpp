@@ -134,6 +134,7 @@ TEST_F(LeaderboardScreen, AnEmptyBoardShowsThePlayersOwnRowAndLongNamesAreCut) {
       {"ada", "ada"},
       {"exactly18character", "exactly18character"},
       {"Александра-Константиновна", "Александра-Конста..."},
+      {"root", "Player"},  // an administrative login says nothing about who plays
   };
   for (const auto& c : cases) {
     setenv("USER", c.user.c_str(), 1);
@@ -145,9 +146,9 @@ TEST_F(LeaderboardScreen, AnEmptyBoardShowsThePlayersOwnRowAndLongNamesAreCut) {
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u) << c.user;
     EXPECT_EQ(rows[0].player, c.shown);
-    EXPECT_EQ(rows[0].score, "?") << "no level yet";
     EXPECT_FALSE(rows[0].rankShown);
-    EXPECT_FALSE(rows[0].dateShown);
+    EXPECT_TRUE(rows[0].dateShown);
+    EXPECT_EQ(rows[0].date, "Win a level to put your name on the board") << "the empty board says what to do";
     Tap(Card()->GetChild("closeButton"), 5);
     EXPECT_FALSE(presenter->Leaderboard()) << c.user;
   }

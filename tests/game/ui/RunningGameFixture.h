@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/SystemLanguage.h"
@@ -35,6 +36,7 @@
 #include "game/app/GameComponents.h"
 #include "game/app/GameScene.h"
 #include "game/app/HueboxApp.h"
+#include "game/app/SplashScene.h"
 #include "game/shared/LocalizationConfig.h"
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
@@ -65,6 +67,7 @@ class RunningGame : public testing::Test {
              const std::string& levelOneStage = {}) {
     if (!levelOneStage.empty()) UseLevelOneStage(levelOneStage);
     engine::PlayerPrefs::DeleteAll();
+    if (startLevel > 0) engine::PlayerPrefs::SetInt("level_id", startLevel);
     engine::Application::ClearQuitRequest();
     engine::OverrideSystemLanguage(language);
     provider = std::make_shared<engine::ads::HouseAdProvider>(fill, 1, 0.01f);
@@ -78,6 +81,7 @@ class RunningGame : public testing::Test {
     ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
     ASSERT_TRUE(StepUntil([this] { return GameUi() && Controller() && Controller()->ControlPlayer; }, 60 * 10))
         << "the game did not reach its level";
+    ASSERT_TRUE(StepUntil([this] { return Scene()->BoardFramed(); }, 60)) << "the camera did not frame the board";
     provider->SetAutoClose(false);  // the test's finger closes the ads
     StepUntil([] { return Huebox::AdsManager::Get()->HasRewardVideo(); }, 60);
   }
@@ -217,7 +221,8 @@ class RunningGame : public testing::Test {
   }
   // Waits for the cube to rest, then swipes over the middle of the screen.
   void SwipeWhenResting(glm::vec2 direction) {
-    ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3)) << "the cube did not come to rest";
+    ASSERT_TRUE(StepUntil([this] { return Resting() && Scene()->BoardFramed(); }, 60 * 3))
+        << "the cube did not come to rest";
     t.Step(20);
     const glm::vec2 from{360.0f, 640.0f};
     engine::Input::Current().QueueSwipe(0, from, from + direction * 180.0f, 6);
@@ -226,6 +231,7 @@ class RunningGame : public testing::Test {
   static constexpr glm::vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, 1}, kDown{0, -1};
 
   std::filesystem::path ownContent;
+  int startLevel = 0;  // the stored level the game starts on (0: the first)
 };
 
 }  // namespace running_game

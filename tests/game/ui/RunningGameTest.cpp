@@ -25,6 +25,7 @@ TEST_F(RunningGame, StartsOnTheTitlePageOfLevelOneAndTheFirstSwipePlays) {
   EXPECT_EQ(ui->m_states->SelectedIndex(), 0);
   EXPECT_EQ(ui->m_CurLevelLabel->Text(), "1");
   EXPECT_EQ(ui->m_NextLevelLabel->Text(), "2");
+  EXPECT_TRUE(ui->GetChild("hand")->EffectiveVisible()) << "the swipe hint on a small board";
   EXPECT_THAT(sent, ElementsAre("Game.Start 1"));
   EXPECT_EQ(Controller()->State(), GameStates::TITLE);
   engine::SceneObject* titleCube = engine::SceneObject::Find("Huebox");
@@ -147,9 +148,11 @@ TEST_F(RunningGameToFailure, TheGameOverPageCountsTenDownToOneThenTheTitlePageCo
   auto* ui = GameUi();
   EXPECT_EQ(ui->m_states->SelectedIndex(), 2);
   EXPECT_TRUE(ui->m_ContinueButton->EffectiveVisible());
+  EXPECT_EQ(ui->m_ContinueButton->m_states->SelectedIndex(), 0) << "a rewarded ad is ready: the video sign shows";
   counts.clear();
   ASSERT_TRUE(WatchCountdown([this, failed] { return Controller() != failed; }, 60 * 12));
   EXPECT_EQ(counts, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+  EXPECT_FLOAT_EQ(ui->m_n20->FillAmount(), 0.1f) << "the ring drains with the seconds";
   EXPECT_TRUE(Sent("Game.Restart TITLE no-ad"));
   t.Step(40);
   EXPECT_EQ(ui->m_states->SelectedIndex(), 0);
@@ -162,6 +165,8 @@ TEST_F(RunningGameToFailureWithoutAds, ContinueWithoutARewardedAdShowsTheTipAndT
   Fail();
   auto* ui = GameUi();
   ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 2; }, 60 * 2));
+  EXPECT_EQ(ui->m_ContinueButton->m_states->SelectedIndex(), 1) << "no video sign without a rewarded ad";
+  EXPECT_NEAR(ui->m_n20->FillAmount(), 0.9f, 1e-5f);
   Tap(ui->m_ContinueButton, 30);
   auto* tips = OpenView<Huebox::TipsView>();
   ASSERT_TRUE(tips);
@@ -237,8 +242,17 @@ class RunningGameToWin : public RunningGame {
 TEST_F(RunningGameToWin, AWonLevelGoesOnToLevelTwoInPlayWithAnInterstitial) {
   ASSERT_TRUE(StepUntil([this] { return provider->Current().bannerVisible; }, 60 * 4));
   auto* ui = GameUi();
+  auto* moment = ui->GetChildAs<engine::ui::UIText>("levelComplete");
+  ASSERT_TRUE(moment);
+  EXPECT_FALSE(moment->EffectiveVisible());
   for (glm::vec2 direction : {kLeft, kUp, kRight, kDown}) SwipeWhenResting(direction);
+  // The win has its moment before the next level: the text and the next level's disc lit.
+  ASSERT_TRUE(StepUntil([&] { return moment->EffectiveVisible(); }, 60 * 2));
+  EXPECT_EQ(moment->Text(), "LEVEL COMPLETE!");
+  EXPECT_EQ(ui->m_ProgressBar->GetChild("nextBadge")->Alpha(), 1.0f);
+  EXPECT_EQ(sent.back(), "Game.ChangeState GAME") << "the moment comes before the restart";
   ASSERT_TRUE(StepUntil([this] { return !sent.empty() && sent.back() == "Game.Start 2"; }, 60 * 4));
+  EXPECT_FALSE(moment->EffectiveVisible()) << "the next level starts without it";
   const auto restart = std::find(sent.begin(), sent.end(), "Game.Restart GAME ad");
   ASSERT_NE(restart, sent.end());
   EXPECT_EQ(std::vector<std::string>(restart, sent.end()),
@@ -258,4 +272,128 @@ TEST_F(RunningGameToFailureWithoutAds, TheBackKeyOverTheTipReachesTheGameScreenW
   BackKey();
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None) << "no ad was loaded";
+}
+
+// --- full-screen ads stop the game; swipes from the interface are no moves ---
+
+TEST_F(RunningGameToFailure, AContinuePressedWithThreeSecondsLeftRevivesThatAttempt) {
+  Huebox::LevelController* failed = Controller();
+  Fail();
+  auto* ui = GameUi();
+  ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 8 && counts.back() == "3"; }, 60 * 10));
+  ASSERT_EQ(counts.front(), "10");
+  Tap(ui->m_ContinueButton, 30);  // the press plays its tap first
+  ASSERT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::Rewarded);
+  const double gameTime = engine::Time::GameTime();
+  const std::string left = ui->m_CountDownLabel->Text();
+  EXPECT_THAT(left, testing::AnyOf("3", "2"));
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().rewardEarned; }, 60 * 6));
+  EXPECT_EQ(engine::Time::GameTime(), gameTime) << "game time ran behind the rewarded ad";
+  EXPECT_EQ(ui->m_CountDownLabel->Text(), left);
+  EXPECT_EQ(Controller(), failed) << "the countdown ended behind the ad";
+  provider->Close();
+  ASSERT_TRUE(StepUntil([this] { return Sent("Game.Revive"); }, 30));
+  t.Step(20);
+  EXPECT_GT(engine::Time::GameTime(), gameTime) << "game time goes on once the ad is closed";
+  EXPECT_EQ(Controller(), failed);
+  EXPECT_EQ(Controller()->State(), GameStates::GAME);
+  t.Step(60 * 4);
+  EXPECT_FALSE(Sent("Game.Restart TITLE no-ad"));
+}
+
+TEST_F(RunningGameToFailure, ARewardForAnAttemptThatHasEndedRevivesNothing) {
+  Huebox::LevelController* failed = Controller();
+  Fail();
+  Tap(GameUi()->m_NoThanksButton, 20);
+  ASSERT_NE(Controller(), failed);
+  auto late = std::make_unique<Huebox::AdsRewardedEvent>();
+  late->Rewarded = true;
+  TamberGameFramework::EventManager::Get()->SendEvent(std::move(late));
+  t.Step(10);
+  EXPECT_FALSE(Sent("Game.Revive"));
+  EXPECT_EQ(Controller()->State(), GameStates::TITLE);
+}
+
+TEST_F(RunningGameToWin, KeysUnderTheInterstitialLeaveTheCubeAloneAndTheLevelWaits) {
+  for (glm::vec2 direction : {kLeft, kUp, kRight, kDown}) SwipeWhenResting(direction);
+  ASSERT_TRUE(StepUntil([this] { return !sent.empty() && sent.back() == "Game.Start 2"; }, 60 * 4));
+  ASSERT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::Interstitial);
+  t.Step(30);
+  const double gameTime = engine::Time::GameTime();
+  for (auto key : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow, engine::KeyCode::D}) Key(key, 20);
+  EXPECT_TRUE(Resting()) << "a key steered the cube under the interstitial";
+  EXPECT_EQ(engine::Time::GameTime(), gameTime) << "the next level ran behind the interstitial";
+  ASSERT_TRUE(StepUntil([this] { return provider->Current().closeable; }, 60 * 3));
+  provider->Close();
+  ASSERT_TRUE(StepUntil([this] { return !Huebox::AdsManager::Get()->FullScreenAdShowing(); }, 30));
+  t.Step(30);
+  Key(engine::KeyCode::UpArrow, 10);
+  EXPECT_FALSE(Resting()) << "with the ad closed the keys steer again";
+}
+
+TEST_F(RunningGame, ASwipeThatStartsOnTheBannerOrAButtonDoesNotMoveTheCube) {
+  ASSERT_TRUE(StepUntil([this] { return Ads().Banner() != nullptr; }, 60 * 4));
+  ASSERT_TRUE(StepUntil([this] { return Resting(); }, 60 * 3));
+  const glm::vec2 banner = EnginePoint(*Ads().Banner());
+  const glm::vec2 settings = EnginePoint(*GameUi()->m_SettingsButton);
+  for (glm::vec2 from : {banner, settings}) {
+    Swipe(from, from + glm::vec2(0.0f, 300.0f), 20);
+    Swipe(from, from + glm::vec2(250.0f, 0.0f), 20);
+    EXPECT_TRUE(Resting()) << "a swipe from " << from.x << ", " << from.y << " moved the cube";
+    EXPECT_EQ(Controller()->State(), GameStates::TITLE);
+    if (Views()->OpenedViews().size() > 1) BackKey();
+  }
+  Swipe({360.0f, 640.0f}, {360.0f, 900.0f}, 20);
+  EXPECT_FALSE(Resting()) << "a swipe over the play area steers";
+}
+
+TEST_F(RunningGame, ANewLevelMovesInShortlyAndTakesInputOnlyOnceItIsFramed) {
+  Huebox::LevelController* before = Controller();
+  auto restart = std::make_unique<Huebox::GameRestartEvent>();
+  restart->State = GameStates::TITLE;
+  restart->ShowInterstitial = false;
+  TamberGameFramework::EventManager::Get()->SendEvent(std::move(restart));
+  ASSERT_TRUE(StepUntil([&] { return Controller() != before && Controller()->ControlPlayer; }, 60));
+  t.Step(2);
+  ASSERT_FALSE(Scene()->BoardFramed()) << "the camera moves in";
+  Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 0);
+  Key(engine::KeyCode::UpArrow, 0);
+  EXPECT_EQ(Controller()->State(), GameStates::TITLE) << "input was taken during the move in";
+  EXPECT_TRUE(StepUntil([this] { return Scene()->BoardFramed(); }, 30)) << "the move in is short";
+  Swipe({360.0f, 500.0f}, {560.0f, 500.0f}, 10);
+  EXPECT_EQ(Controller()->State(), GameStates::GAME);
+}
+
+// The start, watched from its first frame.
+class RunningGameFromTheSplash : public RunningGame {
+ protected:
+  void SetUp() override {
+    engine::PlayerPrefs::DeleteAll();
+    provider = std::make_shared<engine::ads::HouseAdProvider>(engine::ads::AdFill::Always, 1, 0.01f);
+    engine::ads::SetProvider(provider);
+    Huebox::RegisterGameComponents();
+    ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
+  }
+};
+
+TEST_F(RunningGameFromTheSplash, TheSplashShowsTheNameTheCubeAndALoadingSignUntilTheGameScreen) {
+  Huebox::SplashScene* splash = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        splash = t.world().FindObjectOfType<Huebox::SplashScene>();
+        return splash && splash->SplashPanel();
+      },
+      30))
+      << "the splash stays dark";
+  engine::ui::UIComponent* panel = splash->SplashPanel();
+  const std::weak_ptr<engine::ui::UIElement> kept = panel->weak_from_this();
+  EXPECT_EQ(panel->GetChildAs<engine::ui::UIText>("name")->Text(), "HUEBOX");
+  EXPECT_TRUE(panel->GetChild("icon")->EffectiveVisible());
+  EXPECT_FALSE(panel->GetChild("loading")->EffectiveVisible()) << "no loading sign at first";
+  t.Step(int(Huebox::SplashScene::kLoadingSignAfter * 60) + 2);
+  EXPECT_TRUE(panel->GetChild("loading")->EffectiveVisible()) << "a loading sign once it takes longer";
+  ASSERT_TRUE(StepUntil([this] { return GameUi() != nullptr; }, 60 * 10));
+  t.Step(2);
+  EXPECT_FALSE(t.world().FindObjectOfType<Huebox::SplashScene>()) << "the splash went with its scene";
+  EXPECT_TRUE(kept.expired() || kept.lock()->IsDisposed()) << "its panel too";
 }

@@ -1,0 +1,6 @@
+// Registration of the animation components.
+#pragma once
+
+namespace engine {
+void RegisterAnimationComponents();
+}

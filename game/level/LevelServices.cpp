@@ -1,0 +1,12 @@
+#include "game/level/LevelServices.h"
+
+namespace Huebox {
+
+LevelServices* FindLevelServices(engine::World& world) {
+  for (TamberGameFramework::Scene* scene : world.FindObjectsOfType<TamberGameFramework::Scene>()) {
+    if (auto* services = dynamic_cast<LevelServices*>(scene)) return services;
+  }
+  return nullptr;
+}
+
+}  // namespace Huebox
