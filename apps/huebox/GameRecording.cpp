@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -46,7 +45,20 @@ void PutVarint(std::string& out, std::uint64_t v) {
   out += char(v);
 }
 
-void PutFloat(std::string& out, float f) { PutU32(out, std::bit_cast<std::uint32_t>(f)); }
+// The bits of a float and back (memcpy: the web's standard library has no std::bit_cast yet).
+std::uint32_t FloatBits(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+float BitsFloat(std::uint32_t bits) {
+  float f = 0.0f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+void PutFloat(std::string& out, float f) { PutU32(out, FloatBits(f)); }
 
 std::uint64_t ZigZag(std::int64_t v) { return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63); }
 std::int64_t UnZigZag(std::uint64_t v) { return std::int64_t(v >> 1) ^ -std::int64_t(v & 1); }
@@ -93,7 +105,7 @@ class Cursor {
   bool Float(float& f) {
     std::uint32_t v = 0;
     if (!U32(v)) return false;
-    f = std::bit_cast<float>(v);
+    f = BitsFloat(v);
     return true;
   }
   bool Varint(std::uint64_t& v) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <locale>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -137,8 +139,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       double speed = 0.0;
       if (i + 1 < args.size()) {
         const std::string& text = args[++i];
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), speed);
-        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) speed = 0.0;
+        // A classic-locale stream: floating-point from_chars is missing from some standard libraries.
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        if (!(in >> speed) || in.peek() != std::char_traits<char>::eof()) speed = 0.0;
       }
       if (!(speed >= 0.1 && speed <= 64.0)) parse.error = "--replay-speed needs a number from 0.1 to 64";
       o.replaySpeed = speed;

@@ -31,7 +31,11 @@ def read(path):
         return f.read()
 
 
-shutil.rmtree(corpus, ignore_errors=True)
+# The recordings are made by the game itself and kept as they are:
+#   huebox --headless --autoplay --level 1 --last-level 1 --record corpus/recording/level1.hbxr
+for target in os.listdir(corpus) if os.path.isdir(corpus) else []:
+    if target != "recording":
+        shutil.rmtree(os.path.join(corpus, target), ignore_errors=True)
 stages = sorted(glob.glob(os.path.join(assets, "StageConfigs", "*.json")))
 for path in stages[:: max(1, len(stages) // 24)]:
     put("stage", os.path.basename(path), read(path))
@@ -66,6 +70,15 @@ for i, response in enumerate([
     b"HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n",
 ]):
     put("http", "response%d" % i, response)
+# The server target's first byte picks the message (ServerMessageFuzz.cpp).
+for name, message in [
+    ("register", b'\x01{"name":"Ann"}'),
+    ("post", b'\x02{"playerId":1,"token":"0123456789abcdef0123456789abcdef","level":12}'),
+    ("top", b'\x03{"count":10}'),
+    ("around", b'\x04{"playerId":1,"radius":3}'),
+    ("unknown", b"\x05{}"),
+]:
+    put("server", name, message)
 if len(sys.argv) > 1:
     for path in sorted(glob.glob(os.path.join(sys.argv[1], "**", "*"), recursive=True)):
         if os.path.isfile(path) and os.path.getsize(path) < 20000:
