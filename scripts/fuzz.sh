@@ -43,8 +43,11 @@ for name in $targets; do
   log=build/fuzz/$name.log
   parallel=()
   [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
-  (cd build/fuzz && tests/fuzz/fuzz_"$name" "../../$work" ../../tests/fuzz/corpus/"$name" \
-    ../../tests/fuzz/regressions/"$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
+  inputs=()
+  for dir in tests/fuzz/corpus/"$name" tests/fuzz/regressions/"$name"; do
+    [ -d "$dir" ] && inputs+=("../../$dir")  # a target may have no regression inputs yet
+  done
+  (cd build/fuzz && tests/fuzz/fuzz_"$name" "../../$work" "${inputs[@]}" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 \
     -malloc_limit_mb=1024 -timeout=10 "${parallel[@]}" -artifact_prefix="../../$artifacts/" >"../../$log" 2>&1) || true
   runs=$(awk '/stat::number_of_executed_units/ { s += $2 } END { print s + 0 }' "$log" build/fuzz/fuzz-*.log)
   crashes=$(( $(find "$artifacts" -type f | wc -l) - before ))

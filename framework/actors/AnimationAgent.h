@@ -65,7 +65,7 @@ class AnimationAgent : public Agent {
   static inline std::unique_ptr<EventMap> animKeyEventMap;
 
   std::vector<engine::AnimationClipPtr> eventedClips;
-  const std::vector<engine::AnimationEvent> emptyEventList;
+  const std::vector<engine::AnimationEvent> emptyEventList{};
   engine::WeakRef<engine::Animator> animator;
   std::map<std::string, std::vector<AnimationEventCallback>> animationFunctionCallbacks;
   AnimationAgent* eventTarget = nullptr;
