@@ -4,12 +4,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/fetch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestHeaders.h"
 #include "engine/net/WebRequestSystem.h"
 
 namespace engine {
@@ -25,20 +24,10 @@ struct WebRequest::Transfer {
   }
 };
 
+using web_headers::Lower;
+using web_headers::Trim;
+
 namespace {
-
-constexpr unsigned long kTimeoutMs = 30000;
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 WebRequest* Owner(emscripten_fetch_t* fetch) { return static_cast<WebRequest*>(fetch->userData); }
 
@@ -47,14 +36,6 @@ WebRequest* Owner(emscripten_fetch_t* fetch) { return static_cast<WebRequest*>(f
 WebRequest::WebRequest() : transfer(std::make_unique<Transfer>()) {}
 
 WebRequest::~WebRequest() = default;
-
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, Headers headers) {
-  return Start(url, {}, std::move(headers), false);
-}
-
-std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::vector<std::uint8_t> body, Headers headers) {
-  return Start(url, std::move(body), std::move(headers), true);
-}
 
 std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vector<std::uint8_t> body, Headers headers,
                                               bool post) {
@@ -72,7 +53,8 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vecto
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, post ? "POST" : "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-  attr.timeoutMSecs = kTimeoutMs;
+  // The browser has no connect or stall limit of its own: the whole exchange is bounded.
+  attr.timeoutMSecs = static_cast<unsigned long>(CurrentLimits().totalSeconds) * 1000;
   attr.userData = request.get();
   attr.requestHeaders = t.headerPointers.data();
   if (post) {
@@ -97,26 +79,6 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vecto
   }
   World::Current().GetOrAddSystem<WebRequestSystem>().Add(request);
   return request;
-}
-
-float WebRequest::Progress() const {
-  if (done) return 1.0f;
-  return downloadTotal > 0.0 ? float(downloaded / downloadTotal) : 0.0f;
-}
-
-std::optional<std::string> WebRequest::ResponseHeader(const std::string& name) const {
-  const auto it = responseHeaders.find(Lower(name));
-  if (it == responseHeaders.end()) return std::nullopt;
-  return it->second;
-}
-
-void WebRequest::Abort() {
-  if (done) return;
-  if (World* world = World::CurrentOrNull()) {
-    if (auto* system = world->GetSystem<WebRequestSystem>()) system->Remove(*this);
-  }
-  error = "aborted";
-  done = true;
 }
 
 void WebRequest::Finish(int) {
