@@ -5,7 +5,13 @@
 # Exits non-zero when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/web.sh --no-serve >/dev/null
+log=build/web-check-build.log
+mkdir -p build
+if ! scripts/web.sh --no-serve >"$log" 2>&1; then
+  tail -40 "$log"
+  echo "web check: the web build failed (the whole log: $log)" >&2
+  exit 1
+fi
 out=build/web/check
 rm -rf "$out" && mkdir -p "$out"
 
@@ -22,7 +28,8 @@ browser_flags=(--headless --use-angle=swiftshader --enable-unsafe-swiftshader --
 [ "$(id -u)" -eq 0 ] && browser_flags+=(--no-sandbox)  # Chromium refuses to start as root otherwise
 chromium "${browser_flags[@]}" about:blank >"$out/browser.log" 2>&1 &
 browser=$!
-trap 'kill $server $browser 2>/dev/null || true; rm -rf "$profile"' EXIT
+# The browser writes its profile until it has ended: wait for it before removing it.
+trap 'kill $server $browser 2>/dev/null || true; wait $browser 2>/dev/null || true; rm -rf "$profile" || true' EXIT
 
 node --experimental-websocket tests/web/drive.mjs --port "$debug_port" \
   --url "http://127.0.0.1:$http_port/index.html" --out "$out" | grep -v '^\[Log\]' | tee "$out/drive.log"
