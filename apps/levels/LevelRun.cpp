@@ -39,6 +39,8 @@ std::string RunUsage() {
          "  --table         also print the bot's difficulty per series\n"
          "  --game FILE     the game executable (default: huebox beside this program)\n"
          "  --assets DIR    the content folder handed to the game\n"
+         "  --human SETTINGS  the bot plays with a person's limits (see huebox --help), for\n"
+         "                  example delay=250,jitter=150,turns=2,seed=1\n"
          "  --record-dir DIR  keep a recording of every won level in DIR (level-NNN.hbxr, for\n"
          "                  huebox --replay); each level then runs in a game process of its own\n";
 }
@@ -77,6 +79,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args) {
       } else {
         o.recordDir = args[++i];
       }
+    } else if (arg == "--human") {
+      const auto human = Huebox::ParseHumanModel(hasValue ? args[++i] : std::string());
+      if (!human.error.empty()) parse.error = "--human: " + human.error;
+      o.human = human.model;
     } else if (arg == "--game" || arg == "--assets") {
       if (!hasValue || args[i + 1].empty()) {
         parse.error = fmt::format("{} needs a path", arg);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bot/HumanModel.h"
 #include "game/bot/LevelResult.h"
 
 namespace huebox::levels {
@@ -24,6 +25,8 @@ struct RunOptions {
   // Keeps a recording of every won level here (level-NNN.hbxr); each level
   // is then played by a game process of its own.
   std::optional<std::string> recordDir;
+  // Handed to every game process, with its seed as the session's seed too.
+  std::optional<Huebox::HumanModel> human;
 };
 
 struct RunParse {

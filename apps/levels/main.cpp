@@ -114,6 +114,9 @@ class Runner {
                                       std::to_string(options.attempts),
                                       "--data-dir",
                                       data.Path().string()};
+    if (options.human) {
+      args.insert(args.end(), {"--human", options.human->Text(), "--seed", std::to_string(options.human->seed)});
+    }
     if (options.assets) {
       args.push_back("--assets");
       args.push_back(*options.assets);

@@ -23,6 +23,11 @@ TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
   EXPECT_EQ(defaults.options.from, 1);
   EXPECT_EQ(defaults.options.to, 606);
   EXPECT_FALSE(defaults.options.recordDir);
+  EXPECT_FALSE(defaults.options.human);
+  const auto human = ParseRunOptions({"--human", "seed=3,delay=150"});
+  ASSERT_EQ(human.error, "");
+  ASSERT_TRUE(human.options.human);
+  EXPECT_EQ(human.options.human->Text(), "delay=150,jitter=0,turns=2,seed=3");
   // A recording per won level: each level is a game process of its own.
   const auto recorded = ParseRunOptions({"--chunk", "8", "--record-dir", "proofs"});
   ASSERT_EQ(recorded.error, "");
@@ -32,6 +37,7 @@ TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
   const std::vector<std::vector<std::string>> bad = {
       {"--jobs", "0"}, {"--from", "0"}, {"--to", "607"}, {"--from", "9", "--to", "8"}, {"--attempts"},
       {"--chunk", "x"}, {"--game"}, {"--bogus"}, {"--record-dir"},
+      {"--human"}, {"--human", "jitter=2000"},
   };
   for (const auto& args : bad) EXPECT_NE(ParseRunOptions(args).error, "") << args[0];
 }
