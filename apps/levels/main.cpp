@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   }
   const int expected = options.to - options.from + 1;
   std::printf("%s\n", huebox::levels::VerifiedLine(all, expected).c_str());
-  if (options.table) std::fputs(huebox::levels::DifficultyTable(all, 314).c_str(), stdout);
+  if (options.table) std::fputs(huebox::levels::DifficultyTable(all, 314, 606).c_str(), stdout);
   Huebox::LevelConfig::Get()->Dispose();
   const bool allWon = std::all_of(all.begin(), all.end(), [](const auto& r) { return r.second.won; });
   return allWon ? 0 : 1;

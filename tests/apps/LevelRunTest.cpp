@@ -79,12 +79,21 @@ TEST(LevelRun, SummarisesResultsPerSeries) {
   add(3, "Stage_1111_4", false, 5, 99);
   add(400, "Stage_1111_2", true, 2, 20);
   EXPECT_EQ(VerifiedLine(results, 4), "verified: 3/4 won");
-  const std::string table = DifficultyTable(results, 314);
-  // Two series rows: the forward half (median of the two won: 2 attempts, 20 swipes) and the mirrored half.
-  EXPECT_NE(table.find("Stage_1111_                           3     2           2.0         20.0"), std::string::npos)
-      << table;
-  EXPECT_NE(table.find("Stage_1111_ (mirrored)                1     1           2.0         20.0"), std::string::npos)
-      << table;
+  add(70, "Stage_1313_1", true, 1, 12);
+  const std::string table = DifficultyTable(results, 314, 606);
+  // The forward half of Stage_1111_: 2 of 3 won, 1 at the first attempt, medians of the won two
+  // (2 attempts, 20 swipes), level 3 not won; the mirrored half apart.
+  const char* rows[] = {
+      "Stage_1111_                           3     2    67%    33%           2.0        20.0          0.0  3\n",
+      "Stage_1111_ (mirrored)                1     1   100%     0%           2.0        20.0          0.0  \n",
+      "Stage_1313_                           1     1   100%   100%           1.0        12.0          0.0  \n",
+      // Tenths of the 606 levels: 1-60 holds 1, 2 and 3; 61-121 holds 70; 364-424 holds 400.
+      "1-60                                  3     2    67%    33%           2.0        20.0          0.0  3\n",
+      "61-121                                1     1   100%   100%           1.0        12.0          0.0  \n",
+      "364-424                               1     1   100%     0%           2.0        20.0          0.0  \n",
+  };
+  for (const char* row : rows) EXPECT_NE(table.find(row), std::string::npos) << row << "in\n" << table;
+  EXPECT_EQ(table.find("122-181"), std::string::npos) << "a tenth without results has no row";
 }
 
 TEST(LevelResult, RoundTripsThroughItsJsonLine) {
