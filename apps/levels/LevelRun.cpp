@@ -37,7 +37,7 @@ std::string RunUsage() {
          "  --to M          last level (default 606)\n"
          "  --attempts K    attempts per level before it counts as not won (default 5)\n"
          "  --chunk C       levels per game process (default 8)\n"
-         "  --table         also print the bot's difficulty per series\n"
+         "  --table         also print the bot's difficulty per series and per tenth of the list\n"
          "  --game FILE     the game executable (default: huebox beside this program)\n"
          "  --assets DIR    the content folder handed to the game\n"
          "  --human SETTINGS  the bot plays with a person's limits (see huebox --help), for\n"
@@ -170,7 +170,8 @@ std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, i
     auto row = std::find_if(series.begin(), series.end(), [&](const DifficultyRow& s) { return s.name == name; });
     if (row == series.end()) row = series.insert(series.end(), DifficultyRow{name});
     row->Add(id, r);
-    const int tenth = std::clamp((id * 10 - 1) / std::max(1, levelCount), 0, 9);  // the k with k N/10 < id <= (k+1) N/10
+    // The tenth k holds the levels with k N/10 < id <= (k+1) N/10.
+    const int tenth = std::clamp((id * 10 - 1) / std::max(1, levelCount), 0, 9);
     tenths[std::size_t(tenth)].Add(id, r);
   }
   tenths.erase(std::remove_if(tenths.begin(), tenths.end(), [](const DifficultyRow& t) { return t.levels == 0; }),
