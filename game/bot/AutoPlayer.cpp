@@ -63,7 +63,7 @@ void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, st
     options.planner.reaction = float(options.human->Delay());
     options.planner.jitter = float(options.human->Jitter());
     options.planner.maxTurns = options.human->turns;
-    hand.emplace(*options.human);
+    hand.emplace(*options.human, 0);
   }
   planner.SetSettings(options.planner);
   onResult = std::move(resultHandler);
@@ -196,6 +196,7 @@ void AutoPlayer::BeginAttempt(LevelController& now) {
   Trace(fmt::format("level {} {}", item.ID, item.StageName));
   current = LevelResult{};
   current->ID = item.ID;
+  if (options.human) hand.emplace(*options.human, item.ID);
   current->StageName = item.StageName;
   current->attempts = 1;
   levelStart = engine::Time::GameTime();

@@ -38,7 +38,9 @@ HumanModelParse ParseHumanModel(std::string_view text);
 // The swipe delays a model draws, from its own seeded generator.
 class HumanHand {
  public:
-  explicit HumanHand(const HumanModel& model) : model(model), random(model.seed) {}
+  // Each level draws its own sequence, so its play does not depend on the levels played before it.
+  HumanHand(const HumanModel& model, int level)
+      : model(model), random((std::uint64_t(model.seed) << 32) ^ std::uint64_t(std::uint32_t(level))) {}
   // Seconds from deciding on a swipe to the game seeing it.
   double NextLag();
 

@@ -48,13 +48,16 @@ TEST(HumanModel, ParsesSettingsAndNamesWhatIsWrong) {
 
 TEST(HumanModel, LagsWithinItsWindowAndRepeatsForASeed) {
   const HumanModel model = ParseHumanModel("delay=250,jitter=150,seed=7").model;
-  HumanHand first(model), second(model), other(ParseHumanModel("delay=250,jitter=150,seed=8").model);
+  HumanHand first(model, 12), second(model, 12), other(ParseHumanModel("delay=250,jitter=150,seed=8").model, 12);
+  HumanHand nextLevel(model, 13);
+  bool levelsDiffer = false;
   double low = 1.0, high = 0.0;
   bool differs = false;
   for (int i = 0; i < 1000; ++i) {
     const double lag = first.NextLag();
     EXPECT_EQ(lag, second.NextLag());
     differs = differs || lag != other.NextLag();
+    levelsDiffer = levelsDiffer || lag != nextLevel.NextLag();
     low = std::min(low, lag);
     high = std::max(high, lag);
   }
@@ -63,4 +66,5 @@ TEST(HumanModel, LagsWithinItsWindowAndRepeatsForASeed) {
   EXPECT_LT(low, 0.26);  // the draws fill the window
   EXPECT_GT(high, 0.39);
   EXPECT_TRUE(differs);
+  EXPECT_TRUE(levelsDiffer);
 }
