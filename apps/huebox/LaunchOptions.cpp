@@ -66,6 +66,9 @@ std::string LaunchUsage() {
          "  --autoplay-trace     as --autoplay, and the bot logs every plan it makes\n"
          "  --last-level M       the bot stops after level M (default: the final level)\n"
          "  --attempts K         the bot gives up on a level after K failed attempts (default 5)\n"
+         "  --human SETTINGS     with --autoplay, the bot plays with a person's limits:\n"
+         "                       delay=MS (reaction, 0-2000), jitter=MS (extra lag per swipe, 0-1000),\n"
+         "                       turns=T (turns per trail, 0-2), seed=S (its draws, 0-4294967295)\n"
          "  --fullscreen         start full screen (F11 or Alt+Enter switches back and forth)\n"
          "  --window WxH         the window's size, for example 540x960\n"
          "  --mute               no music and no sound\n"
@@ -165,6 +168,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       auto& target = arg == "--level" ? o.level : o.lastLevel;
       target = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!target || *target > kLevelCount) parse.error = fmt::format("{} needs a level from 1 to {}", arg, kLevelCount);
+    } else if (arg == "--human") {
+      const auto human = Huebox::ParseHumanModel(i + 1 < args.size() ? args[++i] : std::string());
+      if (!human.error.empty()) parse.error = "--human: " + human.error;
+      o.human = human.model;
     } else if (arg == "--attempts") {
       o.attempts = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!o.attempts || *o.attempts > 1000) parse.error = "--attempts needs a whole number from 1 to 1000";
@@ -176,6 +183,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       *o.appMode != "publishment") {
     parse.error = fmt::format("unknown app mode '{}': use development, simulation or publishment", *o.appMode);
   }
+  if (parse.error.empty() && o.human && !o.autoplay) parse.error = "--human goes with --autoplay";
   if (parse.error.empty() && o.replaySpeed && !o.replay) parse.error = "--replay-speed goes with --replay";
   if (parse.error.empty() && o.replay) {
     // The recording decides how the session starts and what it is fed.

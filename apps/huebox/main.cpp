@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
   if (options.leaderboardServer) Huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
   // A recorded session's ads load on frames, not on a clock, and draw from a seed the recording names.
   const bool recorded = options.record || replay;
+  // The bot with the human model plays as a recorded session does, so a seed gives the same game.
+  const bool repeatable = recorded || options.human;
   const std::string adFill = replay ? replay->Played().header.adFill : options.ads.value_or("always");
   std::uint32_t adSeed = 1;
   if (replay) {
@@ -178,8 +180,8 @@ int main(int argc, char** argv) {
   } else if (adFill == "flaky") {
     adSeed = std::random_device{}();  // flaky fills differ from run to run, so retries come at different moments
   }
-  if (options.ads || recorded) {
-    auto provider = AdProviderFor(adFill, adSeed, recorded || options.headless);
+  if (options.ads || repeatable) {
+    auto provider = AdProviderFor(adFill, adSeed, repeatable || options.headless);
     if (replay) provider->LockAutoClose(replay->Played().header.autoCloseAds);
     engine::ads::SetProvider(provider);
   }
@@ -230,7 +232,7 @@ int main(int argc, char** argv) {
   }
   run.headless = options.headless;
   run.frames = options.frames;
-  if (recorded) {
+  if (repeatable) {
     // One fixed step a frame: the input of a frame is the input of a step.
     run.fixedFrameTime = run.headlessFrameTime = replay ? replay->Played().header.frameTime : engine::Clock::kFixedDeltaTime;
   }
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
     if (options.lastLevel) bot.lastLevel = int(*options.lastLevel);
     if (options.attempts) bot.maxAttempts = int(*options.attempts);
     bot.trace = options.autoplayTrace;
+    bot.human = options.human;
     hand->AddComponent<Huebox::AutoPlayer>()->Configure(
         bot,
         [&](const Huebox::LevelResult& result) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace huebox::levels {
 namespace {
@@ -36,9 +37,11 @@ std::string RunUsage() {
          "  --to M          last level (default 606)\n"
          "  --attempts K    attempts per level before it counts as not won (default 5)\n"
          "  --chunk C       levels per game process (default 8)\n"
-         "  --table         also print the bot's difficulty per series\n"
+         "  --table         also print the bot's difficulty per series and per tenth of the list\n"
          "  --game FILE     the game executable (default: huebox beside this program)\n"
          "  --assets DIR    the content folder handed to the game\n"
+         "  --human SETTINGS  the bot plays with a person's limits (see huebox --help), for\n"
+         "                  example delay=250,jitter=150,turns=2,seed=1\n"
          "  --record-dir DIR  keep a recording of every won level in DIR (level-NNN.hbxr, for\n"
          "                  huebox --replay); each level then runs in a game process of its own\n";
 }
@@ -77,6 +80,10 @@ RunParse ParseRunOptions(const std::vector<std::string>& args) {
       } else {
         o.recordDir = args[++i];
       }
+    } else if (arg == "--human") {
+      const auto human = Huebox::ParseHumanModel(hasValue ? args[++i] : std::string());
+      if (!human.error.empty()) parse.error = "--human: " + human.error;
+      o.human = human.model;
     } else if (arg == "--game" || arg == "--assets") {
       if (!hasValue || args[i + 1].empty()) {
         parse.error = fmt::format("{} needs a path", arg);
@@ -113,32 +120,63 @@ std::string VerifiedLine(const std::map<int, Huebox::LevelResult>& results, int 
   return fmt::format("verified: {}/{} won", won, expected);
 }
 
-std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom) {
-  struct Series {
-    std::string name;
-    int levels = 0;
-    int won = 0;
-    std::vector<double> attempts, swipes, seconds;
-  };
-  std::vector<Series> rows;
+namespace {
+
+struct DifficultyRow {
+  std::string name;
+  int levels = 0;
+  int won = 0;
+  int firstAttempt = 0;
+  std::vector<double> attempts, swipes, seconds;
+  std::vector<int> notWon;
+
+  void Add(int id, const Huebox::LevelResult& r) {
+    ++levels;
+    if (!r.won) {
+      notWon.push_back(id);
+      return;
+    }
+    ++won;
+    firstAttempt += r.attempts == 1;
+    attempts.push_back(r.attempts);
+    swipes.push_back(r.swipes);
+    seconds.push_back(r.simSeconds);
+  }
+};
+
+std::string Percent(int part, int whole) { return whole ? fmt::format("{:.0f}%", 100.0 * part / whole) : "-"; }
+
+std::string RowsText(const char* title, const std::vector<DifficultyRow>& rows) {
+  std::string text = fmt::format("{:<32} {:>6} {:>5} {:>6} {:>6} {:>13} {:>11} {:>12}  {}\n", title, "levels", "won",
+                                 "won%", "first%", "med.attempts", "med.swipes", "med.seconds", "not won");
+  for (const DifficultyRow& r : rows) {
+    text += fmt::format("{:<32} {:>6} {:>5} {:>6} {:>6} {:>13.1f} {:>11.1f} {:>12.1f}  {}\n", r.name, r.levels, r.won,
+                        Percent(r.won, r.levels), Percent(r.firstAttempt, r.levels), Median(r.attempts),
+                        Median(r.swipes), Median(r.seconds), fmt::join(r.notWon, ","));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom, int levelCount) {
+  std::vector<DifficultyRow> series;
+  std::vector<DifficultyRow> tenths(10);
+  for (int k = 0; k < 10; ++k) {
+    tenths[std::size_t(k)].name = fmt::format("{}-{}", k * levelCount / 10 + 1, (k + 1) * levelCount / 10);
+  }
   for (const auto& [id, r] : results) {
     const std::string name = SeriesOf(r.StageName) + (id >= mirroredFrom ? " (mirrored)" : "");
-    auto row = std::find_if(rows.begin(), rows.end(), [&](const Series& s) { return s.name == name; });
-    if (row == rows.end()) row = rows.insert(rows.end(), Series{name});
-    ++row->levels;
-    if (!r.won) continue;
-    ++row->won;
-    row->attempts.push_back(r.attempts);
-    row->swipes.push_back(r.swipes);
-    row->seconds.push_back(r.simSeconds);
+    auto row = std::find_if(series.begin(), series.end(), [&](const DifficultyRow& s) { return s.name == name; });
+    if (row == series.end()) row = series.insert(series.end(), DifficultyRow{name});
+    row->Add(id, r);
+    // The tenth k holds the levels with k N/10 < id <= (k+1) N/10.
+    const int tenth = std::clamp((id * 10 - 1) / std::max(1, levelCount), 0, 9);
+    tenths[std::size_t(tenth)].Add(id, r);
   }
-  std::string table = fmt::format("{:<32} {:>6} {:>5} {:>13} {:>12} {:>12}\n", "series", "levels", "won",
-                                  "med.attempts", "med.swipes", "med.seconds");
-  for (const Series& s : rows) {
-    table += fmt::format("{:<32} {:>6} {:>5} {:>13.1f} {:>12.1f} {:>12.1f}\n", s.name, s.levels, s.won,
-                         Median(s.attempts), Median(s.swipes), Median(s.seconds));
-  }
-  return table;
+  tenths.erase(std::remove_if(tenths.begin(), tenths.end(), [](const DifficultyRow& t) { return t.levels == 0; }),
+               tenths.end());
+  return RowsText("series", series) + "\n" + RowsText("tenth of the list", tenths);
 }
 
 }  // namespace huebox::levels

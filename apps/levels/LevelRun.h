@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bot/HumanModel.h"
 #include "game/bot/LevelResult.h"
 
 namespace huebox::levels {
@@ -24,6 +25,8 @@ struct RunOptions {
   // Keeps a recording of every won level here (level-NNN.hbxr); each level
   // is then played by a game process of its own.
   std::optional<std::string> recordDir;
+  // Handed to every game process, with its seed as the session's seed too.
+  std::optional<Huebox::HumanModel> human;
 };
 
 struct RunParse {
@@ -53,8 +56,10 @@ std::string SeriesOf(const std::string& stageName);
 std::string VerifiedLine(const std::map<int, Huebox::LevelResult>& results, int expected);
 
 // For each series in the order it first appears, with the first half of the
-// list (lit as named) and the mirrored half apart: the levels, the median
-// attempts and the median swipes of the won ones.
-std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom);
+// list (lit as named) and the mirrored half apart, and for each tenth of the
+// list of `levelCount` levels: the levels, how many were won within the
+// attempts and at the first, the medians of the won ones' attempts, swipes
+// and game seconds, and the levels not won.
+std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom, int levelCount);
 
 }  // namespace huebox::levels

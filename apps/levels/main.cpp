@@ -114,6 +114,9 @@ class Runner {
                                       std::to_string(options.attempts),
                                       "--data-dir",
                                       data.Path().string()};
+    if (options.human) {
+      args.insert(args.end(), {"--human", options.human->Text(), "--seed", std::to_string(options.human->seed)});
+    }
     if (options.assets) {
       args.push_back("--assets");
       args.push_back(*options.assets);
@@ -228,7 +231,7 @@ int main(int argc, char** argv) {
   }
   const int expected = options.to - options.from + 1;
   std::printf("%s\n", huebox::levels::VerifiedLine(all, expected).c_str());
-  if (options.table) std::fputs(huebox::levels::DifficultyTable(all, 314).c_str(), stdout);
+  if (options.table) std::fputs(huebox::levels::DifficultyTable(all, 314, 606).c_str(), stdout);
   Huebox::LevelConfig::Get()->Dispose();
   const bool allWon = std::all_of(all.begin(), all.end(), [](const auto& r) { return r.second.won; });
   return allWon ? 0 : 1;

@@ -36,6 +36,9 @@ constexpr double kReplanAfter = 0.5;
 constexpr double kRetryEvery = 0.25;
 // A cube still at rest this long after the first swipe did not get it.
 constexpr double kLostSwipe = 0.25;
+// A cube at rest this long short of its route's end stopped off its plan
+// (longer than a turn's slow frame).
+constexpr double kStoppedOffPlan = 0.15;
 // With no safe move for this long the margins are halved.
 constexpr double kRelaxAfter = 8.0;
 
@@ -56,6 +59,12 @@ glm::vec2 CubePosition(const PlayerActor& cube) {
 
 void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, std::function<void()> finishedHandler) {
   options = value;
+  if (options.human) {
+    options.planner.reaction = float(options.human->Delay());
+    options.planner.jitter = float(options.human->Jitter());
+    options.planner.maxTurns = options.human->turns;
+    hand.emplace(*options.human, 0);
+  }
   planner.SetSettings(options.planner);
   onResult = std::move(resultHandler);
   onFinished = std::move(finishedHandler);
@@ -121,7 +130,23 @@ bool AutoPlayer::FingerOnScreenElement() {
   return manager && manager->IsTouchOnUI();
 }
 
+double AutoPlayer::Reaction() const { return options.human ? options.human->Delay() : 0.0; }
+
 bool AutoPlayer::Swipe(Direction direction) {
+  if (!hand) return SwipeNow(direction);
+  pending.push_back({engine::Time::GameTime() + hand->NextLag(), direction});
+  return true;
+}
+
+// Lagged swipes land in order, each once the finger is ready for it.
+void AutoPlayer::DeliverSwipes() {
+  while (!pending.empty() && pending.front().landAt <= engine::Time::GameTime()) {
+    if (!SwipeNow(pending.front().direction)) return;
+    pending.pop_front();
+  }
+}
+
+bool AutoPlayer::SwipeNow(Direction direction) {
   if (finger != Finger::Down) return false;
   if (FingerOnScreenElement()) {
     // A touch keeps the element it began on (an ad that has closed since):
@@ -160,6 +185,7 @@ void AutoPlayer::BeginAttempt(LevelController& now) {
   relaxed = false;
   planner.SetSettings(options.planner);
   watcher.Clear();
+  pending.clear();
   LiftFinger();
   const LevelConfigItem& item = now.ConfigItem();
   if (current && current->ID == item.ID) {
@@ -170,6 +196,7 @@ void AutoPlayer::BeginAttempt(LevelController& now) {
   Trace(fmt::format("level {} {}", item.ID, item.StageName));
   current = LevelResult{};
   current->ID = item.ID;
+  if (options.human) hand.emplace(*options.human, item.ID);
   current->StageName = item.StageName;
   current->attempts = 1;
   levelStart = engine::Time::GameTime();
@@ -238,7 +265,9 @@ void AutoPlayer::Play(LevelController& now, PlayerActor& cube) {
   sightings = SightEnemies(now);
   watcher.Observe(sightings, engine::Time::DeltaTime());
   if (finger == Finger::Up) PressFinger();
+  DeliverSwipes();
   if (!steering) {
+    if (!pending.empty()) return;  // swipes still on their way decide where the cube goes
     const bool atRest = !cube.IsMoving || BodySpeed(cube) < kRestSpeed;
     if (atRest && !cube.IsDrawing) {
       PlanFromRest(now, cube);
@@ -260,6 +289,14 @@ void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double depar
     if (s.plan.DirectionAt(i) != before) s.turns.push_back(i);
   }
   s.departAt = departAt;
+  if (hand && !heading) {
+    // A player swipes a short move as one sequence, timed as the cube would
+    // go: each turn lands as the cube enters the corner cell.
+    const RouteTimes times = planner.Times(s.plan);
+    for (std::size_t k : s.turns) {
+      s.turnSwipeAt.push_back(departAt - Reaction() + double(times.enter[k] - options.planner.latency));
+    }
+  }
   s.departed = heading.has_value();
   s.seenMoving = heading.has_value();
   s.replanAt = departAt - engine::Time::GameTime() > kLongWait ? engine::Time::GameTime() + kReplanAfter : 1e30;
@@ -362,12 +399,14 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
       PlanFromRest(now, cube);
       return;
     }
-    if (t < s.departAt) return;
+    if (t < s.departAt - Reaction()) return;
     if (!Swipe(s.plan.DirectionAt(0))) return;
     s.departed = true;
-    s.departedAt = t;
+    // The swipe lands by then; a cube still at rest after that did not get it.
+    s.departedAt = t + (options.human ? options.human->Delay() + options.human->Jitter() : 0.0);
     return;
   }
+  if (t < s.departedAt) return;
   const float speed = BodySpeed(cube);
   if (cube.IsMoving && speed >= kRestSpeed) s.seenMoving = true;
   if (!s.seenMoving && t - s.departedAt > kLostSwipe) {
@@ -392,10 +431,26 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
     }
     return;
   }
+  const bool stopped = hand && s.seenMoving && speed < kRestSpeed && pending.empty();
+  if (!stopped) s.stoppedSince = -1.0;
+  if (stopped && s.stoppedSince < 0.0) s.stoppedSince = t;
+  if (stopped && t - s.stoppedSince > kStoppedOffPlan) {
+    // A turn came too late or too early and the cube stopped off its plan: plan from here.
+    Trace(fmt::format("stopped off the plan at {},{}", gp.x, gp.y));
+    ++detours;
+    steering.reset();
+    return;
+  }
   if (s.nextTurn >= s.turns.size()) return;
   const std::size_t k = s.turns[s.nextTurn];
   const Direction before = k == 0 ? *s.startHeading : s.plan.DirectionAt(k - 1);
-  if (cube.MovingDirection != before) return;  // the last turn has not been taken yet
+  if (cube.MovingDirection != before) {
+    // The last turn has not been taken yet; a lagged hand may have to swipe this one already.
+    if (s.nextTurn < s.turnSwipeAt.size() && t >= s.turnSwipeAt[s.nextTurn] && Swipe(s.plan.DirectionAt(k))) {
+      ++s.nextTurn;
+    }
+    return;
+  }
   const glm::vec2 p = CubePosition(cube);
   const float ahead = glm::dot(glm::vec2(route[k]) - p, glm::vec2(Step(before)));
   if (ahead < -kMissedBy) {
@@ -405,7 +460,9 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
     Mend(now, cube);
     return;
   }
-  if (ahead < kSwipeDistance && Swipe(s.plan.DirectionAt(k))) ++s.nextTurn;
+  // A lagged swipe goes that much earlier, to land where an instant one would.
+  const float lead = float(Reaction()) * speed;
+  if (ahead < kSwipeDistance + lead && Swipe(s.plan.DirectionAt(k))) ++s.nextTurn;
 }
 
 }  // namespace Huebox

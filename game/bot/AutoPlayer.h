@@ -8,6 +8,7 @@
 // it finishes.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/WeakRef.h"
 #include "game/bot/EnemyWatcher.h"
+#include "game/bot/HumanModel.h"
 #include "game/bot/LevelResult.h"
 #include "game/bot/TrailPlanner.h"
 
@@ -38,6 +40,8 @@ class AutoPlayer : public engine::Component {
     double maxLevelSeconds = 900.0; // game time per level before giving up
     PlannerSettings planner;
     bool trace = false;  // logs every plan, detour and outcome
+    // Plays with a person's reaction, timing and look-ahead instead of exactly.
+    std::optional<HumanModel> human;
   };
   using ResultHandler = std::function<void(const LevelResult&)>;
 
@@ -58,6 +62,9 @@ class AutoPlayer : public engine::Component {
   struct Steering {
     Plan plan;
     std::vector<std::size_t> turns;  // route indices where the direction changes
+    // With the human model, from rest: when each turn is swiped by the plan's
+    // clock, for turns due before the cube is seen taking the one before.
+    std::vector<double> turnSwipeAt;
     std::size_t nextTurn = 0;
     std::size_t at = 0;              // route index of the cell the cube is in
     double departAt = 0.0;
@@ -65,13 +72,19 @@ class AutoPlayer : public engine::Component {
     bool departed = false;
     double departedAt = 0.0;
     bool seenMoving = false;
+    double stoppedSince = -1.0;  // at rest short of the route's end since then
     std::optional<Direction> startHeading;  // the cube's direction when the plan began under way
   };
 
   void TickFinger();
   void PressFinger();
   void LiftFinger();
+  // A swipe decided now: it reaches the game at once, or after the human model's lag.
   bool Swipe(Direction direction);
+  bool SwipeNow(Direction direction);
+  void DeliverSwipes();
+  // Seconds from deciding on a swipe to the earliest it lands (0 without the human model).
+  double Reaction() const;
   // The finger rests on a screen element (an ad over the play area): the game would not see the swipe.
   bool FingerOnScreenElement();
 
@@ -101,6 +114,13 @@ class AutoPlayer : public engine::Component {
   double noPlanSince = -1.0;
   double retryAt = 0.0;
   bool relaxed = false;
+
+  struct PendingSwipe {
+    double landAt;
+    Direction direction;
+  };
+  std::optional<HumanHand> hand;
+  std::deque<PendingSwipe> pending;
 
   Finger finger = Finger::Up;
   glm::vec2 fingerAt{0.0f};

@@ -385,7 +385,7 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
       if (board.At(x, y) != CellState::Claimed) continue;
       for (Direction d : kDirections) {
         const glm::ivec2 first = glm::ivec2(x, y) + Step(d);
-        if (free(first)) run(run, {x, y}, first, d, 2);
+        if (free(first)) run(run, {x, y}, first, d, settings.maxTurns);
       }
     }
   }
@@ -421,15 +421,16 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
     danger.assign(board.PositionCount(), {});
     dangerKnown.assign(board.PositionCount(), 0);
   }
-  if (plan.trailBegin < 0) return 0.0f;
+  if (plan.trailBegin < 0) return settings.reaction;
   const RouteTimes times = Times(plan);
   std::vector<TimeSpan> forbidden;
   for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) {
     const float a = times.enter[std::size_t(i)];
     const float b = times.trailClose;
     for (const TimeSpan& s : DangerAt(board, board.Index(plan.route[std::size_t(i)]))) {
-      // The cell is open over [delay + a, delay + b]; it meets the span unless delay avoids both ends.
-      forbidden.push_back({s.from - b, s.to - a});
+      // The cell is open over [delay + a, delay + b] for a departure at delay, and a departure
+      // may land up to the jitter later: it meets the span unless delay avoids all of them.
+      forbidden.push_back({s.from - b - settings.jitter, s.to - a});
     }
   }
   // Turning, the cube passes the cell centre a little and reaches into the cell
@@ -441,10 +442,12 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
     if (board.At(ahead) != CellState::Open) continue;
     const float a = times.enter[std::size_t(i)];
     const float b = i + 1 < int(plan.route.size()) ? times.enter[std::size_t(i + 1)] : times.trailClose;
-    for (const TimeSpan& s : DangerAt(board, board.Index(ahead))) forbidden.push_back({s.from - b, s.to - a});
+    for (const TimeSpan& s : DangerAt(board, board.Index(ahead))) {
+      forbidden.push_back({s.from - b - settings.jitter, s.to - a});
+    }
   }
   std::sort(forbidden.begin(), forbidden.end(), [](const TimeSpan& l, const TimeSpan& r) { return l.from < r.from; });
-  float delay = 0.0f;
+  float delay = settings.reaction;
   for (const TimeSpan& f : forbidden) {
     if (f.from > delay) break;
     delay = std::max(delay, f.to);

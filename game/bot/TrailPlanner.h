@@ -45,6 +45,13 @@ struct PlannerSettings {
   // enemy past 0.07, so such turns stay below this speed.
   float maxTurnSpeedFacingEnemy = 8.0f;
   int maxTrail = 30;
+  // The most turns a trail takes (0: straight runs only).
+  int maxTurns = 2;
+  // A player's limits: the shortest wait before the first swipe lands (the
+  // reaction), and how much later than planned it may land (the jitter).
+  // Every trail is kept safe for any departure in [wait, wait + jitter].
+  float reaction = 0.0f;
+  float jitter = 0.0f;
   // The longest straight run before a turn.
   int maxTurnRun = 9;
   // Cells kept free around an enemy that stands still (0: only its own cell).

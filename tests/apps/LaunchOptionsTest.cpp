@@ -34,6 +34,14 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(bot.options.level, 20);
   EXPECT_EQ(bot.options.lastLevel, 606);
   EXPECT_EQ(bot.options.attempts, 3);
+  EXPECT_FALSE(bot.options.human);
+  const auto human = ParseLaunchOptions({"--autoplay", "--human", "delay=250,jitter=150,turns=2,seed=1"});
+  ASSERT_EQ(human.error, "");
+  ASSERT_TRUE(human.options.human);
+  EXPECT_EQ(human.options.human->Text(), "delay=250,jitter=150,turns=2,seed=1");
+  EXPECT_EQ(ParseLaunchOptions({"--autoplay", "--human", "turns=5"}).error,
+            "--human: turns needs a whole number from 0 to 2 turns");
+  EXPECT_EQ(ParseLaunchOptions({"--human", "delay=1"}).error, "--human goes with --autoplay");
 
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},
@@ -58,6 +66,7 @@ TEST(LaunchOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--last-level", "-1"},
       {"--attempts", "0"},
       {"--attempts"},
+      {"--autoplay", "--human"},
       {"--window"},
       {"--window", "540"},
       {"--window", "540x"},

@@ -23,6 +23,11 @@ TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
   EXPECT_EQ(defaults.options.from, 1);
   EXPECT_EQ(defaults.options.to, 606);
   EXPECT_FALSE(defaults.options.recordDir);
+  EXPECT_FALSE(defaults.options.human);
+  const auto human = ParseRunOptions({"--human", "seed=3,delay=150"});
+  ASSERT_EQ(human.error, "");
+  ASSERT_TRUE(human.options.human);
+  EXPECT_EQ(human.options.human->Text(), "delay=150,jitter=0,turns=2,seed=3");
   // A recording per won level: each level is a game process of its own.
   const auto recorded = ParseRunOptions({"--chunk", "8", "--record-dir", "proofs"});
   ASSERT_EQ(recorded.error, "");
@@ -32,6 +37,7 @@ TEST(LevelRun, ReadsItsOptionsAndRefusesBadOnes) {
   const std::vector<std::vector<std::string>> bad = {
       {"--jobs", "0"}, {"--from", "0"}, {"--to", "607"}, {"--from", "9", "--to", "8"}, {"--attempts"},
       {"--chunk", "x"}, {"--game"}, {"--bogus"}, {"--record-dir"},
+      {"--human"}, {"--human", "jitter=2000"},
   };
   for (const auto& args : bad) EXPECT_NE(ParseRunOptions(args).error, "") << args[0];
 }
@@ -73,12 +79,21 @@ TEST(LevelRun, SummarisesResultsPerSeries) {
   add(3, "Stage_1111_4", false, 5, 99);
   add(400, "Stage_1111_2", true, 2, 20);
   EXPECT_EQ(VerifiedLine(results, 4), "verified: 3/4 won");
-  const std::string table = DifficultyTable(results, 314);
-  // Two series rows: the forward half (median of the two won: 2 attempts, 20 swipes) and the mirrored half.
-  EXPECT_NE(table.find("Stage_1111_                           3     2           2.0         20.0"), std::string::npos)
-      << table;
-  EXPECT_NE(table.find("Stage_1111_ (mirrored)                1     1           2.0         20.0"), std::string::npos)
-      << table;
+  add(70, "Stage_1313_1", true, 1, 12);
+  const std::string table = DifficultyTable(results, 314, 606);
+  // The forward half of Stage_1111_: 2 of 3 won, 1 at the first attempt, medians of the won two
+  // (2 attempts, 20 swipes), level 3 not won; the mirrored half apart.
+  const char* rows[] = {
+      "Stage_1111_                           3     2    67%    33%           2.0        20.0          0.0  3\n",
+      "Stage_1111_ (mirrored)                1     1   100%     0%           2.0        20.0          0.0  \n",
+      "Stage_1313_                           1     1   100%   100%           1.0        12.0          0.0  \n",
+      // Tenths of the 606 levels: 1-60 holds 1, 2 and 3; 61-121 holds 70; 364-424 holds 400.
+      "1-60                                  3     2    67%    33%           2.0        20.0          0.0  3\n",
+      "61-121                                1     1   100%   100%           1.0        12.0          0.0  \n",
+      "364-424                               1     1   100%     0%           2.0        20.0          0.0  \n",
+  };
+  for (const char* row : rows) EXPECT_NE(table.find(row), std::string::npos) << row << "in\n" << table;
+  EXPECT_EQ(table.find("122-181"), std::string::npos) << "a tenth without results has no row";
 }
 
 TEST(LevelResult, RoundTripsThroughItsJsonLine) {

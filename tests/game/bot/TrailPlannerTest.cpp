@@ -149,25 +149,39 @@ TEST(EnemyWatcher, SettlesOnTheOnePhaseThatFitsWhatItSees) {
   EXPECT_TRUE(watcher.Phases(&id).empty());
 }
 
+// The turns a plan's trail takes; the last cell's exit into claimed ground or a wall is none.
+int TrailTurns(const Plan& plan) {
+  int turns = 0;
+  for (int i = plan.trailBegin + 1; i < plan.trailEnd; ++i) {
+    turns += plan.DirectionAt(std::size_t(i)) != plan.DirectionAt(std::size_t(i - 1));
+  }
+  return turns;
+}
+
 TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
   const struct {
     int width, height;
     std::vector<glm::ivec2> obstacles;
   } boards[] = {{11, 11, {}}, {13, 13, {{4, 6}, {5, 6}, {9, 3}}}, {17, 25, {{3, 10}, {3, 11}, {12, 20}}}};
+  // With fewer turns allowed, as a player who looks less far ahead, the boards are still won.
+  for (int maxTurns = 2; maxTurns >= 0; --maxTurns)
   for (const auto& b : boards) {
     Board board(b.width, b.height);
     for (auto p : b.obstacles) board.Set(p.x, p.y, CellState::Wall);
     glm::ivec2 cube{(b.width - 1) / 2, 1};
     board.Set(cube.x, cube.y, CellState::Claimed);
-    TrailPlanner planner;
+    PlannerSettings settings;
+    settings.maxTurns = maxTurns;
+    TrailPlanner planner(settings);
     int moves = 0;
     bool won = false;
     while (!won && moves < 40) {
       const auto plan = planner.Next(board, cube);
       ASSERT_TRUE(plan) << b.width << "x" << b.height << " move " << moves;
       const std::string where = std::to_string(b.width) + "x" + std::to_string(b.height) + " move " +
-                                std::to_string(moves);
+                                std::to_string(moves) + " turns " + std::to_string(maxTurns);
       ExpectDrivable(board, *plan, where);
+      EXPECT_LE(TrailTurns(*plan), maxTurns) << where;
       EXPECT_EQ(plan->route.front(), cube) << where;
       EXPECT_FLOAT_EQ(plan->delay, 0.0f) << where;  // nothing to wait for
       const int openBefore = board.Count(CellState::Open);
@@ -178,7 +192,7 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
       cube = plan->route.back();
       ++moves;
     }
-    EXPECT_TRUE(won) << b.width << "x" << b.height << " after " << moves << " moves";
+    EXPECT_TRUE(won) << b.width << "x" << b.height << " after " << moves << " moves, turns " << maxTurns;
   }
 }
 
@@ -236,7 +250,47 @@ TEST(TrailPlanner, NeverPlansATrailThroughAPredictedEnemy) {
       later.delay = *delay;
       ExpectClearOf(planner, later, board.Enemies, c.name);
     }
+    // A player's plan waits out the reaction and stays clear wherever in the jitter its start lands.
+    PlannerSettings human;
+    human.reaction = 0.25f;
+    human.jitter = 0.15f;
+    TrailPlanner slow(human);
+    const auto lagged = slow.Next(board, {5, 1});
+    ASSERT_TRUE(lagged) << c.name;
+    EXPECT_GE(lagged->delay, human.reaction) << c.name;
+    for (float j = 0.0f; j <= human.jitter + 1e-4f; j += 0.025f) {
+      Plan landed = *lagged;
+      landed.delay += j;
+      ExpectClearOf(slow, landed, board.Enemies, std::string(c.name) + " landing late by " + std::to_string(j));
+    }
   }
+}
+
+TEST(TrailPlanner, RefusesATrailThatOnlyAnExactStartKeepsClear) {
+  // The corridor's only trails fit between two passes of a fast patrol, with
+  // less room than the jitter: exact timing goes, a player's does not.
+  Board board(5, 5);
+  for (int x = 1; x <= 3; ++x) {
+    board.Set(x, 1, CellState::Claimed);
+    board.Set(x, 3, CellState::Claimed);
+  }
+  BoardEnemy enemy;
+  enemy.path = Patrol({1, 2}, MoveDirections::LEFT_RIGHT, 2, 0, 2.25f);
+  enemy.phases = {1.0f / 3.0f};
+  enemy.position = enemy.path.Position(enemy.phases[0]);
+  board.Enemies.push_back(enemy);
+  board.MarkStandingEnemies(0);
+  PlannerSettings exact;
+  exact.horizon = 3.0f;
+  TrailPlanner precise(exact);
+  const auto plan = precise.Next(board, {2, 1});
+  ASSERT_TRUE(plan);
+  ExpectClearOf(precise, *plan, board.Enemies, "exact start");
+  PlannerSettings human = exact;
+  human.jitter = 0.15f;
+  TrailPlanner player(human);
+  EXPECT_FALSE(player.SafeDelay(board, *plan)) << "safe only for an exact start, kept under jitter";
+  EXPECT_FALSE(player.Next(board, {2, 1}));
 }
 
 TEST(TrailPlanner, WaitsForAPatrolToPassWhenItBlocksEveryTrail) {
