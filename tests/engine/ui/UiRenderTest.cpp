@@ -67,9 +67,9 @@ TEST(UiRender, SamplePackageAtDesignSize) {
   // The context lives until the process ends: tearing it down unloads the GL
   // driver, and the leak checker can then no longer tell the driver's own
   // allocations (which its suppressions cover) from ours.
-  static std::string error;
-  static GlOffscreenTarget* target = GlOffscreenTarget::Create(720, 1280, &error).release();
-  if (!target) GTEST_SKIP() << "no GL context: " << error;
+  static auto created = GlOffscreenTarget::Create(720, 1280);
+  if (!created) GTEST_SKIP() << "no GL context: " << created.error();
+  static GlOffscreenTarget* target = created->release();
   GlUiRenderer renderer;
   ASSERT_TRUE(renderer.Ready());
 
