@@ -24,7 +24,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexcept {
   std::size_t h = 0;
@@ -129,9 +129,9 @@ engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex
   return material;
 }
 
-}  // namespace Huebox
+}  // namespace huebox
 
-namespace Huebox {
+namespace huebox {
 
 int GameScene::CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality) {
   const int wanted = int(float(std::max(screenWidth, screenHeight)) * 1.9f);
@@ -255,4 +255,4 @@ void GameScene::HandlePopupEvent(TamberGameFramework::BaseEvent& evt) {
 
 LevelController* GameScene::Controller() const { return controller.Get(); }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -31,7 +31,7 @@ namespace TamberGameFramework {
 class UIManager;
 }
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 
@@ -112,4 +112,4 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   mutable engine::WeakRef<TamberGameFramework::UIManager> ui;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

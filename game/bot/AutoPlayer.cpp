@@ -17,7 +17,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 // The finger the bot swipes with; a player's second finger would be ignored.
@@ -465,4 +465,4 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
   if (ahead < kSwipeDistance + lead && Swipe(s.plan.DirectionAt(k))) ++s.nextTurn;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -4,7 +4,7 @@
 #include "game/level/EnemyActor.h"
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::vector<EnemySighting> SightEnemies(const LevelController& level) {
   std::vector<EnemySighting> seen;
@@ -39,4 +39,4 @@ Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& 
   return board;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -23,7 +23,7 @@
 #include "game/level/CellActor.h"
 #include "game/level/LevelServices.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -383,4 +383,4 @@ void EditorLaunch::Update() {
   PollRuns();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -23,7 +23,7 @@
 #include "game/editor/GameRun.h"
 #include "game/editor/StageDocument.h"
 
-namespace Huebox {
+namespace huebox {
 
 // A button placed in the editor scene.
 struct EditorButton {
@@ -139,4 +139,4 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   double botSeconds = 0.0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

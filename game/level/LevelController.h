@@ -24,7 +24,7 @@
 #include "game/level/grid/GridModel.h"
 #include "game/level/grid/RegionSearch.h"
 
-namespace Huebox {
+namespace huebox {
 
 class CellActor;
 class EnemyActor;
@@ -123,7 +123,7 @@ class LevelController : public TamberGameFramework::MonoExtension {
   LevelConfigItem configItem;
   std::shared_ptr<const StageConfig> extraConfig;
   // The obstacle cells, where the grid has no cell.
-  std::vector<Huebox::GridPosition> obstacles;
+  std::vector<huebox::GridPosition> obstacles;
   std::vector<engine::SceneObject*> walls;
   std::vector<engine::SceneObject*> dynWalls;
   engine::SceneObject* quad = nullptr;
@@ -152,4 +152,4 @@ class LevelController : public TamberGameFramework::MonoExtension {
   RegionSearch regionSearch;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

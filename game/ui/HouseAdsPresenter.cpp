@@ -14,7 +14,7 @@
 #include "engine/ui/UIText.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 using engine::ads::HouseAdProvider;
 using engine::ui::UIComponent;
@@ -136,4 +136,4 @@ void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 #include "services/ads/AdsRewardedEvent.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::AudioManager;
 using TamberGameFramework::MainThreadDispatcher;
@@ -183,4 +183,4 @@ void AdsManager::OnDelete() {
   bannerView.reset();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

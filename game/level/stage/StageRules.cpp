@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace Huebox {
+namespace huebox {
 
 namespace R = StageRuleNames;
 
@@ -169,4 +169,4 @@ std::vector<StageProblem> CheckStage(const StageShape& shape, const StageConfig&
   return Checker(shape, stage).Run();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -27,7 +27,7 @@
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
-using namespace Huebox;
+using namespace huebox;
 using engine::KeyCode;
 
 namespace {

@@ -3,7 +3,7 @@
 // largest stays open. Driven cell by cell, as the cube's moves report them.
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 using namespace level_testing;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/level/EnemyActor.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

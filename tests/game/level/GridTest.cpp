@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/shared/lighting/LightEffectBreath.h"
 
-using namespace Huebox;
+using namespace huebox;
 using namespace level_testing;
 
 namespace {

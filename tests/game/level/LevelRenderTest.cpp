@@ -21,7 +21,7 @@
 #include "tests/game/level/LevelFixture.h"
 #include "tests/support/OffscreenGl.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

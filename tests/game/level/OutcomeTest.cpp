@@ -10,7 +10,7 @@
 #include "services/device/Platform.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

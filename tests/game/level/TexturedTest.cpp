@@ -14,7 +14,7 @@
 #include "game/level/TexturedController.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
