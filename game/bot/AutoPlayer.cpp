@@ -226,7 +226,7 @@ void AutoPlayer::LateUpdate() {
   if (!now || !now->ControlPlayer) return;
   if (level.Get() != now) BeginAttempt(*now);
   if (attemptOver) return;
-  if (now->CellActors.empty()) {
+  if (now->Cells().empty()) {
     // The cells exist before the cube; a level without any has no ground to claim.
     Trace("no ground to claim: given up");
     attemptOver = true;

@@ -8,7 +8,7 @@ namespace huebox {
 
 std::vector<EnemySighting> SightEnemies(const LevelController& level) {
   std::vector<EnemySighting> seen;
-  for (const EnemyActor* enemy : level.EnemyActors) {
+  for (const EnemyActor* enemy : level.Enemies()) {
     if (!enemy || enemy->IsExploded) continue;
     EnemySighting s;
     s.id = enemy;

@@ -295,7 +295,7 @@ void EditorLaunch::ShowDocument() {
     return;
   }
   pendingShow = false;
-  for (CellActor* cell : c->CellActors) {
+  for (CellActor* cell : c->Cells()) {
     if (auto* profile = cell->GetSceneObject().GetComponent<EditorProfile>()) {
       profile->SetProfile(document.ProfileAt(cell->GridPosition));
     }

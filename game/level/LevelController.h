@@ -36,10 +36,6 @@ class LevelController : public TamberGameFramework::MonoExtension {
 
   // Weak: the cube is pooled and may be returned while something still looks at the level.
   engine::WeakRef<PlayerActor> ControlPlayer;
-  // [x][y]; null at border and obstacle positions.
-  std::vector<std::vector<CellActor*>> CellMap;
-  std::vector<CellActor*> CellActors;
-  std::vector<EnemyActor*> EnemyActors;
   float SpeedMaxMultiplier = 2.0f;
   float SpeedMaxTime = 4.0f;
   float PlayerSpeed = 7.0f;
@@ -82,6 +78,9 @@ class LevelController : public TamberGameFramework::MonoExtension {
   void OnPlayerAction();
   CellActor* GetCellNeighbour(const CellActor* cell, Direction direction) const;
   CellActor* CellAt(int x, int y) const;
+  // Every cell, column by column; the live enemies.
+  const std::vector<CellActor*>& Cells() const { return CellActors; }
+  const std::vector<EnemyActor*>& Enemies() const { return EnemyActors; }
   bool HasWall(int x, int y) const;
   float GetDrawnPercentage() const;
   float GetMovingPercentage() const;
@@ -107,6 +106,11 @@ class LevelController : public TamberGameFramework::MonoExtension {
 
  protected:
   void OnStart() override;
+
+  // [x][y]; null at border and obstacle positions.
+  std::vector<std::vector<CellActor*>> CellMap;
+  std::vector<CellActor*> CellActors;
+  std::vector<EnemyActor*> EnemyActors;
   engine::SceneObject* CreateWall(const engine::PrefabPtr& wall, float x, float y, float xScale, float yScale);
   engine::PrefabPtr LoadTemplate(const std::string& name) const;
   // Places the stage's enemies and obstacle walls; nothing for no stage.

@@ -63,7 +63,7 @@ void CheckLevel(Agreement& a, float progress) {
   if (!level) return;
   const huebox::GridModel& grid = level->Grid();
   ++a.checks;
-  for (const huebox::CellActor* cell : level->CellActors) {
+  for (const huebox::CellActor* cell : level->Cells()) {
     const huebox::CellState s = grid.At(cell->GridPosition.x, cell->GridPosition.y);
     const bool claimed = s == huebox::CellState::Claimed;
     const bool trail = s == huebox::CellState::Trail;
@@ -74,8 +74,8 @@ void CheckLevel(Agreement& a, float progress) {
     }
   }
   int actorsClaimed = 0;
-  for (const huebox::CellActor* cell : level->CellActors) actorsClaimed += cell->IsDrawn ? 1 : 0;
-  const float expected = float(actorsClaimed + int(level->EnemyActors.size())) / float(level->CellActors.size());
+  for (const huebox::CellActor* cell : level->Cells()) actorsClaimed += cell->IsDrawn ? 1 : 0;
+  const float expected = float(actorsClaimed + int(level->Enemies().size())) / float(level->Cells().size());
   if (progress != expected) ++a.progressMismatches;
 }
 

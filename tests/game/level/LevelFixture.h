@@ -124,7 +124,7 @@ class LevelTest : public ::testing::Test {
   huebox::CellActor* Cell(int x, int y) const { return level->CellAt(x, y); }
   int Claimed() const {
     int n = 0;
-    for (auto* c : level->CellActors) n += c->IsDrawn ? 1 : 0;
+    for (auto* c : level->Cells()) n += c->IsDrawn ? 1 : 0;
     return n;
   }
   // Enters the cells one after another, as the cube's moves report them.
