@@ -26,12 +26,6 @@
 
 namespace huebox {
 
-std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexcept {
-  std::size_t h = 0;
-  for (float v : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>{}(v);
-  return h;
-}
-
 void GameScene::OnAwake() {
   Scene::OnAwake();
   cellShader = engine::Shader::Find(kCellShader);
@@ -49,7 +43,7 @@ void GameScene::LoadFxTemplates() {
 }
 
 void GameScene::OnRelease() {
-  colorMaterialMap.clear();
+  colorMaterialMap.Clear();
   Scene::OnRelease();
 }
 
@@ -106,14 +100,7 @@ void GameScene::FrameGrid(int width, int height) {
 }
 
 engine::MaterialPtr GameScene::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
-  if (auto it = colorMaterialMap.find(c); it != colorMaterialMap.end()) return it->second;
-  if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
-  auto material = engine::Material::Create(cellShader);
-  material->SetHideFlags(engine::HideFlags::HideAndDontSave);
-  material->SetEnableInstancing(true);
-  material->SetColor(c);
-  colorMaterialMap.emplace(c, material);
-  return material;
+  return colorMaterialMap.Get(c);
 }
 
 engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX,
