@@ -1,5 +1,6 @@
-// Small value types shared by the UI toolkit: colours, rectangles, 2D affine
-// transforms and CPU RGBA images (pictures and glyph atlases).
+// Small value types shared by the UI toolkit: rectangles, 2D affine
+// transforms and CPU RGBA images (pictures and glyph atlases), and the
+// engine's colour under the toolkit's name.
 #pragma once
 
 #include <cstdint>
@@ -11,25 +12,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Color.h"
+
 namespace engine::ui {
 
-// A straight (not premultiplied) RGBA colour, components 0..1.
-struct Color {
-  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-
-  static Color White() { return {1, 1, 1, 1}; }
-  static Color Black() { return {0, 0, 0, 1}; }
-  static Color Clear() { return {0, 0, 0, 0}; }
-  static Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-  }
-  // "#RRGGBB" or "#RRGGBBAA"; nothing for anything else.
-  static std::optional<Color> Parse(std::string_view text);
-  std::string ToHex() const;
-
-  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-  bool operator==(const Color&) const = default;
-};
+// The engine's colour (straight RGBA, components 0..1).
+using Color = engine::Color;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
