@@ -16,10 +16,8 @@ std::shared_ptr<UIPackage> LoadPackageFromAssets(const std::string& name) {
     auto pictures = [asset](const std::string& file) -> ImagePtr {
       const auto it = asset->Pictures().find(engine::UIPackageAsset::FileStem(file));
       if (it == asset->Pictures().end() || !it->second) return nullptr;
-      const engine::Image& pixels = it->second->Pixels();
-      auto image = std::make_shared<Image>(pixels.width, pixels.height);
-      if (image->pixels.size() == pixels.pixels.size()) image->pixels = pixels.pixels;
-      return image;
+      const Image& pixels = it->second->Pixels();
+      return std::make_shared<const Image>(pixels.Valid() ? pixels : Image::Blank(pixels.width, pixels.height));
     };
     return UIPackage::LoadFromJson(name, asset->Data().dump(), pictures);
   }

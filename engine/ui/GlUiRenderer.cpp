@@ -248,7 +248,7 @@ void GlOffscreenTarget::Clear(const Color& color) {
 
 Image GlOffscreenTarget::ReadPixels() {
   Bind();
-  Image image(width, height);
+  Image image = Image::Blank(width, height);
   std::vector<std::uint8_t> rows(image.pixels.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -1,6 +1,6 @@
-// Small value types shared by the UI toolkit: rectangles, 2D affine
-// transforms and CPU RGBA images (pictures and glyph atlases), and the
-// engine's colour under the toolkit's name.
+// Small value types shared by the UI toolkit: rectangles and 2D affine
+// transforms, and the engine's colour and CPU picture under the toolkit's
+// names.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/Image.h"
 
 namespace engine::ui {
 
@@ -27,18 +28,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// A CPU image, 8-bit RGBA, rows top to bottom, straight alpha.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4
-
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h) * 4, 0) {}
-  bool Valid() const { return width > 0 && height > 0 && pixels.size() == std::size_t(width) * height * 4; }
-  std::uint8_t* At(int x, int y) { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-  const std::uint8_t* At(int x, int y) const { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-};
+// The engine's CPU picture (RGBA8, rows from the top, straight alpha).
+using Image = engine::Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
 // A 2D affine transform in UI space (x right, y down), applied to column vectors.
