@@ -256,7 +256,7 @@ void UIStage::HandleTouch(const PendingInput& input) {
       if (pressed && !pressed->IsDisposed() && IsWithin(hit, pressed.get())) pressed->FireClick();
       return;
     }
-    case TouchPhase::Cancelled: {
+    case TouchPhase::Canceled: {
       touchRouter.OnEnded(routed);
       if (input.id != activeTouch) return;
       CancelPress();

@@ -31,7 +31,8 @@ namespace engine::ui {
 class FontLibrary;
 class ContentScaler;
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+// The engine's touch phases (engine/input/KeyCode.h).
+using TouchPhase = engine::TouchPhase;
 
 struct InputContext {
   KeyCode keyCode = KeyCode::None;  // Escape also for the device's back button
