@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 std::optional<std::uint32_t> sessionSeed;
@@ -24,4 +24,4 @@ void SeedSharedGeneratorFor(int level) {
   if (const auto seed = LevelSeed(level)) engine::Random::InitState(*seed);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Huebox {
+namespace huebox {
 
 void SetSessionSeed(std::optional<std::uint32_t> seed);
 // The generator's seed for a level under the session seed; none without one.
@@ -15,4 +15,4 @@ std::optional<std::int32_t> LevelSeed(int level);
 // Seeds the shared generator for the level when a session seed is set.
 void SeedSharedGeneratorFor(int level);
 
-}  // namespace Huebox
+}  // namespace huebox
