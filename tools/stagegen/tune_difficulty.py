@@ -16,15 +16,15 @@ attempt) and FIRST_COST after them to LAST_COST at its end.
 
 A stage dearer than its target by more than the tolerance gets one step of
 ease in ease.json, one cheaper by more than that one step less (down to
---hardest); in a tenth of the first half whose mean is off its targets, every
-stage off the same way moves, however little. A stage does not go back the
-way it last went, and one whose level is won in no seed always gets eased.
-The changed stages are
-made again with huebox-stagegen and the whole list is played again, for a
-number of rounds. Each round is scored against the difficulty page's targets
-(levels won in no seed, steps between tenths beyond 0.15, the first 30 levels
-at the first attempt); the best round's ease.json and stage files are kept,
-rewritten in place, ready to commit.
+--hardest); in a tenth of the first half whose mean is off its targets, the
+tolerance is a third of that for the stages off the same way. A stage does
+not go back the way it last went, and one whose level is won in no seed
+always gets eased. The changed stages are made again with huebox-stagegen
+and the whole list is played again, for a number of rounds. Each round is
+scored against the difficulty page's targets (levels won in no seed, steps
+between tenths beyond 0.15, the first 30 levels at the first attempt); the
+best round's ease.json and stage files are kept, rewritten in place, ready to
+commit.
 
   tools/stagegen/tune_difficulty.py --build build/release [--jobs 6] [--rounds 8]
 """
@@ -41,8 +41,8 @@ MIDDLE = "delay=250,jitter=150,turns=2"
 # The staircase along the first half of the list (see above).
 OPENING_LEVELS = 30
 OPENING_COST = 1.1
-FIRST_COST = 1.4
-LAST_COST = 1.75
+FIRST_COST = 1.25
+LAST_COST = 1.45
 # How far a tenth of the first half may be off its targets before all its stages move.
 TENTH_TOLERANCE = 0.06
 MIN_EASE, MAX_EASE = -3, 6  # the generator's bounds
@@ -139,7 +139,7 @@ def main():
         if round_number > args.rounds:
             break
         # A tenth of the first half that is off its targets as a whole moves
-        # the stages that are off the same way, however little.
+        # the stages that are off the same way with a smaller tolerance.
         tenth_excess = {}
         for k in range(10):
             ids = [i for i in range(1, first_half + 1) if tenth_of(i, len(levels)) == k]
@@ -154,7 +154,7 @@ def main():
             wanted = target(min(ids), first_half)
             never = any(not any(r[i]["won"] for r in runs) for i in ids)
             excess = tenth_excess.get(tenth_of(min(ids), len(levels)), 0.0)
-            tolerance = 0.0 if abs(excess) > TENTH_TOLERANCE else args.tolerance
+            tolerance = args.tolerance / 3 if abs(excess) > TENTH_TOLERANCE else args.tolerance
             step = 0
             if never or (mean > wanted + tolerance and excess >= -TENTH_TOLERANCE):
                 step = 1
