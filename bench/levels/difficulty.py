@@ -156,10 +156,12 @@ def main():
              "  is fast), and the walk over claimed ground to a trail may still turn after a run of one cell,",
              "  so a late swipe there sends the cube off its plan. That is the bot's timing, not the stage.",
              "- Results repeat for the same `--from`/`--to`/`--chunk`. Each level starts the game's shared",
-             "  generator from the session seed and its own number, but a game process still carries other",
-             "  state (its clock among it) from level to level: at the middle setting, seed 1, `--chunk 5` changes the",
-             "  attempts or the outcome of 29 of the 606 levels against the default `--chunk 8`, and `--chunk 1`",
-             "  (a process per level) 74.",
+             "  generator from the session seed and its own number, but a level played first in its game",
+             "  process starts from the game's opening, a later one after the level before it, and the two",
+             "  run a frame apart (level 32: the same missed turn 1.64 s and 1.66 s after the start); with",
+             "  150 ms of jitter a frame decides some turns. At the middle setting, seed 1, `--chunk 5` changes",
+             "  the attempts or the outcome of 29 of the 606 levels against the default `--chunk 8`, and",
+             "  `--chunk 1` (a process per level) 74.",
              ""]
     with open(options.out, "w") as f:
         f.write("\n".join(page))
