@@ -4,6 +4,7 @@
 // be made again); every other stage uses --seed (default 1). ease.json maps a
 // stage name to its steps of ease (tools/stagegen/tune_difficulty.py keeps it);
 // every other stage has none.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
       nlohmann::json& table = arg == "--seeds" ? seeds : ease;
       std::ifstream in(argv[++i]);
       table = nlohmann::json::parse(in, nullptr, false);
-      if (table.is_discarded() || !table.is_object()) {
-        std::fprintf(stderr, "huebox-stagegen: %s is not a JSON object of stage names\n", argv[i]);
+      const bool integers = !table.is_discarded() && table.is_object() &&
+                            std::all_of(table.begin(), table.end(), [](const auto& v) { return v.is_number_integer(); });
+      if (!integers) {
+        std::fprintf(stderr, "huebox-stagegen: %s is not a JSON object of stage names and whole numbers\n", argv[i]);
         return 2;
       }
     } else {
