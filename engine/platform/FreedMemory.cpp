@@ -1,5 +1,7 @@
 #include "engine/platform/FreedMemory.h"
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,7 +11,14 @@ namespace engine {
 void FreedMemory::AfterFrame() {
   if (++frames < kCheckEveryFrames) return;
   frames = 0;
-  if (HeldFree() > kReleaseFromBytes) Release();
+  // Pages given back stay counted as free: only what was freed since counts.
+  const std::size_t held = HeldFree();
+  if (held > heldAtRelease + kReleaseFromBytes) {
+    Release();
+    heldAtRelease = held;
+  } else {
+    heldAtRelease = std::min(heldAtRelease, held);
+  }
 }
 
 std::size_t FreedMemory::HeldFree() {

@@ -2,8 +2,9 @@
 // Loading a scene, compiling shaders and decoding pictures free most of what
 // they allocate, but the C library keeps the freed pages inside its heaps and
 // the process stays as large as at its busiest moment. A windowed run checks
-// every half second of frames and gives them back once more than a megabyte
-// lies free. Where the C library cannot tell (not glibc), nothing happens.
+// every half second of frames and gives them back once a megabyte more lies
+// free than at the last release. Where the C library cannot tell (not
+// glibc), nothing happens.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,7 @@ class FreedMemory {
 
  private:
   int frames = 0;
+  std::size_t heldAtRelease = 0;
 };
 
 }  // namespace engine
