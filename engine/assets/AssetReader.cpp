@@ -80,7 +80,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
         Debug::LogWarning(fmt::format("UI package {} is not a JSON object", source));
         return nullptr;
       }
-      std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
+      std::map<std::string, ui::ImagePtr> pictures;
       for (const auto& picture : UIPackage::PictureNames(*data)) {
         std::shared_ptr<const Texture2D> texture =
             lookup ? AssetTraits<Texture2D>::From(lookup(Folder(path) + picture, AssetType::Texture)) : nullptr;
@@ -88,7 +88,13 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
           Debug::LogWarning(fmt::format("UI package {} names the picture '{}', which is missing", source, picture));
           continue;
         }
-        pictures.emplace(picture, std::move(texture));
+        // The texture asset is left to the cache, which forgets it once unused.
+        const Image& pixels = texture->Pixels();
+        auto image = std::make_shared<ui::Image>();
+        image->width = pixels.width;
+        image->height = pixels.height;
+        image->pixels = pixels.pixels;
+        pictures.emplace(picture, std::move(image));
       }
       return std::make_shared<const UIPackage>(std::move(name), std::move(*data), std::move(pictures));
     }

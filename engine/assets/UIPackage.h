@@ -16,19 +16,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TextureAsset.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 class UIPackage final : public Asset {
  public:
   static constexpr AssetType kAssetType = AssetType::UIPackage;
-  UIPackage(std::string name, nlohmann::json data, std::map<std::string, std::shared_ptr<const Texture2D>> pictures)
+  UIPackage(std::string name, nlohmann::json data, std::map<std::string, ui::ImagePtr> pictures)
       : Asset(std::move(name)), data(std::move(data)), pictures(std::move(pictures)) {}
   AssetType Type() const override { return kAssetType; }
   const nlohmann::json& Data() const { return data; }
-  // By the name the package gives them.
-  const std::map<std::string, std::shared_ptr<const Texture2D>>& Pictures() const { return pictures; }
+  // By the name the package gives them, decoded in the UI toolkit's own form,
+  // so the toolkit draws from these very pixels instead of a copy.
+  const std::map<std::string, ui::ImagePtr>& Pictures() const { return pictures; }
 
   // The picture names a package's JSON lists (non-strings are skipped). The
   // UI toolkit's own form, an object of name -> file (or {"file": ...}), gives
@@ -45,7 +46,7 @@ class UIPackage final : public Asset {
 
  private:
   nlohmann::json data;
-  std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
+  std::map<std::string, ui::ImagePtr> pictures;
 };
 
 }  // namespace engine

@@ -15,11 +15,7 @@ std::shared_ptr<UIPackage> LoadPackageFromAssets(const std::string& name) {
     if (!asset) continue;
     auto pictures = [asset](const std::string& file) -> ImagePtr {
       const auto it = asset->Pictures().find(engine::UIPackage::FileStem(file));
-      if (it == asset->Pictures().end() || !it->second) return nullptr;
-      const engine::Image& pixels = it->second->Pixels();
-      auto image = std::make_shared<Image>(pixels.width, pixels.height);
-      if (image->pixels.size() == pixels.pixels.size()) image->pixels = pixels.pixels;
-      return image;
+      return it == asset->Pictures().end() ? nullptr : it->second;
     };
     return UIPackage::LoadFromJson(name, asset->Data().dump(), pictures);
   }
