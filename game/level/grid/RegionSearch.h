@@ -6,6 +6,7 @@
 // a search costs only the cells it reaches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,11 @@ class RegionSearch {
   }
 
   const GridModel* grid = nullptr;
+  // Per position its four neighbours (Top, Bottom, Left, Right; -1 off the
+  // grid), worked out once per grid size.
+  std::vector<std::array<int, 4>> around;
+  int aroundWidth = 0;
+  int aroundHeight = 0;
   // Per position: the generation that labelled it (high half) and its label + 2.
   std::vector<std::uint64_t> labels;
   std::uint32_t current = 0;
