@@ -12,7 +12,7 @@
 
 #include "game/level/grid/GridModel.h"
 
-namespace Huebox {
+namespace huebox {
 
 // A connected region of open cells found by the search.
 struct CellArea {
@@ -69,4 +69,4 @@ class RegionSearch {
   int areaCount = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox
