@@ -33,8 +33,20 @@ void StaticTriggerGrid::Insert(PhysicsColliderEntry& entry, const PhysicsBox& bo
 }
 
 void StaticTriggerGrid::Move(PhysicsColliderEntry& entry, const PhysicsBox& box) {
+  Slot& slot = slots[std::size_t(entry.gridSlot)];
+  btVector3 low, high;
+  BoxBounds(box, low, high);
+  const bool sameSquares = slot.x1 >= slot.x0 && Clamped(low.x()) && Clamped(low.y()) && Clamped(high.x()) &&
+                           Clamped(high.y()) && SquareOf(low.x()) == slot.x0 && SquareOf(low.y()) == slot.y0 &&
+                           SquareOf(high.x()) == slot.x1 && SquareOf(high.y()) == slot.y1;
+  if (sameSquares) {  // a cell that rises or sinks stays filed where it is
+    slot.box = box;
+    slot.low = low;
+    slot.high = high;
+    return;
+  }
   Unfile(entry.gridSlot);
-  slots[std::size_t(entry.gridSlot)].box = box;
+  slot.box = box;
   File(entry.gridSlot);
 }
 

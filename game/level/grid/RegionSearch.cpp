@@ -42,31 +42,4 @@ int RegionSearch::Start(int seed) {
   return number;
 }
 
-bool RegionSearch::Grow(int number, std::vector<int>* met) {
-  CellArea& area = areas[std::size_t(number)];
-  if (area.Done()) return false;
-  const int c = area.Cells[area.grown++];
-  bool wall = false;
-  for (int n : around[std::size_t(c)]) {
-    const CellState state = n < 0 ? CellState::Wall : grid->AtIndex(n);
-    if (state == CellState::Wall) {
-      wall = true;
-      continue;
-    }
-    if (state != CellState::Open) continue;
-    const int other = LabelOf(n);
-    if (other == kNone) {
-      SetLabel(n, number);
-      area.Cells.push_back(n);
-    } else if (other >= 0 && other != number && met) {
-      met->push_back(other);
-    }
-  }
-  if (wall) {
-    ++area.wallCells;
-    area.HasWall = true;
-  }
-  return true;
-}
-
 }  // namespace huebox
