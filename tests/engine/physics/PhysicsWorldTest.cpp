@@ -136,8 +136,8 @@ TEST_P(SweepTest, MoverThatLeavesACellAndTurnsBackReportsItAgain) {
     driver->velocity = {-2.5f, 0, 0};
   }
   Run(1.3f);
-  EXPECT_EQ(log, (std::vector<std::string>{"Mover trigger:Cell8", "Cell8 trigger:Mover", "Mover trigger:Cell7",
-                                           "Cell7 trigger:Mover"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell8 trigger:Mover", "Mover trigger:Cell8", "Cell7 trigger:Mover",
+                                           "Mover trigger:Cell7"}));
   log.clear();
   if (driver) {
     driver->velocity = {2.5f, 0, 0};
@@ -145,8 +145,8 @@ TEST_P(SweepTest, MoverThatLeavesACellAndTurnsBackReportsItAgain) {
     engine::Tweens::MoveX(mover->GetTransform(), 9.0f, 1.2f).SetEase(engine::Ease::Linear);
   }
   Run(1.3f);
-  EXPECT_EQ(log, (std::vector<std::string>{"Mover trigger:Cell7", "Cell7 trigger:Mover", "Mover trigger:Cell8",
-                                           "Cell8 trigger:Mover"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell7 trigger:Mover", "Mover trigger:Cell7", "Cell8 trigger:Mover",
+                                           "Mover trigger:Cell8"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, SweepTest,
