@@ -1,18 +1,18 @@
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<const UIPackage>>& Added() {
-  static std::map<std::string, std::shared_ptr<const UIPackage>> added;
+std::map<std::string, std::shared_ptr<const UIPackageAsset>>& Added() {
+  static std::map<std::string, std::shared_ptr<const UIPackageAsset>> added;
   return added;
 }
 
 }  // namespace
 
-std::vector<std::string> UIPackage::PictureNames(const nlohmann::json& data) {
+std::vector<std::string> UIPackageAsset::PictureNames(const nlohmann::json& data) {
   std::vector<std::string> names;
   const auto it = data.find("pictures");
   if (it == data.end()) return names;
@@ -33,28 +33,28 @@ std::vector<std::string> UIPackage::PictureNames(const nlohmann::json& data) {
   return names;
 }
 
-std::string UIPackage::FileStem(const std::string& file) {
+std::string UIPackageAsset::FileStem(const std::string& file) {
   const auto dot = file.rfind('.');
   const auto slash = file.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file;
   return file.substr(0, dot);
 }
 
-void UIPackage::AddPackage(const std::string& path, std::shared_ptr<const UIPackage> package) {
+void UIPackageAsset::AddPackage(const std::string& path, std::shared_ptr<const UIPackageAsset> package) {
   if (package) Added()[path] = std::move(package);
 }
 
-std::shared_ptr<const UIPackage> UIPackage::GetPackage(const std::string& path) {
+std::shared_ptr<const UIPackageAsset> UIPackageAsset::GetPackage(const std::string& path) {
   const auto it = Added().find(path);
   return it == Added().end() ? nullptr : it->second;
 }
 
-std::vector<std::string> UIPackage::AddedPackagePaths() {
+std::vector<std::string> UIPackageAsset::AddedPackagePaths() {
   std::vector<std::string> paths;
   for (const auto& [path, package] : Added()) paths.push_back(path);
   return paths;
 }
 
-void UIPackage::RemoveAllPackages() { Added().clear(); }
+void UIPackageAsset::RemoveAllPackages() { Added().clear(); }
 
 }  // namespace engine
