@@ -37,6 +37,7 @@ struct PhysicsColliderEntry {
   int childIndex = -1;               // in the body's compound shape, for a solid collider of a body
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own collision object: static colliders and triggers
+  int gridSlot = -1;                          // a static trigger box: its place in the trigger grid, not in Bullet
   PhysicsPose pose;                           // last pose copied into Bullet
   std::uint64_t checkedAt = 0;                // Transform change stamp when pose was last compared
   std::size_t index = 0;                      // in the world's list

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticTriggerGrid.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,12 @@ class PoseCache {
 
 glm::vec3 Frozen(const glm::vec3& value, const glm::vec3& factor) {
   return {factor.x == 0.0f ? 0.0f : value.x, factor.y == 0.0f ? 0.0f : value.y, factor.z == 0.0f ? 0.0f : value.z};
+}
+
+// The box Bullet would test for a collision object of a box shape, or none.
+std::optional<PhysicsBox> BoxOf(const btTransform& pose, const btCollisionShape& shape) {
+  if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+  return PhysicsBox{pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
 }
 
 btTransform ColliderTransform(const PhysicsPose& pose, const Collider& collider) {
@@ -154,6 +162,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
+  StaticTriggerGrid triggerGrid;
   std::uint64_t nextSerial = 0;
   std::vector<Begin> begins;
 
@@ -169,7 +178,7 @@ struct PhysicsWorld::Impl {
       body->rigidbody->entry = nullptr;
     }
     for (auto& entry : colliders) {
-      if (entry->object) world.removeCollisionObject(entry->object.get());
+      if (entry->object && entry->gridSlot < 0) world.removeCollisionObject(entry->object.get());
       entry->collider->entry = nullptr;
     }
   }
@@ -210,7 +219,11 @@ struct PhysicsWorld::Impl {
 
   void RemoveCollider(Collider& collider) {
     PhysicsColliderEntry* entry = collider.entry;
-    if (entry->object) world.removeCollisionObject(entry->object.get());
+    if (entry->gridSlot >= 0) {
+      triggerGrid.Remove(*entry);
+    } else if (entry->object) {
+      world.removeCollisionObject(entry->object.get());
+    }
     collider.entry = nullptr;
     RemoveAt(colliders, entry->index);
   }
@@ -226,6 +239,7 @@ struct PhysicsWorld::Impl {
 
   void Forget(std::uint64_t serial) {
     std::erase_if(touching, [serial](const TouchKey& key) { return key.lo == serial || key.hi == serial; });
+    std::erase_if(triggerTouches, [serial](const Touch& t) { return t.key.lo == serial || t.key.hi == serial; });
   }
 
   void Build(SceneObject& object) {
@@ -361,7 +375,12 @@ struct PhysicsWorld::Impl {
       // Asleep, so Bullet leaves its bounds alone until code moves it.
       co.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
       co.setActivationState(ISLAND_SLEEPING);
-      world.addCollisionObject(&co, kStaticGroup, kStaticMask);
+      const auto box = collider.IsTrigger() ? BoxOf(co.getWorldTransform(), *entry->shape) : std::nullopt;
+      if (box) {
+        triggerGrid.Insert(*entry, *box);
+      } else {
+        world.addCollisionObject(&co, kStaticGroup, kStaticMask);
+      }
     }
   }
 
@@ -387,7 +406,11 @@ struct PhysicsWorld::Impl {
       entry->pose = pose;
       entry->object->setWorldTransform(ColliderTransform(pose, *entry->collider));
       entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
-      if (!entry->body) world.updateSingleAabb(entry->object.get());
+      if (entry->gridSlot >= 0) {
+        triggerGrid.Move(*entry, *BoxOf(entry->object->getWorldTransform(), *entry->shape));
+      } else if (!entry->body) {
+        world.updateSingleAabb(entry->object.get());
+      }
     }
     for (auto& entry : bodies) {
       btRigidBody& body = *entry->body;
@@ -433,6 +456,61 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Touch> touches;  // kept to reuse its storage
 
+  // ------------------------------------------------ static triggers
+
+  std::vector<Touch> triggerTouches;      // this step's touches of static triggers
+  std::vector<Touch> lastTriggerTouches;  // the step before's
+  std::vector<PhysicsColliderEntry*> found;
+
+  // The static triggers that each object on a body touches, at the poses
+  // Bullet's collision detection is about to use (the step moves bodies only
+  // after it). An object asleep keeps what it touched, as Bullet leaves the
+  // contacts of a sleeping object alone.
+  void FindStaticTriggerTouches() {
+    lastTriggerTouches.swap(triggerTouches);
+    triggerTouches.clear();
+    if (triggerGrid.Size() == 0) return;
+    for (auto& entry : bodies) {
+      if (!entry->inBullet || entry->children.empty()) continue;
+      const btRigidBody& body = *entry->body;
+      if (body.getCollisionShape() != entry->compound.get()) {
+        MeetStaticTriggers(*entry->children.front(), body, body.getWorldTransform(), *body.getCollisionShape());
+        continue;
+      }
+      for (int i = 0; i < entry->compound->getNumChildShapes(); ++i) {
+        MeetStaticTriggers(*entry->children[std::size_t(i)], body,
+                           body.getWorldTransform() * entry->compound->getChildTransform(i),
+                           *entry->compound->getChildShape(i));
+      }
+    }
+    for (auto& entry : colliders) {
+      if (entry->object && entry->body) {  // a trigger riding on a body
+        MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
+      }
+    }
+  }
+
+  void MeetStaticTriggers(const PhysicsColliderEntry& mover, const btCollisionObject& object, const btTransform& pose,
+                          const btCollisionShape& shape) {
+    Collider* self = mover.collider;
+    if (!object.isActive()) {
+      for (const Touch& t : lastTriggerTouches) {
+        if (t.lo == self || t.hi == self) triggerTouches.push_back(t);
+      }
+      return;
+    }
+    const auto box = BoxOf(pose, shape);
+    if (!box) return;
+    found.clear();
+    triggerGrid.FindTouching(*box, found);
+    for (PhysicsColliderEntry* trigger : found) {
+      if (trigger->owner == mover.owner) continue;
+      Collider* other = trigger->collider;
+      const auto [lo, hi] = self->serial < other->serial ? std::pair{self, other} : std::pair{other, self};
+      triggerTouches.push_back(Touch{TouchKey{lo->serial, hi->serial}, lo, hi, nullptr});
+    }
+  }
+
   std::pair<Collider*, Collider*> PairOf(const btPersistentManifold& manifold, const btManifoldPoint& pt) const {
     Collider* a = ColliderOf(manifold.getBody0(), pt.m_index0);
     Collider* b = ColliderOf(manifold.getBody1(), pt.m_index1);
@@ -455,6 +533,7 @@ struct PhysicsWorld::Impl {
         touches.push_back(Touch{TouchKey{lo->serial, hi->serial}, lo, hi, manifold});
       }
     }
+    touches.insert(touches.end(), triggerTouches.begin(), triggerTouches.end());
     std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     touches.erase(
         std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
@@ -472,7 +551,7 @@ struct PhysicsWorld::Impl {
       begin.trigger = touch.lo->IsTrigger() || touch.hi->IsTrigger();
       begin.loVelocity = VelocityOf(*touch.lo);
       begin.hiVelocity = VelocityOf(*touch.hi);
-      for (int j = 0; j < touch.manifold->getNumContacts(); ++j) {
+      for (int j = 0; touch.manifold && j < touch.manifold->getNumContacts(); ++j) {
         const btManifoldPoint& pt = touch.manifold->getContactPoint(j);
         if (pt.getDistance() > kTouchDistance || PairOf(*touch.manifold, pt).first != touch.lo) continue;
         // Bullet's normal points from body 1 towards body 0; lo's contacts point towards lo.
@@ -552,6 +631,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
   for (const auto& ref : impl->PullTransforms()) {
     if (SceneObject* object = ref.Get()) Refresh(*object);
   }
+  impl->FindStaticTriggerTouches();
   impl->world.stepSimulation(dt, 0);
   impl->PushTransforms();
   impl->CollectBegins();

@@ -121,31 +121,40 @@ int CapturePredictor::Root(int area) {
 // Stops when no more than one group of areas is still growing, or, with
 // `toTheEnd`, when none is. True when one group is still growing.
 bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
+  // Per root the areas under it still growing, and the roots with any.
+  activeUnder.assign(std::size_t(search.AreaCount()), 0);
   active.clear();
+  int groups = 0;
   for (int a = 0; a < search.AreaCount(); ++a) {
-    if (!search.AreaAt(a).Done()) active.push_back(a);
+    if (search.AreaAt(a).Done()) continue;
+    active.push_back(a);
+    if (activeUnder[std::size_t(Root(a))]++ == 0) ++groups;
   }
-  seenRound.assign(std::size_t(search.AreaCount()), 0);
-  std::uint32_t round = 0;
   while (!active.empty()) {
+    bool someDone = false;
     for (int a : active) {
       met.clear();
       search.Grow(a, &met);
+      int ra = met.empty() ? -1 : Root(a);
       for (int other : met) {
-        const int ra = Root(a);
         const int rb = Root(other);
-        if (ra != rb) parent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
+        if (ra == rb) continue;
+        const int kept = std::min(ra, rb);
+        const int joined = std::max(ra, rb);
+        parent[std::size_t(joined)] = kept;
+        if (activeUnder[std::size_t(kept)] > 0 && activeUnder[std::size_t(joined)] > 0) --groups;
+        activeUnder[std::size_t(kept)] += activeUnder[std::size_t(joined)];
+        activeUnder[std::size_t(joined)] = 0;
+        ra = kept;  // a's group now has this root
       }
+      someDone = someDone || search.AreaAt(a).Done();
     }
-    std::erase_if(active, [this](int a) { return search.AreaAt(a).Done(); });
-    ++round;
-    int groups = 0;
-    for (int a : active) {
-      std::uint32_t& seen = seenRound[std::size_t(Root(a))];
-      if (seen != round) {
-        seen = round;
-        if (++groups > 1) break;
-      }
+    if (someDone) {
+      std::erase_if(active, [this, &groups](int a) {
+        if (!search.AreaAt(a).Done()) return false;
+        if (--activeUnder[std::size_t(Root(a))] == 0) --groups;
+        return true;
+      });
     }
     if (groups == 1 && !toTheEnd) return true;
   }

@@ -81,7 +81,7 @@ class CapturePredictor {
   std::vector<Region> regions;
   std::vector<Group> groups;
   std::vector<int> active;               // areas still growing
-  std::vector<std::uint32_t> seenRound;  // per root: the last round it was counted in
+  std::vector<int> activeUnder;          // per root: its areas still growing
   int cutRegion = -1;
   bool cutRegionClaimedWhole = false;
   Outcome outcome;

@@ -6,6 +6,7 @@
 // a search costs only the cells it reaches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,11 @@ class RegionSearch {
   }
 
   const GridModel* grid = nullptr;
+  // Per position its four neighbours (Top, Bottom, Left, Right; -1 off the
+  // grid), worked out once per grid size.
+  std::vector<std::array<int, 4>> around;
+  int aroundWidth = 0;
+  int aroundHeight = 0;
   // Per position: the generation that labelled it (high half) and its label + 2.
   std::vector<std::uint64_t> labels;
   std::uint32_t current = 0;
@@ -62,5 +68,33 @@ class RegionSearch {
   std::vector<CellArea> areas;
   int areaCount = 0;
 };
+
+// Inline: the capture prediction calls it for every cell it grows.
+inline bool RegionSearch::Grow(int number, std::vector<int>* met) {
+  CellArea& area = areas[std::size_t(number)];
+  if (area.Done()) return false;
+  const int c = area.Cells[area.grown++];
+  bool wall = false;
+  for (int n : around[std::size_t(c)]) {
+    const CellState state = n < 0 ? CellState::Wall : grid->AtIndex(n);
+    if (state == CellState::Wall) {
+      wall = true;
+      continue;
+    }
+    if (state != CellState::Open) continue;
+    const int other = LabelOf(n);
+    if (other == kNone) {
+      SetLabel(n, number);
+      area.Cells.push_back(n);
+    } else if (other >= 0 && other != number && met) {
+      met->push_back(other);
+    }
+  }
+  if (wall) {
+    ++area.wallCells;
+    area.HasWall = true;
+  }
+  return true;
+}
 
 }  // namespace huebox

@@ -104,6 +104,57 @@ TEST_F(PhysicsWorldTest, TweenedTriggerReportsEachCellOnceOnEntry) {
   }
 }
 
+// A mover crosses two cells (x = 7, 8) from x = 9 to x = 6, where it is just
+// clear of both, and comes back: each cell is left and entered again, so each
+// reports twice, whatever carries the mover.
+enum class Carrier { KinematicTrigger, DrivenBody, OffCentreBody };
+
+struct SweepCase {
+  const char* name;
+  Carrier carrier;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
+class SweepTest : public PhysicsWorldTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SweepTest, MoverThatLeavesACellAndTurnsBackReportsItAgain) {
+  MakeBox("Cell7", {7, 0, 0}, glm::vec3(0.94f), true, &log);
+  MakeBox("Cell8", {8, 0, 0}, glm::vec3(0.94f), true, &log);
+  const Carrier carrier = GetParam().carrier;
+  const bool offCentre = carrier == Carrier::OffCentreBody;
+  SceneObject* mover = MakeBox("Mover", {offCentre ? 9.5f : 9.0f, 0, 0}, glm::vec3(0.96f),
+                               carrier == Carrier::KinematicTrigger, &log);
+  Driver* driver = nullptr;
+  if (carrier == Carrier::KinematicTrigger) {
+    mover->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::Tweens::MoveX(mover->GetTransform(), 6.0f, 1.2f).SetEase(engine::Ease::Linear);
+  } else {
+    if (offCentre) mover->GetComponent<engine::BoxCollider>()->SetCenter({-0.5f, 0, 0});
+    MakePlanarBody(mover);
+    driver = mover->AddComponent<Driver>();
+    driver->velocity = {-2.5f, 0, 0};
+  }
+  Run(1.3f);
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell8 trigger:Mover", "Mover trigger:Cell8", "Cell7 trigger:Mover",
+                                           "Mover trigger:Cell7"}));
+  log.clear();
+  if (driver) {
+    driver->velocity = {2.5f, 0, 0};
+  } else {
+    engine::Tweens::MoveX(mover->GetTransform(), 9.0f, 1.2f).SetEase(engine::Ease::Linear);
+  }
+  Run(1.3f);
+  EXPECT_EQ(log, (std::vector<std::string>{"Cell7 trigger:Mover", "Mover trigger:Cell7", "Cell8 trigger:Mover",
+                                           "Mover trigger:Cell8"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, SweepTest,
+                         ::testing::Values(SweepCase{"KinematicTrigger", Carrier::KinematicTrigger},
+                                           SweepCase{"DrivenBody", Carrier::DrivenBody},
+                                           SweepCase{"OffCentreBody", Carrier::OffCentreBody}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsWorldTest, CollidersWithoutBodiesNeverReportEachOther) {
   MakeBox("Cell", {0, 0, 0}, {1, 1, 1}, true, &log);
   MakeBox("Neighbour", {1, 0, 0}, {1, 1, 1}, true, &log);  // touching faces

@@ -1,0 +1,63 @@
+#include "engine/physics/BoxTouch.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Edges that are nearly parallel give a cross product of almost no length;
+// the slack keeps such axes from separating boxes that the face axes keep
+// together.
+constexpr btScalar kEdgeSlack = btScalar(1e-5);
+
+}  // namespace
+
+bool BoxesTouch(const PhysicsBox& a, const PhysicsBox& b) {
+  const btMatrix3x3& ra = a.pose.getBasis();
+  const btMatrix3x3& rb = b.pose.getBasis();
+  const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+  btVector3 axisA[3], axisB[3];
+  for (int i = 0; i < 3; ++i) {
+    axisA[i] = ra.getColumn(i);
+    axisB[i] = rb.getColumn(i);
+  }
+  btScalar r[3][3], q[3][3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = axisA[i].dot(d);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = axisA[i].dot(axisB[j]);
+      q[i][j] = std::fabs(r[i][j]);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const btScalar reach = a.half[i] + b.half[0] * q[i][0] + b.half[1] * q[i][1] + b.half[2] * q[i][2];
+    if (std::fabs(t[i]) > reach) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar reach = a.half[0] * q[0][j] + a.half[1] * q[1][j] + a.half[2] * q[2][j] + b.half[j];
+    if (std::fabs(axisB[j].dot(d)) > reach) return false;
+  }
+  for (auto& row : q) {
+    for (btScalar& v : row) v += kEdgeSlack;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      const btScalar reach =
+          a.half[i1] * q[i2][j] + a.half[i2] * q[i1][j] + b.half[j1] * q[i][j2] + b.half[j2] * q[i][j1];
+      if (std::fabs(distance) - reach > SIMD_EPSILON) return false;
+    }
+  }
+  return true;
+}
+
+void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high) {
+  const btMatrix3x3 abs = box.pose.getBasis().absolute();
+  const btVector3 extent(abs[0].dot(box.half), abs[1].dot(box.half), abs[2].dot(box.half));
+  low = box.pose.getOrigin() - extent;
+  high = box.pose.getOrigin() + extent;
+}
+
+}  // namespace engine
