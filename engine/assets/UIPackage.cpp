@@ -1,14 +1,16 @@
 #include "engine/assets/UIPackage.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<const UIPackage>>& Added() {
-  static std::map<std::string, std::shared_ptr<const UIPackage>> added;
-  return added;
-}
+struct AddedPackages final : WorldService {
+  std::map<std::string, std::shared_ptr<const UIPackage>> byName;
+};
+
+std::map<std::string, std::shared_ptr<const UIPackage>>& Added() { return CurrentWorldService<AddedPackages>().byName; }
 
 }  // namespace
 
