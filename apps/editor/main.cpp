@@ -32,17 +32,17 @@ std::filesystem::path DefaultDataDir() {
 }
 
 int RunTask(const huebox::EditorOptions& options) {
-  Huebox::StageCommandOptions command;
+  huebox::StageCommandOptions command;
   for (const auto& f : options.files) command.files.emplace_back(f);
   command.size = options.size;
   command.dark = options.dark;
   command.attempts = options.attempts;
-  command.game = options.game ? std::filesystem::path(*options.game) : Huebox::GameRun::GameBesideMe();
+  command.game = options.game ? std::filesystem::path(*options.game) : huebox::GameRun::GameBesideMe();
   command.assets = engine::ContentRoot();
   switch (options.task) {
-    case huebox::EditorOptions::Task::Check: return Huebox::CheckStageFiles(command, std::cout, std::cerr);
-    case huebox::EditorOptions::Task::Resave: return Huebox::ResaveStageFiles(command, std::cout, std::cerr);
-    case huebox::EditorOptions::Task::Winnable: return Huebox::ProveStageFilesWinnable(command, std::cout, std::cerr);
+    case huebox::EditorOptions::Task::Check: return huebox::CheckStageFiles(command, std::cout, std::cerr);
+    case huebox::EditorOptions::Task::Resave: return huebox::ResaveStageFiles(command, std::cout, std::cerr);
+    case huebox::EditorOptions::Task::Winnable: return huebox::ProveStageFilesWinnable(command, std::cout, std::cerr);
     default: return 2;
   }
 }
@@ -57,11 +57,11 @@ int RunEditor(const huebox::EditorOptions& options) {
   }
   engine::Application::SetPersistentDataPath(data);
   engine::PlayerPrefs::Open(data);
-  Huebox::RegisterGameComponents();
-  if (!options.files.empty()) Huebox::EditorLaunch::OpenOnStart(std::filesystem::path(options.files.front()));
-  if (options.game) Huebox::EditorLaunch::UseGame(*options.game);
-  if (options.picture) Huebox::EditorLaunch::ImportOnStart(*options.picture);
-  if (options.select) Huebox::EditorLaunch::SelectOnStart(Huebox::GridPosition{options.select->x, options.select->y});
+  huebox::RegisterGameComponents();
+  if (!options.files.empty()) huebox::EditorLaunch::OpenOnStart(std::filesystem::path(options.files.front()));
+  if (options.game) huebox::EditorLaunch::UseGame(*options.game);
+  if (options.picture) huebox::EditorLaunch::ImportOnStart(*options.picture);
+  if (options.select) huebox::EditorLaunch::SelectOnStart(huebox::GridPosition{options.select->x, options.select->y});
 
   engine::World world;
   engine::RunOptions run;

@@ -169,7 +169,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
       target = i + 1 < args.size() ? ParsePositive(args[++i]) : std::nullopt;
       if (!target || *target > kLevelCount) parse.error = fmt::format("{} needs a level from 1 to {}", arg, kLevelCount);
     } else if (arg == "--human") {
-      const auto human = Huebox::ParseHumanModel(i + 1 < args.size() ? args[++i] : std::string());
+      const auto human = huebox::ParseHumanModel(i + 1 < args.size() ? args[++i] : std::string());
       if (!human.error.empty()) parse.error = "--human: " + human.error;
       o.human = human.model;
     } else if (arg == "--attempts") {

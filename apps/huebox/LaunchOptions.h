@@ -34,7 +34,7 @@ struct LaunchOptions {
   std::optional<long long> level;         // stored as the current level before the start
   std::optional<long long> lastLevel;     // the bot stops after this level
   std::optional<long long> attempts;      // the bot's attempts per level
-  std::optional<Huebox::HumanModel> human;  // the bot plays with a person's limits
+  std::optional<huebox::HumanModel> human;  // the bot plays with a person's limits
   bool fullscreen = false;                // start full screen (F11 or Alt+Enter toggles)
   std::optional<std::pair<int, int>> windowSize;  // --window WxH, in window units
   bool mute = false;                      // no music and no sound

@@ -14,14 +14,14 @@ namespace {
 
 constexpr const char* kLevelKey = "level_id";
 constexpr const char* kLanguageKey = "language_index";
-std::string SkinKey(Huebox::eSkinCategories category) {
-  return std::string(Huebox::SkinConfig::kIndexKey) + std::to_string(int(category));
+std::string SkinKey(huebox::eSkinCategories category) {
+  return std::string(huebox::SkinConfig::kIndexKey) + std::to_string(int(category));
 }
 
 }  // namespace
 
 std::optional<bool> IsDarkLevel(int level) {
-  auto* levels = Huebox::LevelConfig::Get();
+  auto* levels = huebox::LevelConfig::Get();
   levels->Init();
   std::optional<bool> dark;
   for (const auto& item : levels->Levels()) {
@@ -36,8 +36,8 @@ RecordingHeader HeaderForThisSession(std::uint32_t sessionSeed, std::uint32_t ad
   RecordingHeader h;
   h.gameVersion = engine::Application::Version();
   h.level = engine::PlayerPrefs::GetInt(kLevelKey, 1);
-  h.playerSkin = engine::PlayerPrefs::GetInt(SkinKey(Huebox::eSkinCategories::PLAYER), 0);
-  h.monsterSkin = engine::PlayerPrefs::GetInt(SkinKey(Huebox::eSkinCategories::MONSTER), 0);
+  h.playerSkin = engine::PlayerPrefs::GetInt(SkinKey(huebox::eSkinCategories::PLAYER), 0);
+  h.monsterSkin = engine::PlayerPrefs::GetInt(SkinKey(huebox::eSkinCategories::MONSTER), 0);
   h.dark = IsDarkLevel(h.level).value_or(false);
   h.languageIndex = engine::PlayerPrefs::GetInt(kLanguageKey, 0);
   h.seeds = {{"session", sessionSeed}, {"ads", adSeed}};
@@ -57,8 +57,8 @@ RecordingHeader HeaderForThisSession(std::uint32_t sessionSeed, std::uint32_t ad
 
 void StoreRecordedStart(const RecordingHeader& header) {
   engine::PlayerPrefs::SetInt(kLevelKey, header.level);
-  engine::PlayerPrefs::SetInt(SkinKey(Huebox::eSkinCategories::PLAYER), header.playerSkin);
-  engine::PlayerPrefs::SetInt(SkinKey(Huebox::eSkinCategories::MONSTER), header.monsterSkin);
+  engine::PlayerPrefs::SetInt(SkinKey(huebox::eSkinCategories::PLAYER), header.playerSkin);
+  engine::PlayerPrefs::SetInt(SkinKey(huebox::eSkinCategories::MONSTER), header.monsterSkin);
   engine::PlayerPrefs::SetInt(kLanguageKey, header.languageIndex);
 }
 

@@ -47,9 +47,9 @@ std::optional<SwipeScript> SwipeScript::Parse(const std::string& text, std::stri
 
 void SwipeScript::AfterFrame(engine::World& world) {
   if (Done()) return;
-  auto* scene = world.FindObjectOfType<Huebox::GameScene>();
-  Huebox::LevelController* level = scene ? scene->Controller() : nullptr;
-  Huebox::PlayerActor* cube = level ? level->ControlPlayer.Get() : nullptr;
+  auto* scene = world.FindObjectOfType<huebox::GameScene>();
+  huebox::LevelController* level = scene ? scene->Controller() : nullptr;
+  huebox::PlayerActor* cube = level ? level->ControlPlayer.Get() : nullptr;
   const engine::Rigidbody* body = cube ? cube->PhysicsBody() : nullptr;
   const bool resting = body && !cube->IsInputDisabled && glm::length(body->Velocity()) < 0.01f;
   restingFrames = resting ? restingFrames + 1 : 0;

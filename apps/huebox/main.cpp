@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listLevels) {
-    auto* levels = Huebox::LevelConfig::Get();
+    auto* levels = huebox::LevelConfig::Get();
     levels->Init();
-    for (const auto& item : levels->Levels()) std::printf("%s\n", Huebox::LevelConfig::ToJsonLine(item).c_str());
+    for (const auto& item : levels->Levels()) std::printf("%s\n", huebox::LevelConfig::ToJsonLine(item).c_str());
     levels->Dispose();
     return 0;
   }
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   if (options.mute || options.noMusic) TamberGameFramework::AudioManager::SetMusicOffForRun(true);
 
   if (options.language) engine::OverrideSystemLanguage(LanguageOption(*options.language));
-  if (options.leaderboardServer) Huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
+  if (options.leaderboardServer) huebox::LeaderboardSystem::SetServerOverride(*options.leaderboardServer);
   // A recorded session's ads load on frames, not on a clock, and draw from a seed the recording names.
   const bool recorded = options.record || replay;
   // The bot with the human model plays as a recorded session does, so a seed gives the same game.
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
       replay ? (replay->Played().header.seeds.count("session") ? replay->Played().header.seeds.at("session")
                                                                 : huebox::kDefaultSessionSeed)
              : options.seed ? std::uint32_t(*options.seed) : huebox::kDefaultSessionSeed;
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::Settings settings;
   if (options.writeLog) settings.writeLog2File = true;
   if (options.showFps) settings.allowFPS = true;
@@ -282,14 +282,14 @@ int main(int argc, char** argv) {
     // The bot lives beside the scenes, as a player's hand outside the game does.
     engine::SceneObject* hand = w.CreateObject("AutoPlayer");
     engine::SceneObject::DontDestroyOnLoad(hand);
-    Huebox::AutoPlayer::Options bot;
+    huebox::AutoPlayer::Options bot;
     if (options.lastLevel) bot.lastLevel = int(*options.lastLevel);
     if (options.attempts) bot.maxAttempts = int(*options.attempts);
     bot.trace = options.autoplayTrace;
     bot.human = options.human;
-    hand->AddComponent<Huebox::AutoPlayer>()->Configure(
+    hand->AddComponent<huebox::AutoPlayer>()->Configure(
         bot,
-        [&](const Huebox::LevelResult& result) {
+        [&](const huebox::LevelResult& result) {
           everyLevelWon = everyLevelWon && result.won;
           std::printf("%s\n", result.ToJsonLine().c_str());
           std::fflush(stdout);

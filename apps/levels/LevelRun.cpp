@@ -81,7 +81,7 @@ RunParse ParseRunOptions(const std::vector<std::string>& args) {
         o.recordDir = args[++i];
       }
     } else if (arg == "--human") {
-      const auto human = Huebox::ParseHumanModel(hasValue ? args[++i] : std::string());
+      const auto human = huebox::ParseHumanModel(hasValue ? args[++i] : std::string());
       if (!human.error.empty()) parse.error = "--human: " + human.error;
       o.human = human.model;
     } else if (arg == "--game" || arg == "--assets") {
@@ -115,7 +115,7 @@ std::string SeriesOf(const std::string& stageName) {
   return stageName.substr(0, end);
 }
 
-std::string VerifiedLine(const std::map<int, Huebox::LevelResult>& results, int expected) {
+std::string VerifiedLine(const std::map<int, huebox::LevelResult>& results, int expected) {
   const auto won = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.second.won; });
   return fmt::format("verified: {}/{} won", won, expected);
 }
@@ -130,7 +130,7 @@ struct DifficultyRow {
   std::vector<double> attempts, swipes, seconds;
   std::vector<int> notWon;
 
-  void Add(int id, const Huebox::LevelResult& r) {
+  void Add(int id, const huebox::LevelResult& r) {
     ++levels;
     if (!r.won) {
       notWon.push_back(id);
@@ -159,7 +159,7 @@ std::string RowsText(const char* title, const std::vector<DifficultyRow>& rows) 
 
 }  // namespace
 
-std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom, int levelCount) {
+std::string DifficultyTable(const std::map<int, huebox::LevelResult>& results, int mirroredFrom, int levelCount) {
   std::vector<DifficultyRow> series;
   std::vector<DifficultyRow> tenths(10);
   for (int k = 0; k < 10; ++k) {

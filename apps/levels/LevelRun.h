@@ -26,7 +26,7 @@ struct RunOptions {
   // is then played by a game process of its own.
   std::optional<std::string> recordDir;
   // Handed to every game process, with its seed as the session's seed too.
-  std::optional<Huebox::HumanModel> human;
+  std::optional<huebox::HumanModel> human;
 };
 
 struct RunParse {
@@ -53,13 +53,13 @@ std::string RecordingName(int level);
 std::string SeriesOf(const std::string& stageName);
 
 // "verified: W/T won".
-std::string VerifiedLine(const std::map<int, Huebox::LevelResult>& results, int expected);
+std::string VerifiedLine(const std::map<int, huebox::LevelResult>& results, int expected);
 
 // For each series in the order it first appears, with the first half of the
 // list (lit as named) and the mirrored half apart, and for each tenth of the
 // list of `levelCount` levels: the levels, how many were won within the
 // attempts and at the first, the medians of the won ones' attempts, swipes
 // and game seconds, and the levels not won.
-std::string DifficultyTable(const std::map<int, Huebox::LevelResult>& results, int mirroredFrom, int levelCount);
+std::string DifficultyTable(const std::map<int, huebox::LevelResult>& results, int mirroredFrom, int levelCount);
 
 }  // namespace huebox::levels

@@ -66,7 +66,7 @@ class Runner {
     for (auto& w : workers) w.join();
   }
 
-  const std::map<int, Huebox::LevelResult>& Results() const { return results; }
+  const std::map<int, huebox::LevelResult>& Results() const { return results; }
 
  private:
   void Work() {
@@ -84,9 +84,9 @@ class Runner {
         const int reached = Play(next, range.last);
         if (reached < next) {
           std::lock_guard lock(mutex);
-          Huebox::LevelResult lost;
+          huebox::LevelResult lost;
           lost.ID = next;
-          lost.StageName = Huebox::LevelConfig::Get()->GetLevel(next).StageName;
+          lost.StageName = huebox::LevelConfig::Get()->GetLevel(next).StageName;
           results[next] = lost;  // the game ended before it reported this level
           ++next;
         } else {
@@ -159,7 +159,7 @@ class Runner {
       pending.append(buffer, std::size_t(n));
       std::size_t eol;
       while ((eol = pending.find('\n')) != std::string::npos) {
-        const auto result = Huebox::LevelResult::FromJsonLine(pending.substr(0, eol));
+        const auto result = huebox::LevelResult::FromJsonLine(pending.substr(0, eol));
         pending.erase(0, eol + 1);
         if (!result || result->ID < first || result->ID > last) continue;
         std::lock_guard lock(mutex);
@@ -184,7 +184,7 @@ class Runner {
   fs::path game;
   std::mutex mutex;
   std::deque<Range> queue;
-  std::map<int, Huebox::LevelResult> results;
+  std::map<int, huebox::LevelResult> results;
 };
 
 }  // namespace
@@ -211,20 +211,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  Huebox::LevelConfig::Get()->Init();
+  huebox::LevelConfig::Get()->Init();
   const fs::path game = options.game ? fs::path(*options.game) : DefaultGame();
   Runner runner(options, game);
   runner.Run();
 
-  std::map<int, Huebox::LevelResult> all;
+  std::map<int, huebox::LevelResult> all;
   for (int id = options.from; id <= options.to; ++id) {
     const auto found = runner.Results().find(id);
     if (found != runner.Results().end()) {
       all[id] = found->second;
     } else {
-      Huebox::LevelResult missing;
+      huebox::LevelResult missing;
       missing.ID = id;
-      missing.StageName = Huebox::LevelConfig::Get()->GetLevel(id).StageName;
+      missing.StageName = huebox::LevelConfig::Get()->GetLevel(id).StageName;
       all[id] = missing;
     }
     std::printf("%s\n", all[id].ToJsonLine().c_str());
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
   const int expected = options.to - options.from + 1;
   std::printf("%s\n", huebox::levels::VerifiedLine(all, expected).c_str());
   if (options.table) std::fputs(huebox::levels::DifficultyTable(all, 314, 606).c_str(), stdout);
-  Huebox::LevelConfig::Get()->Dispose();
+  huebox::LevelConfig::Get()->Dispose();
   const bool allWon = std::all_of(all.begin(), all.end(), [](const auto& r) { return r.second.won; });
   return allWon ? 0 : 1;
 }

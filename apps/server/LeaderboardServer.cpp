@@ -9,7 +9,7 @@
 
 #include "services/leaderboard/LeaderboardProtocol.h"
 
-namespace Huebox::Server {
+namespace huebox::server {
 namespace {
 
 bool SameSecret(const std::string& a, const std::string& b) {
@@ -76,4 +76,4 @@ void LeaderboardServer::Stop() {
   if (thread.joinable()) thread.join();
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

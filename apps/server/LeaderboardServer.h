@@ -13,7 +13,7 @@ namespace httplib {
 class Server;
 }
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 class LeaderboardServer {
  public:
@@ -37,4 +37,4 @@ class LeaderboardServer {
   std::thread thread;
 };
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

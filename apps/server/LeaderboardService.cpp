@@ -9,7 +9,7 @@
 
 #include "services/leaderboard/LeaderboardProtocol.h"
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 namespace P = LeaderboardProtocol;
 using nlohmann::json;
@@ -142,4 +142,4 @@ Answer LeaderboardService::Around(const Request& request) {
   return {P::Ok, json{{"rank", own->rank}, {"level", own->level}, {"entries", EntriesJson(entries)}}.dump()};
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -11,7 +11,7 @@
 #include "apps/server/LeaderboardStore.h"
 #include "apps/server/RateLimiter.h"
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 struct ServiceOptions {
   int lastLevel = 606;
@@ -43,4 +43,4 @@ class LeaderboardService {
 
 std::string HashToken(const std::string& token);
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

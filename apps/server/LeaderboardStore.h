@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -41,4 +41,4 @@ class LeaderboardStore {
   virtual void Clear() = 0;
 };
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

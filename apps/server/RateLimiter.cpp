@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 RateLimiter::RateLimiter(double perSecond, double burst, Clock clock)
     : perSecond(perSecond), burst(std::max(1.0, burst)), clock(std::move(clock)) {}
@@ -27,4 +27,4 @@ void RateLimiter::Prune(Stripe& stripe, double now) const {
   std::erase_if(stripe.buckets, [&](const auto& entry) { return now - entry.second.last >= refill; });
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

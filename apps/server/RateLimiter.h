@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 class RateLimiter {
  public:
@@ -36,4 +36,4 @@ class RateLimiter {
   std::array<Stripe, 16> stripes;
 };
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace Huebox::Server {
+namespace huebox::server {
 namespace {
 
 // Keeps the best level and answers {best, 0-based rank}; {-1} for a wrong token.
@@ -191,4 +191,4 @@ void RedisStore::Clear() {
   c->Command({"DEL", Key("scores"), Key("arrival"), Key("players"), Key("tokens"), Key("nextid")});
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -22,7 +22,7 @@
 
 struct redisContext;
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 class RedisStore final : public LeaderboardStore {
  public:
@@ -49,4 +49,4 @@ class RedisStore final : public LeaderboardStore {
   std::vector<std::unique_ptr<Connection>> idle;
 };
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace Huebox::Server {
+namespace huebox::server {
 namespace {
 
 bool ToInt(const std::string& text, int low, int high, int& out) {
@@ -90,4 +90,4 @@ ParsedServerOptions ParseServerOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

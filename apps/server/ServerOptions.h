@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 struct ServerOptions {
   std::string db = "huebox-leaderboard.db";
@@ -29,4 +29,4 @@ struct ParsedServerOptions {
 ParsedServerOptions ParseServerOptions(const std::vector<std::string>& args);
 std::string ServerUsage();
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

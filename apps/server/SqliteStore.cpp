@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 // A prepared statement of the connection, finalized with the object.
 class SqliteStore::Statement {
@@ -169,4 +169,4 @@ void SqliteStore::Clear() {
   Exec("DELETE FROM scores; DELETE FROM players; UPDATE counters SET value = 0");
 }
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -12,7 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace Huebox::Server {
+namespace huebox::server {
 
 class SqliteStore final : public LeaderboardStore {
  public:
@@ -38,4 +38,4 @@ class SqliteStore final : public LeaderboardStore {
   std::map<const char*, std::unique_ptr<Statement>> statements;
 };
 
-}  // namespace Huebox::Server
+}  // namespace huebox::server

@@ -16,14 +16,14 @@
 #include "apps/server/SqliteStore.h"
 
 namespace {
-Huebox::Server::LeaderboardServer* running = nullptr;
+huebox::server::LeaderboardServer* running = nullptr;
 void StopOnSignal(int) {
   if (running) running->Stop();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace Huebox::Server;
+  using namespace huebox::server;
   const auto parsed = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "huebox-server: %s\n%s", parsed.error.c_str(), ServerUsage().c_str());

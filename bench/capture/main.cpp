@@ -19,8 +19,8 @@
 
 namespace {
 
-using Huebox::CellState;
-using Huebox::GridModel;
+using huebox::CellState;
+using huebox::GridModel;
 
 GridModel ThirdClaimed(int width, int height) {
   GridModel grid(width, height);
@@ -69,18 +69,18 @@ int main(int argc, char** argv) {
   for (const auto& size : sizes) {
     const GridModel grid = ThirdClaimed(size[0], size[1]);
     const auto trails = Trails(grid);
-    Huebox::CapturePredictor predictor;
+    huebox::CapturePredictor predictor;
     predictor.Prepare(grid);
     const double predict = NanosPerTrail(rounds, trails.size(), [&] {
       for (const auto& t : trails) checksum += predictor.Predict(t).gain;
     });
-    Huebox::RegionSearch search;
+    huebox::RegionSearch search;
     const double full = NanosPerTrail(rounds, trails.size(), [&] {
       for (const auto& t : trails) {
         search.Begin(grid);
         for (int c : t) search.Exclude(c);
         for (int i = 0; i < int(grid.PositionCount()); ++i) {
-          if (grid.AtIndex(i) != CellState::Open || search.LabelOf(i) != Huebox::RegionSearch::kNone) continue;
+          if (grid.AtIndex(i) != CellState::Open || search.LabelOf(i) != huebox::RegionSearch::kNone) continue;
           const int area = search.Start(i);
           search.Finish(area);
           checksum += search.AreaAt(area).Size();

@@ -26,8 +26,8 @@
 
 namespace {
 
-using namespace Huebox::Server;
-namespace P = Huebox::LeaderboardProtocol;
+using namespace huebox::server;
+namespace P = huebox::LeaderboardProtocol;
 using Clock = std::chrono::steady_clock;
 
 struct Options {

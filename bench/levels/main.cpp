@@ -44,10 +44,10 @@ int PlayOne(int level, const fs::path& data) {
   engine::Application::SetPersistentDataPath(data);
   engine::PlayerPrefs::Open(data);
   engine::PlayerPrefs::SetInt("level_id", level);
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::OverrideSettings({});
   engine::World world;
-  Huebox::AutoPlayer* bot = nullptr;
+  huebox::AutoPlayer* bot = nullptr;
   bool won = false;
   long long playedFrames = 0;
   double wall = 0.0;
@@ -58,10 +58,10 @@ int PlayOne(int level, const fs::path& data) {
     w.LoadSceneNow("SplashScene");
     engine::SceneObject* hand = w.CreateObject("AutoPlayer");
     engine::SceneObject::DontDestroyOnLoad(hand);
-    bot = hand->AddComponent<Huebox::AutoPlayer>();
-    Huebox::AutoPlayer::Options options;
+    bot = hand->AddComponent<huebox::AutoPlayer>();
+    huebox::AutoPlayer::Options options;
     options.lastLevel = level;
-    bot->Configure(options, [&](const Huebox::LevelResult& r) { won = r.won; }, [] { engine::Application::Quit(); });
+    bot->Configure(options, [&](const huebox::LevelResult& r) { won = r.won; }, [] { engine::Application::Quit(); });
     last = Clock::now();
   };
   run.afterFrame = [&](engine::World&, engine::Window*) {

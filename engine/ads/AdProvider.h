@@ -70,8 +70,10 @@ class AdProvider {
   virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
 };
 
-// The provider the game uses; the house provider until another is set.
-AdProvider& Provider();
+// The provider the game uses; the house provider until another is set. The
+// caller shares it, so a provider set meanwhile by another thread cannot
+// pull it away mid-call.
+std::shared_ptr<AdProvider> Provider();
 void SetProvider(std::shared_ptr<AdProvider> provider);
 
 }  // namespace engine::ads

@@ -305,13 +305,13 @@ std::shared_ptr<AdProvider>& Installed() {
 }
 }  // namespace
 
-AdProvider& Provider() {
+std::shared_ptr<AdProvider> Provider() {
   std::lock_guard guard(providerLock);
   if (!Installed()) {
     Installed() = std::make_shared<HouseAdProvider>(AdFill::Always, 1, HouseAdProvider::kDefaultLoadDelay,
                                                     HouseAdProvider::DefaultPacing());
   }
-  return *Installed();
+  return Installed();
 }
 
 void SetProvider(std::shared_ptr<AdProvider> provider) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 
-namespace Huebox {
+namespace huebox {
 
 engine::Transform* CameraAdjuster::LookTarget() const {
   auto* object = lookTarget.Get();
@@ -74,4 +74,4 @@ void CameraAdjuster::Settle(float approach) {
   own.SetPosition(approachFrom);
   approachLeft = kApproachSeconds;
 }
-}  // namespace Huebox
+}  // namespace huebox

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "framework/core/MonoExtension.h"
 
-namespace Huebox {
+namespace huebox {
 
 class CameraAdjuster : public TamberGameFramework::MonoExtension {
  public:
@@ -47,4 +47,4 @@ class CameraAdjuster : public TamberGameFramework::MonoExtension {
   float pendingApproach = -1.0f;  // a Settle asked for at the next frame (< 0: none)
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -24,7 +24,7 @@
 // Last: inside the namespace its class name hides the namespace's in qualified names.
 #include "game/app/Huebox.h"
 
-namespace Huebox {
+namespace huebox {
 
 void RegisterGameComponents() {
   // The darkness overlay of dark levels has a layer and a camera of its own.
@@ -53,4 +53,4 @@ void RegisterGameComponents() {
   RegisterEditorComponents();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -3,7 +3,7 @@
 // "FillActor", "PlayerActor", "LightingLayer", ...).
 #pragma once
 
-namespace Huebox {
+namespace huebox {
 
 // The layer of the darkness overlay, drawn only by its own camera.
 inline constexpr int kLightingLayer = 8;
@@ -11,4 +11,4 @@ inline constexpr const char* kLightingLayerName = "Lighting";
 
 void RegisterGameComponents();
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -24,13 +24,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
-
-std::size_t GameScene::ColorHash::operator()(const engine::Color& c) const noexcept {
-  std::size_t h = 0;
-  for (float v : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>{}(v);
-  return h;
-}
+namespace huebox {
 
 void GameScene::OnAwake() {
   Scene::OnAwake();
@@ -49,7 +43,7 @@ void GameScene::LoadFxTemplates() {
 }
 
 void GameScene::OnRelease() {
-  colorMaterialMap.clear();
+  colorMaterialMap.Clear();
   Scene::OnRelease();
 }
 
@@ -106,14 +100,7 @@ void GameScene::FrameGrid(int width, int height) {
 }
 
 engine::MaterialPtr GameScene::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
-  if (auto it = colorMaterialMap.find(c); it != colorMaterialMap.end()) return it->second;
-  if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
-  auto material = engine::Material::Create(cellShader);
-  material->SetHideFlags(engine::HideFlags::HideAndDontSave);
-  material->SetEnableInstancing(true);
-  material->SetColor(c);
-  colorMaterialMap.emplace(c, material);
-  return material;
+  return colorMaterialMap.Get(c);
 }
 
 engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX,
@@ -129,9 +116,9 @@ engine::MaterialPtr GameScene::MaterialFromTexture(const engine::TexturePtr& tex
   return material;
 }
 
-}  // namespace Huebox
+}  // namespace huebox
 
-namespace Huebox {
+namespace huebox {
 
 int GameScene::CalculateShadowMapSize(int screenWidth, int screenHeight, engine::ShadowResolution quality) {
   const int wanted = int(float(std::max(screenWidth, screenHeight)) * 1.9f);
@@ -255,4 +242,4 @@ void GameScene::HandlePopupEvent(TamberGameFramework::BaseEvent& evt) {
 
 LevelController* GameScene::Controller() const { return controller.Get(); }
 
-}  // namespace Huebox
+}  // namespace huebox

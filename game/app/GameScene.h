@@ -24,6 +24,7 @@
 #include "framework/scenes/Scene.h"
 #include "framework/utils/DeviceQuality.h"
 #include "game/app/CameraAdjuster.h"
+#include "game/level/ColorMaterialCache.h"
 #include "game/level/LevelServices.h"
 #include "game/shared/lighting/LightingLayer.h"
 
@@ -31,13 +32,13 @@ namespace TamberGameFramework {
 class UIManager;
 }
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 
 class GameScene : public TamberGameFramework::Scene, public LevelServices {
  public:
-  static constexpr const char* kCellShader = "Custom/CellShader";
+  static constexpr const char* kCellShader = ColorMaterialCache::kCellShader;
   static constexpr const char* kFxBundle = "xx.assetbundle";
 
   TamberGameFramework::LightingLayer* LightLayer() const override { return lightLayer.Get(); }
@@ -63,7 +64,7 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   // A new material showing tile (xOffset, yOffset) of a sizeX x sizeY picture.
   engine::MaterialPtr MaterialFromTexture(const engine::TexturePtr& tex, std::int32_t sizeX, std::int32_t sizeY,
                                           std::int32_t xOffset, std::int32_t yOffset) override;
-  std::size_t CachedMaterialCount() const { return colorMaterialMap.size(); }
+  std::size_t CachedMaterialCount() const { return colorMaterialMap.Size(); }
 
   // The shadow-map size for a screen: the larger side x 1.9, up to a power of
   // two, divided by the shadow quality (Low 4, Medium 2), at most 1024.
@@ -87,9 +88,6 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   void OnRelease() override;
 
  private:
-  struct ColorHash {
-    std::size_t operator()(const engine::Color& c) const noexcept;
-  };
   TamberGameFramework::PoolableParticleEffect* SpawnFx(const engine::PrefabPtr& fx, const glm::vec3& pt);
   void HandleGameRestartEvent(TamberGameFramework::BaseEvent& evt);
   void HandleGameReviveEvent(TamberGameFramework::BaseEvent& evt);
@@ -104,7 +102,7 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   engine::WeakRef<engine::SceneObject> titleCube;
 
   engine::ShaderPtr cellShader;
-  std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;
+  ColorMaterialCache colorMaterialMap;
   engine::WeakRef<CameraAdjuster> cameraAdjuster;
   engine::PrefabPtr monsterFx;
   engine::PrefabPtr playerFx;
@@ -112,4 +110,4 @@ class GameScene : public TamberGameFramework::Scene, public LevelServices {
   mutable engine::WeakRef<TamberGameFramework::UIManager> ui;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
-namespace Huebox {
+namespace huebox {
 
 engine::Color Huebox::RandomColor() {
   const float red = engine::Random::Value();
@@ -35,4 +35,4 @@ engine::Routine Huebox::ColorChangeRoutine() {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

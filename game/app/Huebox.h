@@ -1,6 +1,5 @@
 // The title cube of the game scene: it turns slowly about the up axis and
-// changes to a random colour every 0.08 s. Its class shares the game's
-// namespace name, so include this header after the game's other headers.
+// changes to a random colour every 0.08 s.
 #pragma once
 
 #include "engine/core/Routine.h"
@@ -9,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/MonoExtension.h"
 
-namespace Huebox {
+namespace huebox {
 
 class Huebox : public TamberGameFramework::MonoExtension {
  public:
@@ -30,4 +29,4 @@ class Huebox : public TamberGameFramework::MonoExtension {
   engine::WeakRef<engine::Renderer> r;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

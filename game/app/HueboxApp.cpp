@@ -24,7 +24,7 @@
 #include "services/social/GameServicesAndroid.h"
 #include "services/device/Platform.h"
 
-namespace Huebox {
+namespace huebox {
 
 HueboxApp* HueboxApp::GetThis() {
   if (IsNull()) return nullptr;
@@ -86,4 +86,4 @@ void HueboxApp::InitializeView() {
   mediators.push_back(TamberGameFramework::UIViewMediator::Create<TipsMediator>());
 }
 
-}  // namespace Huebox
+}  // namespace huebox

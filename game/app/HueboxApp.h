@@ -7,7 +7,7 @@
 #include "framework/utils/DeviceQuality.h"
 #include "game/shared/ShadowSetting.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::eDeviceQualityLevels;
 
@@ -35,4 +35,4 @@ class HueboxApp : public TamberGameFramework::AppManager {
   eDeviceQualityLevels deviceQualityLevels = eDeviceQualityLevels::HIGH;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -15,7 +15,7 @@
 #include "game/ui/AllInOneBinder.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::AssetBundleManager;
 
@@ -91,4 +91,4 @@ void SplashScene::OnRelease() {
   Scene::OnRelease();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

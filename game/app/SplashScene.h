@@ -7,7 +7,7 @@
 #include "engine/ui/UIComponent.h"
 #include "framework/scenes/Scene.h"
 
-namespace Huebox {
+namespace huebox {
 
 class SplashScene : public TamberGameFramework::Scene {
  public:
@@ -31,4 +31,4 @@ class SplashScene : public TamberGameFramework::Scene {
   float shownFor = 0.0f;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

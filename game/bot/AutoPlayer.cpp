@@ -17,7 +17,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 // The finger the bot swipes with; a player's second finger would be ignored.
@@ -226,7 +226,7 @@ void AutoPlayer::LateUpdate() {
   if (!now || !now->ControlPlayer) return;
   if (level.Get() != now) BeginAttempt(*now);
   if (attemptOver) return;
-  if (now->CellActors.empty()) {
+  if (now->Cells().empty()) {
     // The cells exist before the cube; a level without any has no ground to claim.
     Trace("no ground to claim: given up");
     attemptOver = true;
@@ -465,4 +465,4 @@ void AutoPlayer::Follow(LevelController& now, PlayerActor& cube) {
   if (ahead < kSwipeDistance + lead && Swipe(s.plan.DirectionAt(k))) ++s.nextTurn;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -27,7 +27,7 @@ namespace TamberGameFramework {
 class UIManager;
 }
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 class PlayerActor;
@@ -132,4 +132,4 @@ class AutoPlayer : public engine::Component {
   int detours = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace Huebox {
+namespace huebox {
 
 void Board::MarkStandingEnemies(int clearance) {
   blocked.assign(PositionCount(), 0);
@@ -19,4 +19,4 @@ void Board::MarkStandingEnemies(int clearance) {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

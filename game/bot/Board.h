@@ -13,7 +13,7 @@
 #include "game/level/grid/GridModel.h"
 #include "game/level/grid/GridSteps.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct BoardEnemy {
   PatrolPath path;
@@ -39,4 +39,4 @@ class Board : public GridModel {
   std::vector<std::uint8_t> blocked;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 // How far a prediction may be off and still count as the same round: the
@@ -67,4 +67,4 @@ const std::vector<float>& EnemyWatcher::Phases(const void* id) const {
   return it == tracks.end() ? kNone : it->second.phases;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -10,7 +10,7 @@
 
 #include "game/bot/PatrolPath.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct EnemySighting {
   const void* id = nullptr;  // the same enemy from frame to frame
@@ -36,4 +36,4 @@ class EnemyWatcher {
   std::unordered_map<const void*, Track> tracks;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 std::optional<long long> Whole(std::string_view text, long long low, long long high) {
@@ -83,4 +83,4 @@ double HumanHand::NextLag() {
   return model.Delay() + unit * model.Jitter();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

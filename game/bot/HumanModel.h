@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace Huebox {
+namespace huebox {
 
 struct HumanModel {
   static constexpr int kMaxDelayMs = 2000;
@@ -49,4 +49,4 @@ class HumanHand {
   std::mt19937_64 random;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -4,11 +4,11 @@
 #include "game/level/EnemyActor.h"
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::vector<EnemySighting> SightEnemies(const LevelController& level) {
   std::vector<EnemySighting> seen;
-  for (const EnemyActor* enemy : level.EnemyActors) {
+  for (const EnemyActor* enemy : level.Enemies()) {
     if (!enemy || enemy->IsExploded) continue;
     EnemySighting s;
     s.id = enemy;
@@ -39,4 +39,4 @@ Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& 
   return board;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -7,7 +7,7 @@
 #include "game/bot/Board.h"
 #include "game/bot/EnemyWatcher.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 
@@ -17,4 +17,4 @@ std::vector<EnemySighting> SightEnemies(const LevelController& level);
 Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
                 const EnemyWatcher& watcher, int standingClearance);
 
-}  // namespace Huebox
+}  // namespace huebox

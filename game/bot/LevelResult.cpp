@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Huebox {
+namespace huebox {
 
 std::string LevelResult::ToJsonLine() const {
   nlohmann::ordered_json line;
@@ -39,4 +39,4 @@ std::optional<LevelResult> LevelResult::FromJsonLine(const std::string& line) {
   return r;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

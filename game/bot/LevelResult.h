@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace Huebox {
+namespace huebox {
 
 struct LevelResult {
   int ID = 0;
@@ -20,4 +20,4 @@ struct LevelResult {
   static std::optional<LevelResult> FromJsonLine(const std::string& line);
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 struct Leg {
@@ -122,4 +122,4 @@ void PatrolPath::TimesNear(float phase, float coordinate, float radius, float fr
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

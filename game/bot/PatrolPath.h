@@ -11,7 +11,7 @@
 
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 // A closed time interval in seconds.
 struct TimeSpan {
@@ -51,4 +51,4 @@ struct PatrolPath {
                  std::vector<TimeSpan>& out) const;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

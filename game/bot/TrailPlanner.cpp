@@ -5,7 +5,7 @@
 #include <queue>
 #include <tuple>
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
@@ -519,4 +519,4 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
   return best;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

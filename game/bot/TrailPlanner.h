@@ -18,7 +18,7 @@
 #include "game/bot/Board.h"
 #include "game/level/grid/Capture.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct PlannerSettings {
   // The cube's motion (the level controller's values).
@@ -150,4 +150,4 @@ class TrailPlanner {
   std::vector<std::uint8_t> dangerKnown;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Huebox {
+namespace huebox {
 
 std::optional<GridPosition> PickCell(const engine::Camera& camera, glm::vec2 screenPoint) {
   const engine::Ray ray = camera.ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
@@ -18,4 +18,4 @@ glm::vec2 CellOnScreen(const engine::Camera& camera, GridPosition cell, float z)
   return {p.x, p.y};
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 // The depth of the cells' faces that the camera sees (a cell is 0.94 deep,
 // centred at 2.4 when empty and at 1.8 when it holds an actor): between the two.
@@ -21,4 +21,4 @@ std::optional<GridPosition> PickCell(const engine::Camera& camera, glm::vec2 scr
 // Where a cell's centre on the pick plane shows on the screen.
 glm::vec2 CellOnScreen(const engine::Camera& camera, GridPosition cell, float z = kPickPlaneZ);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct CellProfile {
   eActorTypes ActorType = eActorTypes::NONE;
@@ -19,4 +19,4 @@ struct CellProfile {
   friend bool operator==(const CellProfile&, const CellProfile&) = default;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

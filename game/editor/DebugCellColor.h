@@ -6,11 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
-namespace Huebox {
+namespace huebox {
 
 class DebugCellColor : public engine::Component {
  public:
   engine::Color color{0.0f, 1.0f, 0.0f, 1.0f};
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -10,7 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "game/editor/EditorPanel.h"
 
-namespace Huebox {
+namespace huebox {
 
 void FrameGridForEditor(engine::Camera& camera, int width, int height) {
   camera.SetRect(EditorLayout::For(engine::Screen::Width(), engine::Screen::Height()).grid);
@@ -27,4 +27,4 @@ void FrameGridForEditor(engine::Camera& camera, int width, int height) {
   node.SetPosition(centre - forward * distance);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

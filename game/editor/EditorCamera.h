@@ -5,8 +5,8 @@
 
 #include "engine/render/Camera.h"
 
-namespace Huebox {
+namespace huebox {
 
 void FrameGridForEditor(engine::Camera& camera, int width, int height);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -7,7 +7,7 @@
 #include "game/editor/EditorProfile.h"
 #include "game/editor/TestBG.h"
 
-namespace Huebox {
+namespace huebox {
 
 void RegisterEditorComponents() {
   using engine::ComponentRegistry;
@@ -18,4 +18,4 @@ void RegisterEditorComponents() {
   ComponentRegistry::Register<TestBG>("TestBG");
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -1,8 +1,8 @@
 // The editor's components, by the names its scene data gives them.
 #pragma once
 
-namespace Huebox {
+namespace huebox {
 
 void RegisterEditorComponents();
 
-}  // namespace Huebox
+}  // namespace huebox

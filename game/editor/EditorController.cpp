@@ -18,7 +18,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/PlayerActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::PoolManager;
 
@@ -181,4 +181,4 @@ engine::Color EditorController::GetPixel(std::int32_t x, std::int32_t y, bool /*
   return index ? pixelColors[*index] : EditorProfile::kCellGrey;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

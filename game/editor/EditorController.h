@@ -19,7 +19,7 @@
 #include "game/editor/EditorProfile.h"
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 class EditorLaunch;
 
@@ -80,4 +80,4 @@ class EditorController : public LevelController {
   std::vector<EditorProfile*> profiles;  // in the controller's cell order
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -23,7 +23,7 @@
 #include "game/level/CellActor.h"
 #include "game/level/LevelServices.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -62,12 +62,6 @@ std::shared_ptr<const StageConfig> ShownPart(const StageDocument& document) {
 
 }  // namespace
 
-std::size_t EditorLaunch::ColorHash::operator()(const engine::Color& c) const noexcept {
-  std::size_t h = 0;
-  for (float v : {c.r, c.g, c.b, c.a}) h = h * 1000003u ^ std::hash<float>{}(v);
-  return h;
-}
-
 void EditorLaunch::OpenOnStart(std::optional<std::filesystem::path> file) { StartFile() = std::move(file); }
 void EditorLaunch::UseGame(std::filesystem::path game) { GamePath() = std::move(game); }
 void EditorLaunch::SelectOnStart(std::optional<GridPosition> cell) { StartSelection() = cell; }
@@ -89,14 +83,7 @@ int EditorLaunch::SizeFromText(const std::string& text) {
 }
 
 engine::MaterialPtr EditorLaunch::MaterialFromColor(const engine::Color& c, bool /*withLight*/) {
-  if (const auto it = colorMaterialMap.find(c); it != colorMaterialMap.end()) return it->second;
-  if (!cellShader) cellShader = engine::Shader::Find(kCellShader);
-  auto material = engine::Material::Create(cellShader);
-  material->SetHideFlags(engine::HideFlags::HideAndDontSave);
-  material->SetEnableInstancing(true);
-  material->SetColor(c);
-  colorMaterialMap.emplace(c, material);
-  return material;
+  return colorMaterialMap.Get(c);
 }
 
 void EditorLaunch::OnAwake() {
@@ -110,7 +97,6 @@ void EditorLaunch::OnAwake() {
   OffsetXInput.text = std::string("0");
   OffsetYInput.text = std::string("0");
   MipmapInput.text = std::string("0");
-  cellShader = engine::Shader::Find(kCellShader);
 }
 
 void EditorLaunch::OnStart() {
@@ -133,7 +119,7 @@ void EditorLaunch::OnRelease() {
     c->Cleanup();
     engine::SceneObject::Destroy(&c->GetSceneObject());
   }
-  colorMaterialMap.clear();
+  colorMaterialMap.Clear();
   MonoExtension::OnRelease();
 }
 
@@ -295,7 +281,7 @@ void EditorLaunch::ShowDocument() {
     return;
   }
   pendingShow = false;
-  for (CellActor* cell : c->CellActors) {
+  for (CellActor* cell : c->Cells()) {
     if (auto* profile = cell->GetSceneObject().GetComponent<EditorProfile>()) {
       profile->SetProfile(document.ProfileAt(cell->GridPosition));
     }
@@ -383,4 +369,4 @@ void EditorLaunch::Update() {
   PollRuns();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

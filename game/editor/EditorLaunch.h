@@ -20,10 +20,11 @@
 #include "engine/render/Shader.h"
 #include "framework/core/MonoExtension.h"
 #include "game/editor/EditorController.h"
+#include "game/level/ColorMaterialCache.h"
 #include "game/editor/GameRun.h"
 #include "game/editor/StageDocument.h"
 
-namespace Huebox {
+namespace huebox {
 
 // A button placed in the editor scene.
 struct EditorButton {
@@ -42,7 +43,6 @@ struct EditorTextInput {
 
 class EditorLaunch : public TamberGameFramework::MonoExtension {
  public:
-  static constexpr const char* kCellShader = "Custom/CellShader";
   static constexpr int kDefaultSize = 13;
   static constexpr int kMinSize = 3;
   static constexpr int kMaxSize = 64;
@@ -67,7 +67,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   // The integer in text, or fallback when it is none.
   static int IntFromText(const std::string& text, int fallback);
   engine::MaterialPtr MaterialFromColor(const engine::Color& c, bool withLight);
-  std::size_t CachedMaterialCount() const { return colorMaterialMap.size(); }
+  std::size_t CachedMaterialCount() const { return colorMaterialMap.Size(); }
   EditorController* Controller() const { return controller.Get(); }
 
   void OnNew();
@@ -118,11 +118,7 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   engine::ImGuiLayer* Layer() const;
 
   engine::WeakRef<EditorController> controller;
-  engine::ShaderPtr cellShader;
-  struct ColorHash {
-    std::size_t operator()(const engine::Color& c) const noexcept;
-  };
-  std::unordered_map<engine::Color, engine::MaterialPtr, ColorHash> colorMaterialMap;
+  ColorMaterialCache colorMaterialMap;
 
   StageDocument document;
   std::optional<GridPosition> selection;
@@ -139,4 +135,4 @@ class EditorLaunch : public TamberGameFramework::MonoExtension {
   double botSeconds = 0.0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

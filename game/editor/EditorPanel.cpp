@@ -16,7 +16,7 @@
 #include "game/editor/EditorShortcuts.h"
 #include "game/level/stage/StageRules.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -277,4 +277,4 @@ void DrawEditorPanel(EditorLaunch& editor, engine::ImGuiLayer& layer) {
   ImGui::PopFont();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 
 #include "engine/render/ImGuiLayer.h"
 
-namespace Huebox {
+namespace huebox {
 
 class EditorLaunch;
 
@@ -28,4 +28,4 @@ struct EditorLayout {
 
 void DrawEditorPanel(EditorLaunch& editor, engine::ImGuiLayer& layer);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 engine::Color EditorProfile::ColorFor(eActorTypes type, bool lightSource) {
   if (lightSource) return {1.0f, 0.92f, 0.016f, 1.0f};
@@ -58,4 +58,4 @@ void EditorProfile::Refresh() {
   node.SetLocalPosition(p);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -14,7 +14,7 @@
 #include "game/editor/CellProfile.h"
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 
@@ -53,4 +53,4 @@ class EditorProfile : public TamberGameFramework::MonoExtension {
   engine::WeakRef<LevelController> lc;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

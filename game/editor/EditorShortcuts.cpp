@@ -2,7 +2,7 @@
 
 #include "game/editor/EditorLaunch.h"
 
-namespace Huebox {
+namespace huebox {
 
 using engine::KeyCode;
 
@@ -88,4 +88,4 @@ void HandleEditorShortcuts(EditorLaunch& editor, const engine::Input& input) {
   if (input.GetKeyDown(KeyCode::B)) editor.ProveWinnable(shift);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

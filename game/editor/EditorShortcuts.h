@@ -14,7 +14,7 @@
 #include "engine/input/Input.h"
 #include "game/editor/CellProfile.h"
 
-namespace Huebox {
+namespace huebox {
 
 class EditorLaunch;
 
@@ -23,4 +23,4 @@ class EditorLaunch;
 void StartPatrol(CellProfile& profile, MoveDirections axis);
 void HandleEditorShortcuts(EditorLaunch& editor, const engine::Input& input);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace Huebox {
+namespace huebox {
 
 namespace fs = std::filesystem;
 
@@ -164,4 +164,4 @@ void GameRun::RemoveFolder() {
   folder.clear();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

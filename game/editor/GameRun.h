@@ -17,7 +17,7 @@
 #include "game/bot/LevelResult.h"
 #include "game/level/StageConfig.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct GameRunRequest {
   int width = 13;
@@ -64,4 +64,4 @@ class GameRun {
   int level = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Huebox {
+namespace huebox {
 
 int ImportPicture(const EditorController& controller, StageDocument& document) {
   const StageShape shape = StageShape::OfSize(document.Width(), document.Height());
@@ -22,4 +22,4 @@ int ImportPicture(const EditorController& controller, StageDocument& document) {
   return placed;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -7,9 +7,9 @@
 #include "game/editor/EditorController.h"
 #include "game/editor/StageDocument.h"
 
-namespace Huebox {
+namespace huebox {
 
 // The number of monsters the picture placed.
 int ImportPicture(const EditorController& controller, StageDocument& document);
 
-}  // namespace Huebox
+}  // namespace huebox

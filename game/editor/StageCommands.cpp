@@ -7,7 +7,7 @@
 #include "game/editor/StageFiles.h"
 #include "game/level/stage/StageWriter.h"
 
-namespace Huebox {
+namespace huebox {
 
 int CheckStageFiles(const StageCommandOptions& options, std::ostream& out, std::ostream& err) {
   int broken = 0;
@@ -82,4 +82,4 @@ int ProveStageFilesWinnable(const StageCommandOptions& options, std::ostream& ou
   return lost == 0 ? 0 : 1;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-namespace Huebox {
+namespace huebox {
 
 struct StageCommandOptions {
   std::vector<std::filesystem::path> files;
@@ -28,4 +28,4 @@ int CheckStageFiles(const StageCommandOptions& options, std::ostream& out, std::
 int ResaveStageFiles(const StageCommandOptions& options, std::ostream& out, std::ostream& err);
 int ProveStageFilesWinnable(const StageCommandOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace Huebox
+}  // namespace huebox

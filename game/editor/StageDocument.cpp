@@ -4,7 +4,7 @@
 
 #include "game/level/stage/StageWriter.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool StageDocument::Redo() {
   return true;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

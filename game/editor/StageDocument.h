@@ -12,7 +12,7 @@
 #include "game/level/stage/StageRules.h"
 #include "game/level/stage/StageShape.h"
 
-namespace Huebox {
+namespace huebox {
 
 class StageDocument {
  public:
@@ -61,4 +61,4 @@ class StageDocument {
   long savedRevision = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

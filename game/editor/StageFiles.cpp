@@ -5,7 +5,7 @@
 #include "engine/core/ContentFiles.h"
 #include "game/level/stage/StageWriter.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::string StageNameOf(const std::filesystem::path& file) { return file.stem().string(); }
 
@@ -42,4 +42,4 @@ bool SaveStageFile(const std::filesystem::path& file, const StageConfig& stage, 
   return SaveFileAtomically(file, WriteStage(stage), error);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

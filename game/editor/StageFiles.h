@@ -11,7 +11,7 @@
 
 #include "game/editor/StageDocument.h"
 
-namespace Huebox {
+namespace huebox {
 
 // The stage's name from its file: "assets/StageConfigs/Stage_1313_7.json" -> "Stage_1313_7".
 std::string StageNameOf(const std::filesystem::path& file);
@@ -21,4 +21,4 @@ std::optional<StageDocument> LoadStageFile(const std::filesystem::path& file, st
                                            std::string* error);
 bool SaveStageFile(const std::filesystem::path& file, const StageConfig& stage, std::string* error);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Screen.h"
 
-namespace Huebox {
+namespace huebox {
 
 glm::vec2 TestBG::SizeFor(float aspect) {
   if (aspect > kDesignAspect) return {kDesignSize.x * aspect / kDesignAspect, kDesignSize.y};
@@ -15,4 +15,4 @@ void TestBG::OnStart() {
   if (h > 0) size = SizeFor(float(engine::Screen::Width()) / float(h));
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 
 #include "framework/core/MonoExtension.h"
 
-namespace Huebox {
+namespace huebox {
 
 class TestBG : public TamberGameFramework::MonoExtension {
  public:
@@ -24,4 +24,4 @@ class TestBG : public TamberGameFramework::MonoExtension {
   glm::vec2 size = kDesignSize;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

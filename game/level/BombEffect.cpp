@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/core/PoolManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 constexpr const char* kRoutine = "BombRoutine";
@@ -85,4 +85,4 @@ engine::Routine BombEffect::BombRoutine() {
   TamberGameFramework::PoolManager::Get()->Despawn(&GetSceneObject());
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/MonoExtension.h"
 
-namespace Huebox {
+namespace huebox {
 
 class BombEffect : public TamberGameFramework::MonoExtension {
  public:
@@ -44,4 +44,4 @@ class BombEffect : public TamberGameFramework::MonoExtension {
   std::string bombPtName = "BombPt";
 };
 
-}  // namespace Huebox
+}  // namespace huebox

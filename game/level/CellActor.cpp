@@ -4,7 +4,7 @@
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::string CellActor::ToString() const {
   return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y);
@@ -78,4 +78,4 @@ void CellActor::ShowBody(bool visible) {
   if (BodyRenderer) BodyRenderer->SetEnabled(visible);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

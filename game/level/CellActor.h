@@ -14,20 +14,20 @@
 #include "game/level/SharedTypes.h"
 #include "game/shared/lighting/LightHandle.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LevelController;
 class BombEffect;
 
 class CellActor : public TamberGameFramework::MonoExtension {
  public:
-  Huebox::GridPosition GridPosition;
+  huebox::GridPosition GridPosition;
   engine::Renderer* BodyRenderer = nullptr;
   bool IsDrawing = false;
   bool IsDrawn = false;
   bool IsVisited = false;
   bool LightSource = false;
-  Huebox::BombEffect* BombEffect = nullptr;  // optional shatter effect of the template
+  huebox::BombEffect* BombEffect = nullptr;  // optional shatter effect of the template
 
   engine::Rigidbody* PhysicsBody() const { return physicsBody; }
   void SetPhysicsBody(engine::Rigidbody* body) { physicsBody = body; }
@@ -66,4 +66,4 @@ class CellActor : public TamberGameFramework::MonoExtension {
 // A solid block of the stage; nothing of its own.
 class WallActor : public CellActor {};
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 #include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesAndroid.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::eDeviceQualityLevels;
 
@@ -53,4 +53,4 @@ eDeviceQualityLevels DungeonController::DeviceQuality() const {
   return scene ? scene->DeviceQuality() : eDeviceQualityLevels::HIGH;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 #include "game/level/LevelController.h"
 #include "game/shared/lighting/LightHandle.h"
 
-namespace Huebox {
+namespace huebox {
 
 class DungeonController : public LevelController {
  public:
@@ -26,4 +26,4 @@ class DungeonController : public LevelController {
   virtual TamberGameFramework::eDeviceQualityLevels DeviceQuality() const;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -12,7 +12,7 @@
 #include "game/level/PlayerActor.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 void EnemyActor::OnAwake() {
   CellActor::OnAwake();
@@ -156,4 +156,4 @@ void EnemyActor::PlaySfx(const std::string& soundName) {
   if (auto* audio = TamberGameFramework::AudioManager::Get()) audio->PlaySfx(soundName);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

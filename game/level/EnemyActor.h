@@ -11,7 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/level/CellActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 class EnemyActor : public CellActor {
  public:
@@ -59,4 +59,4 @@ class EnemyActor : public CellActor {
   bool destroying = false;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

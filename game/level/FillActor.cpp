@@ -7,7 +7,7 @@
 #include "game/level/LevelController.h"
 #include "game/shared/SkinConfig.h"
 
-namespace Huebox {
+namespace huebox {
 
 void FillActor::OnReuse() {
   CellActor::OnReuse();
@@ -49,4 +49,4 @@ void FillActor::DrawCell(bool isComplete) {
   IsDrawing = true;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 #include "engine/render/Color.h"
 #include "game/level/CellActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 class FillActor : public CellActor {
  public:
@@ -18,4 +18,4 @@ class FillActor : public CellActor {
   void HandleSkinChangedEvent(TamberGameFramework::BaseEvent& evt) override;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

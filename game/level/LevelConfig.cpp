@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "framework/utils/GeneralExtensions.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -136,4 +136,4 @@ void LevelConfig::DisposeManaged() {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 
 #include "framework/core/TSingleton.h"
 
-namespace Huebox {
+namespace huebox {
 
 // One level of the list.
 struct LevelConfigItem {
@@ -48,4 +48,4 @@ class LevelConfig : public TamberGameFramework::TSingleton<LevelConfig> {
   std::vector<std::string> s1111Reverse, s1313Reverse, s1717Reverse, s1725Reverse;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -14,7 +14,7 @@
 #include "game/shared/SkinConfig.h"
 #include "game/shared/events/GameEvents.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::PoolManager;
 
@@ -65,7 +65,7 @@ void LevelController::OnInit() {
 
 void LevelController::BuildGrid() {
   StageConfig stage = extraConfig ? *extraConfig : StageConfig{};
-  for (const Huebox::GridPosition& p : obstacles) {
+  for (const huebox::GridPosition& p : obstacles) {
     if (!std::any_of(stage.ObstacleConfigs.begin(), stage.ObstacleConfigs.end(),
                      [&](const ObstacleConfig& o) { return o.X == p.x && o.Y == p.y; }))
       stage.ObstacleConfigs.push_back({p.x, p.y, false});
@@ -74,7 +74,7 @@ void LevelController::BuildGrid() {
 }
 
 std::vector<int> LevelController::CaptureRegions() {
-  return Huebox::CaptureRegions(
+  return huebox::CaptureRegions(
       grid, [](int count) { return engine::Random::Range(0, count); }, regionSearch);
 }
 
@@ -282,4 +282,4 @@ void LevelController::CellIsDrawn(CellActor* cell) {
   for (EnemyActor* enemy : live) enemy->CheckIfCornered(cell, 0.25f);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

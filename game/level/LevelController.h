@@ -24,7 +24,7 @@
 #include "game/level/grid/GridModel.h"
 #include "game/level/grid/RegionSearch.h"
 
-namespace Huebox {
+namespace huebox {
 
 class CellActor;
 class EnemyActor;
@@ -36,10 +36,6 @@ class LevelController : public TamberGameFramework::MonoExtension {
 
   // Weak: the cube is pooled and may be returned while something still looks at the level.
   engine::WeakRef<PlayerActor> ControlPlayer;
-  // [x][y]; null at border and obstacle positions.
-  std::vector<std::vector<CellActor*>> CellMap;
-  std::vector<CellActor*> CellActors;
-  std::vector<EnemyActor*> EnemyActors;
   float SpeedMaxMultiplier = 2.0f;
   float SpeedMaxTime = 4.0f;
   float PlayerSpeed = 7.0f;
@@ -82,6 +78,9 @@ class LevelController : public TamberGameFramework::MonoExtension {
   void OnPlayerAction();
   CellActor* GetCellNeighbour(const CellActor* cell, Direction direction) const;
   CellActor* CellAt(int x, int y) const;
+  // Every cell, column by column; the live enemies.
+  const std::vector<CellActor*>& Cells() const { return CellActors; }
+  const std::vector<EnemyActor*>& Enemies() const { return EnemyActors; }
   bool HasWall(int x, int y) const;
   float GetDrawnPercentage() const;
   float GetMovingPercentage() const;
@@ -107,6 +106,11 @@ class LevelController : public TamberGameFramework::MonoExtension {
 
  protected:
   void OnStart() override;
+
+  // [x][y]; null at border and obstacle positions.
+  std::vector<std::vector<CellActor*>> CellMap;
+  std::vector<CellActor*> CellActors;
+  std::vector<EnemyActor*> EnemyActors;
   engine::SceneObject* CreateWall(const engine::PrefabPtr& wall, float x, float y, float xScale, float yScale);
   engine::PrefabPtr LoadTemplate(const std::string& name) const;
   // Places the stage's enemies and obstacle walls; nothing for no stage.
@@ -123,7 +127,7 @@ class LevelController : public TamberGameFramework::MonoExtension {
   LevelConfigItem configItem;
   std::shared_ptr<const StageConfig> extraConfig;
   // The obstacle cells, where the grid has no cell.
-  std::vector<Huebox::GridPosition> obstacles;
+  std::vector<huebox::GridPosition> obstacles;
   std::vector<engine::SceneObject*> walls;
   std::vector<engine::SceneObject*> dynWalls;
   engine::SceneObject* quad = nullptr;
@@ -152,4 +156,4 @@ class LevelController : public TamberGameFramework::MonoExtension {
   RegionSearch regionSearch;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -12,7 +12,7 @@
 #include "game/level/PlayerActor.h"
 #include "game/shared/events/GameEvents.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::PoolManager;
 
@@ -76,7 +76,7 @@ engine::Routine LevelController::SuccessCoroutine() {
   co_await engine::WaitForSeconds{0.3f};
   for (EnemyActor* enemy : EnemyActors) enemy->IsExploded = true;
   for (CellActor* cell : CellActors) {
-    const Huebox::GridPosition p = cell->GridPosition;
+    const huebox::GridPosition p = cell->GridPosition;
     if (grid.Inside(p.x, p.y) && grid.Claim(grid.Index(p.x, p.y))) cell->DrawCell(true);
   }
   StartExplosion();
@@ -111,4 +111,4 @@ void LevelController::ClearEnemiesAroundMe() {
   for (EnemyActor* enemy : EnemyActors) enemy->CheckIfCornered(cell, 1.25f);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

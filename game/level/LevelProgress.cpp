@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 struct Unsaved {
@@ -52,4 +52,4 @@ int LevelProgress::Reached(const std::string& key, int defaultLevel) {
 
 void LevelProgress::Reach(const std::string& key, int level) { TryStore(key, level); }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Huebox {
+namespace huebox {
 
 class LevelProgress {
  public:
@@ -15,4 +15,4 @@ class LevelProgress {
   static void Reach(const std::string& key, int level);
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -1,6 +1,6 @@
 #include "game/level/LevelServices.h"
 
-namespace Huebox {
+namespace huebox {
 
 LevelServices* FindLevelServices(engine::World& world) {
   for (TamberGameFramework::Scene* scene : world.FindObjectsOfType<TamberGameFramework::Scene>()) {
@@ -9,4 +9,4 @@ LevelServices* FindLevelServices(engine::World& world) {
   return nullptr;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

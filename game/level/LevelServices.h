@@ -18,7 +18,7 @@
 #include "framework/utils/DeviceQuality.h"
 #include "game/shared/lighting/LightingLayer.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LevelServices {
  public:
@@ -48,4 +48,4 @@ class LevelServices {
 // The services of the world's game scene, or null.
 LevelServices* FindLevelServices(engine::World& world);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,7 +2,7 @@
 
 #include "game/level/PlayerActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 void PlayTestController::OnInit() {
   SetConfigItem(LevelConfig::Get()->GetLevel(levelId));
@@ -20,4 +20,4 @@ void PlayTestController::OnInit() {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

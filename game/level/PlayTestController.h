@@ -7,7 +7,7 @@
 
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 class PlayTestController : public LevelController {
  public:
@@ -18,4 +18,4 @@ class PlayTestController : public LevelController {
   std::int32_t levelId = 1;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -17,7 +17,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
-namespace Huebox {
+namespace huebox {
 
 void PlayerActor::OnAwake() {
   CellActor::OnAwake();
@@ -61,7 +61,7 @@ void PlayerActor::Place(int x, int y) {
   } else {
     GetTransform().SetPosition({float(x), float(y), 1.8f});
   }
-  startPt = Huebox::GridPosition{x, y};
+  startPt = huebox::GridPosition{x, y};
   if (!controller) return;
   if (x >= 0 && y >= 0 && x < controller->Dimensions.x && y < controller->Dimensions.y) {
     if (CellActor* cell = controller->CellAt(x, y)) AddCellToPlayer(cell);
@@ -210,7 +210,7 @@ void PlayerActor::OnCollisionEnter(const engine::Collision& collision) {
   if (IsDrawing) EndDrawing();
 }
 
-void PlayerActor::GridChanged(Huebox::GridPosition grid) {
+void PlayerActor::GridChanged(huebox::GridPosition grid) {
   if (!startPt) startPt = GridPosition;
   GridPosition = grid;
   if (controller && controller->Grid().At(grid.x, grid.y) == CellState::Claimed) {
@@ -223,7 +223,7 @@ void PlayerActor::GridChanged(Huebox::GridPosition grid) {
 
 // ---- trail and capture ----
 
-void PlayerActor::DrawCell(Huebox::GridPosition position) {
+void PlayerActor::DrawCell(huebox::GridPosition position) {
   if (!controller) return;
   const GridEntry entry = controller->Grid().Enter({position.x, position.y});
   CellActor* cell = controller->CellAt(position.x, position.y);
@@ -275,7 +275,7 @@ void PlayerActor::Explode(float delay) {
 void PlayerActor::Revive() {
   ShowBody(true);
   IsInputDisabled = false;
-  const Huebox::GridPosition p = startPt.value_or(GridPosition);
+  const huebox::GridPosition p = startPt.value_or(GridPosition);
   if (physicsBody) {
     const glm::vec3 at = physicsBody->Position();
     physicsBody->SetPosition({float(p.x), float(p.y), at.z});
@@ -322,4 +322,4 @@ void PlayerActor::CalculateAreas() {
   controller->StartExplosion();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

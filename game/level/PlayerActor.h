@@ -20,7 +20,7 @@
 #include "framework/ui/UIManager.h"
 #include "game/level/CellActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 class PlayerActor : public CellActor {
  public:
@@ -52,7 +52,7 @@ class PlayerActor : public CellActor {
 
   void AddCellToPlayer(CellActor* cell);
   void StartDrawing() { IsDrawing = true; }
-  void DrawCell(Huebox::GridPosition position);
+  void DrawCell(huebox::GridPosition position);
   using CellActor::DrawCell;
   void EndDrawing();
   void CalculateAreas();
@@ -60,11 +60,11 @@ class PlayerActor : public CellActor {
   void ProcessInput();
   void Move();
   void MovementChange() { MovingDirection = DirectionAfterGridChange; }
-  void GridChanged(Huebox::GridPosition grid);
+  void GridChanged(huebox::GridPosition grid);
   // The speed rule for one frame of dt seconds.
   void UpdateSpeed(float dt);
 
-  const std::optional<Huebox::GridPosition>& StartPoint() const { return startPt; }
+  const std::optional<huebox::GridPosition>& StartPoint() const { return startPt; }
   float DefaultSpeed() const { return defaultSpeed; }
 
  protected:
@@ -93,8 +93,8 @@ class PlayerActor : public CellActor {
   // The touch in progress began over the play area with the game uncovered;
   // a swipe that starts anywhere else is dropped as a whole.
   bool swipeFromPlayArea = false;
-  std::optional<Huebox::GridPosition> startPt;
+  std::optional<huebox::GridPosition> startPt;
   engine::WeakRef<TamberGameFramework::UIManager> ui;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

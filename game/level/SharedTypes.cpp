@@ -2,8 +2,8 @@
 
 #include "game/level/grid/GridSteps.h"
 
-namespace Huebox::Extensions {
+namespace huebox::Extensions {
 
 glm::vec2 GetNormal(Direction direction) { return glm::vec2(Step(direction)); }
 
-}  // namespace Huebox::Extensions
+}  // namespace huebox::Extensions

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Huebox {
+namespace huebox {
 
 // A cell's column and row.
 struct GridPosition {
@@ -36,9 +36,9 @@ namespace Extensions {
 glm::vec2 GetNormal(Direction direction);
 }  // namespace Extensions
 
-}  // namespace Huebox
+}  // namespace huebox
 
 template <>
-struct std::hash<Huebox::GridPosition> {
-  std::size_t operator()(const Huebox::GridPosition& p) const noexcept { return std::size_t(p.GetHashCode()); }
+struct std::hash<huebox::GridPosition> {
+  std::size_t operator()(const huebox::GridPosition& p) const noexcept { return std::size_t(p.GetHashCode()); }
 };

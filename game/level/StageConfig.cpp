@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "framework/assets/AssetManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::shared_ptr<const StageConfig> StageConfig::Load(const std::string& name, in
   return std::make_shared<const StageConfig>(std::move(*stage));
 }
 
-}  // namespace Huebox
+}  // namespace huebox

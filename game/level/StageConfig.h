@@ -23,7 +23,7 @@
 
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 struct MonsterConfig {
   std::int32_t X = 0;
@@ -68,4 +68,4 @@ struct StageConfig {
   static std::shared_ptr<const StageConfig> Load(const std::string& name, int width, int height);
 };
 
-}  // namespace Huebox
+}  // namespace huebox

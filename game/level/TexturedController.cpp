@@ -7,7 +7,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/level/EnemyActor.h"
 
-namespace Huebox {
+namespace huebox {
 
 const std::array<LevelConfigItem, 7> TexturedController::predefineLevels = {{
     {1, 17, 25, "Stage_Tex_1725_01", false},
@@ -69,4 +69,4 @@ void TexturedController::TouchMonsterTexture(EnemyActor* monster) {
   monster->EnableTex(true, scene->MaterialFromTexture(monsterTex, sizeX, sizeY, cell.x - xRange.x, cell.y - yRange.x));
 }
 
-}  // namespace Huebox
+}  // namespace huebox

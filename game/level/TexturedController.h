@@ -14,7 +14,7 @@
 #include "engine/render/Texture.h"
 #include "game/level/LevelController.h"
 
-namespace Huebox {
+namespace huebox {
 
 class TexturedController : public LevelController {
  public:
@@ -40,4 +40,4 @@ class TexturedController : public LevelController {
   std::int32_t levelId = 1;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 float Linear(float channel) {
@@ -28,4 +28,4 @@ glm::vec3 ToLab(const engine::Color& c) {
 
 float ColorDifference(const engine::Color& a, const engine::Color& b) { return glm::length(ToLab(a) - ToLab(b)); }
 
-}  // namespace Huebox
+}  // namespace huebox

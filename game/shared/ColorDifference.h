@@ -6,11 +6,11 @@
 
 #include "engine/render/Color.h"
 
-namespace Huebox {
+namespace huebox {
 
 // L*, a*, b* of an sRGB colour (alpha ignored).
 glm::vec3 ToLab(const engine::Color& c);
 // Euclidean distance in CIELAB (CIE76 delta E).
 float ColorDifference(const engine::Color& a, const engine::Color& b);
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::string LocalizationConfigItem::GetValue(int index) const {
   if (index < 0 || index >= int(Values.size())) return LocalizationConfig::kUnknown;
@@ -65,4 +65,4 @@ std::string LocalizationConfig::GetValue(const std::string& key) const {
   return it == localMap.end() ? kUnknown : it->second.GetValue(activeIndex);
 }
 
-}  // namespace Huebox
+}  // namespace huebox

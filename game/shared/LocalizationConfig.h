@@ -10,7 +10,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "framework/core/TSingleton.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LocalizationConfigItem {
  public:
@@ -39,4 +39,4 @@ class LocalizationConfig : public TamberGameFramework::TSingleton<LocalizationCo
   int activeIndex = 1;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -2,10 +2,10 @@
 
 #include "engine/storage/PlayerPrefs.h"
 
-namespace Huebox::ShadowSetting {
+namespace huebox::ShadowSetting {
 
 bool Enabled() { return engine::PlayerPrefs::GetInt(kKey, 1) > 0; }
 
 void SetEnabled(bool value) { engine::PlayerPrefs::SetInt(kKey, value ? 1 : 0); }
 
-}  // namespace Huebox::ShadowSetting
+}  // namespace huebox::ShadowSetting

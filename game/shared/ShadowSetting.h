@@ -3,11 +3,11 @@
 // settings screen may change it for the rest of the run.
 #pragma once
 
-namespace Huebox::ShadowSetting {
+namespace huebox::ShadowSetting {
 
 inline constexpr const char* kKey = "shadow_enabled2";
 
 bool Enabled();
 void SetEnabled(bool value);
 
-}  // namespace Huebox::ShadowSetting
+}  // namespace huebox::ShadowSetting

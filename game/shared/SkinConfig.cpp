@@ -11,7 +11,7 @@
 #include "game/shared/ColorDifference.h"
 #include "game/shared/events/GameEvents.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -130,4 +130,4 @@ void SkinConfig::DisposeManaged() {
   monsterColors.clear();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -9,7 +9,7 @@
 #include "engine/render/Color.h"
 #include "framework/core/TSingleton.h"
 
-namespace Huebox {
+namespace huebox {
 
 enum class eSkinCategories { PLAYER = 0, MONSTER = 1, MAX = 2 };
 
@@ -41,4 +41,4 @@ class SkinConfig : public TamberGameFramework::TSingleton<SkinConfig> {
   std::array<std::int32_t, 2> colorIndices{0, 0};
 };
 
-}  // namespace Huebox
+}  // namespace huebox

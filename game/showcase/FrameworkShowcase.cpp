@@ -26,7 +26,7 @@
 #include "game/shared/SkinConfig.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::ConfigFiles;
 
@@ -361,4 +361,4 @@ void FrameworkShowcase::OnRelease() {
   MonoExtension::OnRelease();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -24,7 +24,7 @@
 #include "game/showcase/ShowcaseDemoHand.h"
 #include "game/showcase/ShowcaseItems.h"
 
-namespace Huebox {
+namespace huebox {
 
 class FrameworkShowcase : public TamberGameFramework::MonoExtension {
  public:
@@ -88,4 +88,4 @@ class FrameworkShowcase : public TamberGameFramework::MonoExtension {
   int effectsSpawned = 0, soundsPlayed = 0, cameraEffects = 0, beats = 0, drops = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

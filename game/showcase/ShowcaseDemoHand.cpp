@@ -4,7 +4,7 @@
 
 #include "engine/ui/UIStage.h"
 
-namespace Huebox {
+namespace huebox {
 
 glm::vec2 ShowcaseDemoHand::ScreenPoint(const engine::ui::UIElement* e, glm::vec2 offset) const {
   engine::ui::UIStage* stage = engine::ui::UIStage::Current();
@@ -38,4 +38,4 @@ bool ShowcaseDemoHand::Done() const {
   return std::all_of(strokes.begin(), strokes.end(), [](const Playing& p) { return p.ended; });
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -11,7 +11,7 @@
 
 #include "engine/ui/UIElement.h"
 
-namespace Huebox {
+namespace huebox {
 
 class ShowcaseDemoHand {
  public:
@@ -38,4 +38,4 @@ class ShowcaseDemoHand {
   std::vector<Playing> strokes;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

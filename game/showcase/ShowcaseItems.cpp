@@ -1,6 +1,6 @@
 #include "game/showcase/ShowcaseItems.h"
 
-namespace Huebox {
+namespace huebox {
 
 void ShowcaseItemConfig::WriteToFile(std::string& builder) const {
   ConfigItem::WriteToFile(builder);
@@ -16,4 +16,4 @@ std::shared_ptr<TamberGameFramework::ConfigItem> ShowcaseItemTable::ParseConfigI
   return item;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

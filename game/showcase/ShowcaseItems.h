@@ -5,7 +5,7 @@
 
 #include "framework/assets/config/ConfigFiles.h"
 
-namespace Huebox {
+namespace huebox {
 
 class ShowcaseItemConfig : public TamberGameFramework::ConfigItem {
  public:
@@ -29,4 +29,4 @@ class ShowcaseItemTable : public TamberGameFramework::ConfigFileExtension<Showca
   std::shared_ptr<TamberGameFramework::ConfigItem> ParseConfigItem(const TamberGameFramework::VoskCsvRow& row) override;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -13,7 +13,7 @@
 #define HUEBOX_HAS_SKIN_CONFIG 1
 #endif
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::BaseEvent;
 using TamberGameFramework::PoolManager;
@@ -141,4 +141,4 @@ void CustomizeMediator::OnOKButtonClicked() {
   CloseView();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -10,7 +10,7 @@
 #include "framework/ui/UIWidgetMediator.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 class CustomizeMediator : public TamberGameFramework::UIWidgetMediator {
  public:
@@ -43,4 +43,4 @@ class CustomizeMediator : public TamberGameFramework::UIWidgetMediator {
   std::array<std::int32_t, 2> selectedIndices{0, 0};
 };
 
-}  // namespace Huebox
+}  // namespace huebox

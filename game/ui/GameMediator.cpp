@@ -21,7 +21,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/social/GameServicesAndroid.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::BaseEvent;
 using TamberGameFramework::PoolManager;
@@ -229,4 +229,4 @@ bool GameMediator::HandleEscapeButtonClicked() {
   return true;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

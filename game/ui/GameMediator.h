@@ -7,7 +7,7 @@
 #include "framework/ui/UIWidgetMediator.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 class GameMediator : public TamberGameFramework::UIWidgetMediator {
  public:
@@ -54,4 +54,4 @@ class GameMediator : public TamberGameFramework::UIWidgetMediator {
   bool rewardAwaited = false;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -4,7 +4,7 @@
 #include "engine/ui/UIStage.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 void GameScreenView::Update() {
   engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
@@ -32,4 +32,4 @@ void TipsView::OnCreate() {
   InitializeRootPanel(AllInOne::kPackageName, "TipsView");
 }
 
-}  // namespace Huebox
+}  // namespace huebox

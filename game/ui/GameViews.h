@@ -6,7 +6,7 @@
 
 #include "framework/ui/UIWidgetView.h"
 
-namespace Huebox {
+namespace huebox {
 
 class GameScreenView : public TamberGameFramework::UIWidgetView {
  public:
@@ -33,4 +33,4 @@ class TipsView : public GameScreenView {
   void OnCreate() override;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

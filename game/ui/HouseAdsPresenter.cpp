@@ -14,7 +14,7 @@
 #include "engine/ui/UIText.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 using engine::ads::HouseAdProvider;
 using engine::ui::UIComponent;
@@ -63,7 +63,7 @@ UIComponent* HouseAdsPresenter::Present(UIComponentPtr& panel, const char* compo
 }
 
 void HouseAdsPresenter::OnAfterUpdate() {
-  auto* house = dynamic_cast<HouseAdProvider*>(&engine::ads::Provider());
+  const auto house = std::dynamic_pointer_cast<HouseAdProvider>(engine::ads::Provider());
   if (house) {
     if (!autoCloseChecked) {
       autoCloseChecked = true;
@@ -97,8 +97,7 @@ void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
   engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
   const float width = stage ? stage->RootWidth() : 720.0f;
   const float height = stage ? stage->RootHeight() : 1280.0f;
-  std::weak_ptr<HouseAdProvider> weak;
-  if (auto* shared = dynamic_cast<HouseAdProvider*>(&engine::ads::Provider())) weak = shared->weak_from_this();
+  const std::weak_ptr<HouseAdProvider> weak = provider.weak_from_this();
 
   const bool fullScreen = now.showing != HouseAdProvider::Showing::None;
   if (UIComponent* strip = Present(banner, "HouseBanner", kBannerOrder, now.bannerVisible && !fullScreen)) {
@@ -136,4 +135,4 @@ void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -20,7 +20,7 @@ namespace engine::ads {
 class HouseAdProvider;
 }
 
-namespace Huebox {
+namespace huebox {
 
 class HouseAdsPresenter : public engine::EngineSystem {
  public:
@@ -52,4 +52,4 @@ class HouseAdsPresenter : public engine::EngineSystem {
   bool autoCloseChecked = false;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -17,7 +17,7 @@
 #include "services/leaderboard/LeaderboardSystem.h"
 #include "services/social/GameServicesIds.h"
 
-namespace Huebox {
+namespace huebox {
 
 using engine::ui::Color;
 using engine::ui::UIComponent;
@@ -237,4 +237,4 @@ void LeaderboardPresenter::Layout() {
               std::round(std::max(kCardMinTop, (height - cardHeight) * 0.5f)));
 }
 
-}  // namespace Huebox
+}  // namespace huebox

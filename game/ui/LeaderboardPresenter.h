@@ -20,7 +20,7 @@ namespace engine::social {
 class LocalGameServices;
 }
 
-namespace Huebox {
+namespace huebox {
 
 class LeaderboardSystem;
 
@@ -56,4 +56,4 @@ class LeaderboardPresenter : public engine::EngineSystem {
   std::uint64_t filledRevision = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -17,7 +17,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/device/Platform.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::AudioManager;
 using TamberGameFramework::BaseEvent;
@@ -147,4 +147,4 @@ void SettingsMediator::OnShadowToggleStateChanged() {
   SendEvent(PoolManager::SpawnOrCreate<GameShadowEvent>());
 }
 
-}  // namespace Huebox
+}  // namespace huebox

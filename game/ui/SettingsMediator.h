@@ -6,7 +6,7 @@
 #include "framework/ui/UIWidgetMediator.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 class SettingsMediator : public TamberGameFramework::UIWidgetMediator {
  public:
@@ -38,4 +38,4 @@ class SettingsMediator : public TamberGameFramework::UIWidgetMediator {
   AllInOne::UI_SettingsView* nativeView = nullptr;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

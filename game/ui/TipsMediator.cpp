@@ -8,7 +8,7 @@
 #include "game/shared/events/GameEvents.h"
 #include "game/ui/GameViews.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::BaseEvent;
 using TamberGameFramework::PoolManager;
@@ -48,4 +48,4 @@ void TipsMediator::HandleShowTipsViewEvent(BaseEvent& evt) {
   }
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 #include "framework/ui/UIWidgetMediator.h"
 #include "game/ui/AllInOneBindings.h"
 
-namespace Huebox {
+namespace huebox {
 
 class TipsMediator : public TamberGameFramework::UIWidgetMediator {
  public:
@@ -25,4 +25,4 @@ class TipsMediator : public TamberGameFramework::UIWidgetMediator {
   AllInOne::UI_TipsView* nativeView = nullptr;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

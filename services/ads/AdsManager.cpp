@@ -9,7 +9,7 @@
 #include "services/ads/AdsRewardedEvent.h"
 #include "services/audio/AudioManager.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::AudioManager;
 using TamberGameFramework::MainThreadDispatcher;
@@ -73,7 +73,7 @@ std::string AdsManager::GetRewardUnitId() const { return engine::BuildSettings::
 void AdsManager::Initialize() {
   auto g = Gate();
   auto flag = initialized;
-  engine::ads::Provider().Initialize([g, flag] {
+  engine::ads::Provider()->Initialize([g, flag] {
     // The flag is set on the SDK's thread; the loads touch the manager's ads,
     // which the main thread uses too, so they start there.
     *flag = true;
@@ -94,7 +94,7 @@ void AdsManager::RetryLater(void (AdsManager::*retry)()) {
 
 void AdsManager::RequestInterstitial() {
   if (interstitial) interstitial->Destroy();
-  interstitial = engine::ads::Provider().CreateInterstitial(GetInterstitialUnitId());
+  interstitial = engine::ads::Provider()->CreateInterstitial(GetInterstitialUnitId());
   auto g = Gate();
   interstitial->OnAdFailedToLoad = [g](const std::string&) {
     g->Post([](AdsManager& self) { self.RetryLater(&AdsManager::RequestInterstitial); });
@@ -128,7 +128,7 @@ void AdsManager::SetFullScreenAd(bool showing) {
 }
 
 void AdsManager::CreateAndLoadRewardedAd() {
-  rewardedAd = engine::ads::Provider().CreateRewarded(GetRewardUnitId());
+  rewardedAd = engine::ads::Provider()->CreateRewarded(GetRewardUnitId());
   auto g = Gate();
   auto flag = rewarded;
   rewardedAd->OnAdFailedToLoad = [g](const std::string&) {
@@ -163,7 +163,7 @@ void AdsManager::ShowBanner() {
     return;
   }
   if (bannerView) bannerView->Destroy();
-  bannerView = engine::ads::Provider().CreateBanner(GetBannerUnitId(), engine::ads::AdSize::Banner(),
+  bannerView = engine::ads::Provider()->CreateBanner(GetBannerUnitId(), engine::ads::AdSize::Banner(),
                                                     engine::ads::AdPosition::Bottom);
   auto g = Gate();
   bannerView->OnAdFailedToLoad = [g](const std::string&) {
@@ -183,4 +183,4 @@ void AdsManager::OnDelete() {
   bannerView.reset();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -14,7 +14,7 @@
 #include "engine/ads/AdProvider.h"
 #include "framework/core/GlobalMonoSingleton.h"
 
-namespace Huebox {
+namespace huebox {
 
 class AdsManager : public TamberGameFramework::GlobalMonoSingleton<AdsManager> {
  public:
@@ -60,4 +60,4 @@ class AdsManager : public TamberGameFramework::GlobalMonoSingleton<AdsManager> {
   bool fullScreenAd = false;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 
 #include "framework/core/BaseEvent.h"
 
-namespace Huebox {
+namespace huebox {
 
 class AdsRewardedEvent : public TamberGameFramework::BaseEvent {
  public:
@@ -16,4 +16,4 @@ class AdsRewardedEvent : public TamberGameFramework::BaseEvent {
   void DescribePayload(nlohmann::ordered_json& out) const override { out["Rewarded"] = Rewarded; }
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Huebox::LeaderboardProtocol {
+namespace huebox::LeaderboardProtocol {
 
 enum MsgId : int {
   Register = 1001,
@@ -37,4 +37,4 @@ constexpr int kMaxTopCount = 100;
 constexpr int kMaxRadius = 25;
 constexpr int kLastLevel = 606;
 
-}  // namespace Huebox::LeaderboardProtocol
+}  // namespace huebox::LeaderboardProtocol

@@ -9,7 +9,7 @@
 #include "services/leaderboard/LeaderboardProtocol.h"
 #include "services/social/GameServicesIds.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace P = LeaderboardProtocol;
 using nlohmann::json;
@@ -252,4 +252,4 @@ void LeaderboardSystem::OnBadToken(NetworkResponse&) {
   Register();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -14,7 +14,7 @@
 
 #include "framework/net/HttpBaseSystem.h"
 
-namespace Huebox {
+namespace huebox {
 
 class LeaderboardSystem final : public TamberGameFramework::HttpBaseSystem<LeaderboardSystem> {
  public:
@@ -79,4 +79,4 @@ class LeaderboardSystem final : public TamberGameFramework::HttpBaseSystem<Leade
   std::uint64_t revision = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

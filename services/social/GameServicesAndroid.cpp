@@ -6,7 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "services/social/GameServicesIds.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 constexpr const char* kLevelIdKey = "level_id";
@@ -58,4 +58,4 @@ void GameServicesAndroid::ShowLeaderboard() {
   });
 }
 
-}  // namespace Huebox
+}  // namespace huebox

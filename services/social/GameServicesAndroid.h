@@ -9,7 +9,7 @@
 
 #include "framework/core/GlobalMonoSingleton.h"
 
-namespace Huebox {
+namespace huebox {
 
 class GameServicesAndroid : public TamberGameFramework::GlobalMonoSingleton<GameServicesAndroid> {
  public:
@@ -33,4 +33,4 @@ class GameServicesAndroid : public TamberGameFramework::GlobalMonoSingleton<Game
   LevelExists levelExists;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

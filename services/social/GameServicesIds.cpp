@@ -2,8 +2,8 @@
 
 #include "engine/core/BuildSettings.h"
 
-namespace Huebox {
+namespace huebox {
 
 std::string GameServicesIds::leaderboard_level_rank() { return engine::BuildSettings::GetString(kLevelRankSetting); }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Huebox {
+namespace huebox {
 
 class GameServicesIds {
  public:
@@ -16,4 +16,4 @@ class GameServicesIds {
   static std::string leaderboard_level_rank();
 };
 
-}  // namespace Huebox
+}  // namespace huebox

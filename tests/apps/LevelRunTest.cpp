@@ -64,9 +64,9 @@ TEST(LevelRun, CutsARangeIntoChunks) {
 TEST(LevelRun, SummarisesResultsPerSeries) {
   EXPECT_EQ(SeriesOf("Stage_1313_DarkMove7"), "Stage_1313_DarkMove");
   EXPECT_EQ(SeriesOf("Stage2_1725_20"), "Stage2_1725_");
-  std::map<int, Huebox::LevelResult> results;
+  std::map<int, huebox::LevelResult> results;
   auto add = [&](int id, const char* stage, bool won, int attempts, int swipes) {
-    Huebox::LevelResult r;
+    huebox::LevelResult r;
     r.ID = id;
     r.StageName = stage;
     r.won = won;
@@ -97,7 +97,7 @@ TEST(LevelRun, SummarisesResultsPerSeries) {
 }
 
 TEST(LevelResult, RoundTripsThroughItsJsonLine) {
-  Huebox::LevelResult r;
+  huebox::LevelResult r;
   r.ID = 12;
   r.StageName = "Stage_1313_3";
   r.won = true;
@@ -106,12 +106,12 @@ TEST(LevelResult, RoundTripsThroughItsJsonLine) {
   r.swipes = 17;
   const std::string line = r.ToJsonLine();
   EXPECT_EQ(line, R"({"ID":12,"StageName":"Stage_1313_3","won":true,"attempts":2,"sim_seconds":31.25,"swipes":17})");
-  const auto back = Huebox::LevelResult::FromJsonLine(line);
+  const auto back = huebox::LevelResult::FromJsonLine(line);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->ToJsonLine(), line);
   for (const char* bad : {"", "[Log] something", "{\"ID\":1}", "{\"ID\":\"1\",\"StageName\":\"x\",\"won\":true,"
                                                                 "\"attempts\":1,\"sim_seconds\":1,\"swipes\":1}"}) {
-    EXPECT_FALSE(Huebox::LevelResult::FromJsonLine(bad)) << bad;
+    EXPECT_FALSE(huebox::LevelResult::FromJsonLine(bad)) << bad;
   }
 }
 

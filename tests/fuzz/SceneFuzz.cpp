@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::World& world = fuzzing::Setup();
   static const bool registered = [] {
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     return true;
   }();
   (void)registered;

@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Setup();
-  static Huebox::Server::SqliteStore store(std::filesystem::temp_directory_path() /
+  static huebox::server::SqliteStore store(std::filesystem::temp_directory_path() /
                                            ("huebox-fuzz-server-" + std::to_string(::getpid()) + ".db"));
-  static Huebox::Server::LeaderboardService service(store, Huebox::Server::ServiceOptions{});
+  static huebox::server::LeaderboardService service(store, huebox::server::ServiceOptions{});
   if (size == 0) return 0;
   const int msgId = 1000 + data[0] % 6;  // 1000 and 1005 are not messages of the server
   service.Handle(msgId, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));

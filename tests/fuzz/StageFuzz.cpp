@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::Setup();
   const std::string text = fuzzing::Text(data, size);
   std::string problem;
-  Huebox::StageConfig::Parse(text, 11, 11, &problem);
-  Huebox::StageConfig::Parse(text, 27, 45, &problem);
+  huebox::StageConfig::Parse(text, 11, 11, &problem);
+  huebox::StageConfig::Parse(text, 27, 45, &problem);
   return 0;
 }

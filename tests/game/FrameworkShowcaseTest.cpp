@@ -18,7 +18,7 @@
 #include "tests/support/OffscreenGl.h"
 #include "tests/support/TestWorld.h"
 
-namespace Huebox {
+namespace huebox {
 namespace {
 
 class ShowcaseTest : public ::testing::Test {
@@ -128,4 +128,4 @@ TEST_F(ShowcasePicture, TheBlursBlurAndBothViewersShowTheCube) {
 }
 
 }  // namespace
-}  // namespace Huebox
+}  // namespace huebox

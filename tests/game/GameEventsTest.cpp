@@ -7,7 +7,7 @@
 #include "game/shared/events/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
-using namespace Huebox;
+using namespace huebox;
 using TamberGameFramework::BaseEvent;
 using TamberGameFramework::PoolManager;
 

@@ -20,7 +20,7 @@ using TamberGameFramework::eDeviceQualityLevels;
 
 namespace {
 
-class SceneOfClass : public Huebox::GameScene {
+class SceneOfClass : public huebox::GameScene {
  public:
   eDeviceQualityLevels quality = eDeviceQualityLevels::HIGH;
 
@@ -42,7 +42,7 @@ TEST(GameScenePopups, TheOverlayParentHidesWhileAPopupIsOpenExceptOnLowDevices) 
       {eDeviceQualityLevels::LOW, false}, {eDeviceQualityLevels::MEDIUM, true}, {eDeviceQualityLevels::HIGH, true}};
   for (const auto& c : cases) {
     testing_support::TestWorld tw;
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     ASSERT_TRUE(tw.world().LoadSceneNow("GameScene"));
     auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<SceneOfClass>();
     scene->quality = c.quality;
@@ -63,7 +63,7 @@ TEST(GameScenePopups, TheOverlayParentHidesWhileAPopupIsOpenExceptOnLowDevices) 
 
 TEST(TitleCube, TurnsAboutItsOwnUpAxisAndChangesToOpaqueRandomColours) {
   testing_support::TestWorld tw;
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   auto* object = engine::SceneObject::Create("Huebox");
   object->GetTransform().SetLocalEulerAngles({30.0f, 0.0f, 0.0f});  // tilted, so own and world up differ
   const glm::quat start = object->GetTransform().LocalRotation();
@@ -72,7 +72,7 @@ TEST(TitleCube, TurnsAboutItsOwnUpAxisAndChangesToOpaqueRandomColours) {
   auto shared = engine::Material::Create(engine::Shader::Find("Custom/CellShader"));
   shared->SetColor(engine::Color(0.5f, 0.5f, 0.5f, 0.25f));
   renderer->SetSharedMaterial(shared);
-  object->AddComponent<Huebox::Huebox>();
+  object->AddComponent<huebox::Huebox>();
 
   std::vector<engine::Color> seen;
   for (int frame = 0; frame < 60; ++frame) {

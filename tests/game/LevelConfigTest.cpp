@@ -7,8 +7,8 @@
 
 #include "game/level/LevelConfig.h"
 
-using Huebox::LevelConfig;
-using Huebox::LevelConfigItem;
+using huebox::LevelConfig;
+using huebox::LevelConfigItem;
 
 namespace {
 

@@ -25,7 +25,7 @@ namespace {
 class LightingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     auto* object = engine::SceneObject::Create("LightingLayer");
     object->GetTransform().SetPosition({4, 6, 0});
     auto* sprite = object->AddComponent<engine::SpriteRenderer>();
@@ -146,7 +146,7 @@ TEST_F(LightingTest, TheBreathingLightSwingsBetweenItsBoundsAndGoesWithTheLight)
 
 TEST(GameSceneServices, OneMaterialPerExactColourAndFreshPictureTiles) {
   testing_support::TestWorld tw;
-  auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
+  auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<huebox::GameScene>();
   const engine::Color grey = engine::Color::FromBytes(71, 74, 79);
   auto a = scene->MaterialFromColor(grey, true);
   EXPECT_EQ(scene->MaterialFromColor(grey, false), a);
@@ -166,8 +166,8 @@ TEST(GameSceneServices, OneMaterialPerExactColourAndFreshPictureTiles) {
 
 TEST(GameSceneServices, ExplosionEffectsComeFromThePoolUnderTheScene) {
   testing_support::TestWorld tw;
-  Huebox::RegisterGameComponents();
-  auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
+  huebox::RegisterGameComponents();
+  auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<huebox::GameScene>();
   auto* player = scene->CreatePlayerFx({1, 2, 3});
   auto* monster = scene->CreateMonsterFx({4, 5, 6});
   ASSERT_NE(player, nullptr);
@@ -187,7 +187,7 @@ TEST(GameSceneServices, TheCameraFramingChoosesItsDivisorByAspectAndStepsAtMostF
     auto* cam = camObject->AddComponent<engine::Camera>();
     cam->SetFieldOfView(17);
     cam->SetAspect(aspect);
-    auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
+    auto* scene = engine::SceneObject::Create("GameScene")->AddComponent<huebox::GameScene>();
     scene->FindLevelServices();
     auto* adjuster = scene->GetCameraAdjuster();
     ASSERT_NE(adjuster, nullptr);

@@ -4,7 +4,7 @@
 #include "game/shared/LocalizationConfig.h"
 
 using engine::SystemLanguage;
-using Huebox::LocalizationConfig;
+using huebox::LocalizationConfig;
 
 namespace {
 

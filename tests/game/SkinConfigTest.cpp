@@ -13,7 +13,7 @@
 #include "game/shared/events/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
-using namespace Huebox;
+using namespace huebox;
 using TamberGameFramework::EngineUtils;
 
 namespace {

@@ -35,7 +35,7 @@ TEST(StageContent, EveryStageLoadsKeepsTheRulesAndMatchesItsGenerator) {
     ASSERT_TRUE(spec) << error;
     EXPECT_THAT(sg::CheckStage(stage, *spec), testing::IsEmpty());
     const std::uint64_t seed = seeds.contains(stage.name) ? seeds[stage.name].get<std::uint64_t>() : 1;
-    EXPECT_EQ(Huebox::WriteStage(sg::ToStageConfig(sg::GenerateStage(stage, seed))), *text) << "remake it with huebox-stagegen";
+    EXPECT_EQ(huebox::WriteStage(sg::ToStageConfig(sg::GenerateStage(stage, seed))), *text) << "remake it with huebox-stagegen";
     ++checked;
   }
   EXPECT_EQ(checked, 320);

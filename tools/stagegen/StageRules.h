@@ -12,12 +12,12 @@
 
 namespace huebox::stagegen {
 
-using Huebox::kMaxLights;
+using huebox::kMaxLights;
 
 using Cell = std::pair<int, int>;
 
-Huebox::StageShape ShapeOf(const StageName& stage);
-Huebox::StageConfig ToStageConfig(const StageSpec& spec);
+huebox::StageShape ShapeOf(const StageName& stage);
+huebox::StageConfig ToStageConfig(const StageSpec& spec);
 
 bool InInterior(const StageName& stage, int x, int y);
 bool InStartZone(const StageName& stage, int x, int y);

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       ++broken;
     }
     std::ofstream file(out / (stage.name + ".json"), std::ios::binary | std::ios::trunc);
-    file << Huebox::WriteStage(sg::ToStageConfig(spec));
+    file << huebox::WriteStage(sg::ToStageConfig(spec));
     ++written;
   }
   std::printf("%d stages written to %s\n", written, out.c_str());

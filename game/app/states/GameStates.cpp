@@ -4,7 +4,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/SplashScene.h"
 
-namespace Huebox {
+namespace huebox {
 
 using TamberGameFramework::SceneManager;
 
@@ -20,4 +20,4 @@ void GameState::DoBeforeEntering(TamberGameFramework::FSMStateParameters* parame
   scenes->PrepareScene(scenes->CreateScene<GameScene>("GameScene", std::string("scenes/game.abx")));
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 #include "framework/core/FSMState.h"
 #include "framework/core/NameHash.h"
 
-namespace Huebox {
+namespace huebox {
 
 class SplashState : public TamberGameFramework::FSMState {
  public:
@@ -23,4 +23,4 @@ class GameState : public TamberGameFramework::FSMState {
   void DoBeforeEntering(TamberGameFramework::FSMStateParameters* parameters) override;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -5,7 +5,7 @@
 
 #include "game/level/grid/GridSteps.h"
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -269,4 +269,4 @@ std::vector<int> CapturePredictor::Claimed() const {
   return cells;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

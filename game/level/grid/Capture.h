@@ -13,7 +13,7 @@
 #include "game/level/grid/GridModel.h"
 #include "game/level/grid/RegionSearch.h"
 
-namespace Huebox {
+namespace huebox {
 
 // Draws a whole number from 0 to count - 1.
 using PickIndex = std::function<int(int count)>;
@@ -87,4 +87,4 @@ class CapturePredictor {
   Outcome outcome;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -4,7 +4,7 @@
 
 #include "game/level/grid/GridSteps.h"
 
-namespace Huebox {
+namespace huebox {
 
 GridModel::GridModel(int width, int height, StageConfig stageConfig)
     : width(std::max(0, width)), height(std::max(0, height)), stage(std::move(stageConfig)) {
@@ -96,4 +96,4 @@ bool GridModel::HasObstacle(int x, int y) const {
                      [&](const ObstacleConfig& o) { return o.X == x && o.Y == y; });
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -18,7 +18,7 @@
 #include "game/level/SharedTypes.h"
 #include "game/level/StageConfig.h"
 
-namespace Huebox {
+namespace huebox {
 
 // Wall: no cell stands there (the border ring, an obstacle, off the grid).
 enum class CellState : std::uint8_t { Wall, Open, Trail, Claimed };
@@ -93,4 +93,4 @@ class GridModel {
   StageConfig stage;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

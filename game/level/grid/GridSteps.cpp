@@ -1,6 +1,6 @@
 #include "game/level/grid/GridSteps.h"
 
-namespace Huebox {
+namespace huebox {
 
 glm::ivec2 Step(Direction direction) {
   switch (direction) {
@@ -22,4 +22,4 @@ Direction Opposite(Direction direction) {
 
 bool SameAxis(Direction a, Direction b) { return Step(a) * Step(b) != glm::ivec2(0); }
 
-}  // namespace Huebox
+}  // namespace huebox

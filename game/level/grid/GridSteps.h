@@ -6,7 +6,7 @@
 
 #include "game/level/SharedTypes.h"
 
-namespace Huebox {
+namespace huebox {
 
 // The order in which the area search looks at a cell's neighbours.
 inline constexpr Direction kGridDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
@@ -17,4 +17,4 @@ Direction Opposite(Direction direction);
 // The same direction or its reverse.
 bool SameAxis(Direction a, Direction b);
 
-}  // namespace Huebox
+}  // namespace huebox

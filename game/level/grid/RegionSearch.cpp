@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Huebox {
+namespace huebox {
 
 void RegionSearch::Begin(const GridModel& g) {
   grid = &g;
@@ -63,4 +63,4 @@ bool RegionSearch::Grow(int number, std::vector<int>* met) {
   return true;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

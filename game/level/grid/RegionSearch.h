@@ -11,7 +11,7 @@
 
 #include "game/level/grid/GridModel.h"
 
-namespace Huebox {
+namespace huebox {
 
 // A connected region of open cells found by the search.
 struct CellArea {
@@ -63,4 +63,4 @@ class RegionSearch {
   int areaCount = 0;
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <set>
 #include <utility>
 
 #include <fmt/format.h>
 
-namespace Huebox {
+#include "game/level/grid/GridModel.h"
+#include "game/level/grid/RegionSearch.h"
+
+namespace huebox {
 
 namespace R = StageRuleNames;
 
@@ -42,27 +44,15 @@ std::vector<GridPosition> PatrolCells(const MonsterConfig& m) {
 }
 
 bool KeepsGridConnected(const StageShape& shape, const std::vector<ObstacleConfig>& obstacles) {
-  using Cell = std::pair<int, int>;
-  std::set<Cell> blocked;
-  for (const auto& o : obstacles) blocked.insert({o.X, o.Y});
-  const Cell start{shape.StartX(), shape.StartY()};
-  if (blocked.contains(start)) return false;
-  std::set<Cell> seen{start};
-  std::deque<Cell> frontier{start};
-  while (!frontier.empty()) {
-    const auto [x, y] = frontier.front();
-    frontier.pop_front();
-    for (const Cell& next : {Cell{x + 1, y}, Cell{x - 1, y}, Cell{x, y + 1}, Cell{x, y - 1}}) {
-      if (!InInterior(shape, next.first, next.second) || blocked.contains(next) || seen.contains(next)) continue;
-      seen.insert(next);
-      frontier.push_back(next);
-    }
-  }
-  int open = 0;
-  for (int x = 1; x <= shape.width - 2; ++x) {
-    for (int y = 1; y <= shape.height - 2; ++y) open += blocked.contains({x, y}) ? 0 : 1;
-  }
-  return int(seen.size()) == open;
+  StageConfig stage;
+  stage.ObstacleConfigs = obstacles;
+  const GridModel grid(shape.width, shape.height, std::move(stage));
+  if (grid.At(shape.StartX(), shape.StartY()) != CellState::Open) return false;
+  RegionSearch search;
+  search.Begin(grid);
+  const int reached = search.Start(grid.Index(shape.StartX(), shape.StartY()));
+  search.Finish(reached);
+  return search.AreaAt(reached).Size() == grid.Count(CellState::Open);
 }
 
 namespace {
@@ -169,4 +159,4 @@ std::vector<StageProblem> CheckStage(const StageShape& shape, const StageConfig&
   return Checker(shape, stage).Run();
 }
 
-}  // namespace Huebox
+}  // namespace huebox

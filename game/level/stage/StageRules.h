@@ -15,7 +15,7 @@
 #include "game/level/StageConfig.h"
 #include "game/level/stage/StageShape.h"
 
-namespace Huebox {
+namespace huebox {
 
 constexpr int kMaxLights = 7;
 // PatrolCells follows a leg this many cells at most (beyond any grid).
@@ -59,4 +59,4 @@ bool KeepsGridConnected(const StageShape& shape, const std::vector<ObstacleConfi
 // The broken rules; empty for a good stage.
 std::vector<StageProblem> CheckStage(const StageShape& shape, const StageConfig& stage);
 
-}  // namespace Huebox
+}  // namespace huebox

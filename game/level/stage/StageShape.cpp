@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-namespace Huebox {
+namespace huebox {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::optional<StageShape> StageShape::FromName(std::string_view name) {
   return shape;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace Huebox {
+namespace huebox {
 
 struct StageShape {
   int width = 13;
@@ -28,4 +28,4 @@ struct StageShape {
   static std::optional<StageShape> FromName(std::string_view stageName);
 };
 
-}  // namespace Huebox
+}  // namespace huebox

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace Huebox {
+namespace huebox {
 
 float CanonicalSpeed(float speed) { return float(std::round(double(speed) * 100.0) / 100.0); }
 
@@ -86,4 +86,4 @@ bool SaveFileAtomically(const std::filesystem::path& path, const std::string& te
   return true;
 }
 
-}  // namespace Huebox
+}  // namespace huebox

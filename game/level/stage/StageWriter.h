@@ -9,7 +9,7 @@
 
 #include "game/level/StageConfig.h"
 
-namespace Huebox {
+namespace huebox {
 
 // Speeds are kept to two decimals, as the writer stores them.
 float CanonicalSpeed(float speed);
@@ -19,4 +19,4 @@ std::string WriteStage(const StageConfig& stage);
 // one. False, with the reason in *error, when it cannot.
 bool SaveFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error);
 
-}  // namespace Huebox
+}  // namespace huebox

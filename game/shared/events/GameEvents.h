@@ -13,7 +13,7 @@
 #include "game/level/SharedTypes.h"
 #include "services/ads/AdsRewardedEvent.h"  // "Ads.Rewarded" is sent by the ads service
 
-namespace Huebox {
+namespace huebox {
 
 // The level controller has set up a level.
 class GameStartEvent : public TamberGameFramework::BaseEvent {
@@ -133,4 +133,4 @@ class GameRestartEvent : public TamberGameFramework::BaseEvent {
   }
 };
 
-}  // namespace Huebox
+}  // namespace huebox

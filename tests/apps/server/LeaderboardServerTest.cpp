@@ -18,8 +18,8 @@
 
 namespace {
 
-using namespace Huebox::Server;
-namespace P = Huebox::LeaderboardProtocol;
+using namespace huebox::server;
+namespace P = huebox::LeaderboardProtocol;
 using nlohmann::json;
 
 std::filesystem::path TempFile(const std::string& name) {

@@ -5,7 +5,7 @@
 
 #include "game/bot/HumanModel.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 TEST(HumanModel, ParsesSettingsAndNamesWhatIsWrong) {
   const struct {

@@ -40,7 +40,7 @@ std::filesystem::path TempFolder(const char* name) {
 
 // The first three levels of each grid size after the opening levels (they come in size order).
 std::vector<int> LevelsOfEachSize() {
-  auto* config = Huebox::LevelConfig::Get();
+  auto* config = huebox::LevelConfig::Get();
   if (config->Levels().empty()) config->Init();
   std::map<std::pair<int, int>, int> seen;
   std::vector<int> levels;
@@ -59,14 +59,14 @@ struct Agreement {
 };
 
 void CheckLevel(Agreement& a, float progress) {
-  auto* level = engine::World::Current().FindObjectOfType<Huebox::LevelController>();
+  auto* level = engine::World::Current().FindObjectOfType<huebox::LevelController>();
   if (!level) return;
-  const Huebox::GridModel& grid = level->Grid();
+  const huebox::GridModel& grid = level->Grid();
   ++a.checks;
-  for (const Huebox::CellActor* cell : level->CellActors) {
-    const Huebox::CellState s = grid.At(cell->GridPosition.x, cell->GridPosition.y);
-    const bool claimed = s == Huebox::CellState::Claimed;
-    const bool trail = s == Huebox::CellState::Trail;
+  for (const huebox::CellActor* cell : level->Cells()) {
+    const huebox::CellState s = grid.At(cell->GridPosition.x, cell->GridPosition.y);
+    const bool claimed = s == huebox::CellState::Claimed;
+    const bool trail = s == huebox::CellState::Trail;
     if (cell->IsDrawn != claimed || cell->IsDrawing != trail) {
       ADD_FAILURE() << "level " << level->ConfigItem().ID << ": cell " << cell->GridPosition.ToString() << " shows "
                     << cell->IsDrawn << "/" << cell->IsDrawing << ", the model holds " << int(s);
@@ -74,8 +74,8 @@ void CheckLevel(Agreement& a, float progress) {
     }
   }
   int actorsClaimed = 0;
-  for (const Huebox::CellActor* cell : level->CellActors) actorsClaimed += cell->IsDrawn ? 1 : 0;
-  const float expected = float(actorsClaimed + int(level->EnemyActors.size())) / float(level->CellActors.size());
+  for (const huebox::CellActor* cell : level->Cells()) actorsClaimed += cell->IsDrawn ? 1 : 0;
+  const float expected = float(actorsClaimed + int(level->Enemies().size())) / float(level->Cells().size());
   if (progress != expected) ++a.progressMismatches;
 }
 
@@ -83,7 +83,7 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
   const auto data = TempFolder("bot-model");
   engine::Application::SetPersistentDataPath(data);
   engine::PlayerPrefs::Open(data);
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::OverrideSettings({});
   const std::vector<int> levels = LevelsOfEachSize();
   ASSERT_EQ(levels.size(), std::size_t(4 * kPerSize)) << "four sizes";
@@ -95,8 +95,8 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
     engine::PlayerPrefs::SetInt("level_id", levels[i]);
     engine::World world;
     TamberGameFramework::EventReceiver receiver;
-    receiver.SubscribeToEvent(Huebox::UIGameRefreshProgressEvent::EVENT_NAME, [&](TamberGameFramework::BaseEvent& e) {
-      CheckLevel(agreement, static_cast<Huebox::UIGameRefreshProgressEvent&>(e).Progress);
+    receiver.SubscribeToEvent(huebox::UIGameRefreshProgressEvent::EVENT_NAME, [&](TamberGameFramework::BaseEvent& e) {
+      CheckLevel(agreement, static_cast<huebox::UIGameRefreshProgressEvent&>(e).Progress);
     });
     engine::RunOptions run;
     run.headless = true;
@@ -105,11 +105,11 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
       ASSERT_TRUE(w.LoadSceneNow("SplashScene"));
       engine::SceneObject* hand = w.CreateObject("AutoPlayer");
       engine::SceneObject::DontDestroyOnLoad(hand);
-      Huebox::AutoPlayer::Options options;
+      huebox::AutoPlayer::Options options;
       options.lastLevel = levels[i + kPerSize - 1];
       options.maxAttempts = 3;
-      hand->AddComponent<Huebox::AutoPlayer>()->Configure(
-          options, [&](const Huebox::LevelResult& r) { won += r.won ? 1 : 0; }, [] { engine::Application::Quit(); });
+      hand->AddComponent<huebox::AutoPlayer>()->Configure(
+          options, [&](const huebox::LevelResult& r) { won += r.won ? 1 : 0; }, [] { engine::Application::Quit(); });
     };
     engine::Runner runner(run);
     EXPECT_EQ(runner.Run(world), 0);

@@ -34,10 +34,10 @@ TEST(AutoPlayer, WinsTheTwentyOpeningLevels) {
   engine::Application::SetPersistentDataPath(data);
   engine::PlayerPrefs::Open(data);
   engine::PlayerPrefs::SetInt("level_id", 1);
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   TamberGameFramework::AppManager::OverrideSettings({});
 
-  std::vector<Huebox::LevelResult> results;
+  std::vector<huebox::LevelResult> results;
   engine::World world;
   engine::RunOptions run;
   run.headless = true;
@@ -46,11 +46,11 @@ TEST(AutoPlayer, WinsTheTwentyOpeningLevels) {
     ASSERT_TRUE(w.LoadSceneNow("SplashScene"));
     engine::SceneObject* hand = w.CreateObject("AutoPlayer");
     engine::SceneObject::DontDestroyOnLoad(hand);
-    Huebox::AutoPlayer::Options options;
+    huebox::AutoPlayer::Options options;
     options.lastLevel = kLevels;
     options.maxAttempts = 3;
-    hand->AddComponent<Huebox::AutoPlayer>()->Configure(
-        options, [&](const Huebox::LevelResult& r) { results.push_back(r); }, [] { engine::Application::Quit(); });
+    hand->AddComponent<huebox::AutoPlayer>()->Configure(
+        options, [&](const huebox::LevelResult& r) { results.push_back(r); }, [] { engine::Application::Quit(); });
   };
   engine::Runner runner(run);
   EXPECT_EQ(runner.Run(world), 0);
@@ -59,9 +59,9 @@ TEST(AutoPlayer, WinsTheTwentyOpeningLevels) {
 
   ASSERT_EQ(results.size(), std::size_t(kLevels));
   for (int i = 0; i < kLevels; ++i) {
-    const Huebox::LevelResult& r = results[std::size_t(i)];
+    const huebox::LevelResult& r = results[std::size_t(i)];
     EXPECT_EQ(r.ID, i + 1);
-    EXPECT_EQ(r.StageName, Huebox::LevelConfig::Get()->GetLevel(i + 1).StageName);
+    EXPECT_EQ(r.StageName, huebox::LevelConfig::Get()->GetLevel(i + 1).StageName);
     EXPECT_TRUE(r.won) << r.ToJsonLine();
     EXPECT_GE(r.swipes, 1) << r.ToJsonLine();
   }

@@ -13,7 +13,7 @@
 #include "game/bot/TrailPlanner.h"
 #include "game/level/grid/Capture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
-using namespace Huebox;
+using namespace huebox;
 using engine::KeyCode;
 
 namespace {
@@ -139,7 +139,7 @@ TEST_F(EditorSceneTest, NewReadsTheSizeInputsWithThirteenForTextThatIsNoNumber) 
   EditorController* grid = editor->Controller();
   ASSERT_NE(grid, before);
   EXPECT_EQ(grid->Dimensions, glm::ivec2(13, 17));
-  EXPECT_EQ(grid->CellActors.size(), 11u * 15u);
+  EXPECT_EQ(grid->Cells().size(), 11u * 15u);
   EXPECT_EQ(tw.world().FindObjectsOfType<EditorController>().size(), 1u) << "one controller at a time";
   // Unsaved edits go only when New is pressed a second time.
   editor->Select(GridPosition{3, 3});
@@ -165,7 +165,7 @@ TEST_F(EditorSceneTest, AStagesMonstersBecomeRedProfilesWithTheirPatrolsAndTheMo
   ASSERT_EQ(grid->Profiles().size(), 81u - 0u);
   const StageConfig& stage = editor->Document().Stage();
   ASSERT_FALSE(stage.MonsterConfigs.empty());
-  EXPECT_TRUE(grid->EnemyActors.empty());
+  EXPECT_TRUE(grid->Enemies().empty());
   EXPECT_TRUE(tw.world().FindObjectsOfType<EnemyActor>().empty());
   for (const MonsterConfig& m : stage.MonsterConfigs) {
     EditorProfile* p = grid->ProfileAt(m.X, m.Y);
@@ -311,8 +311,8 @@ TEST_F(EditorSceneTest, ACellClickedAndMadeAPatrollingMonsterIsSavedAndPlayedByT
   level->SetParentScene(scene);
   tw.Step(2);
   engine::SetContentRoot(saved);
-  ASSERT_EQ(level->EnemyActors.size(), 1u);
-  const EnemyActor* monster = level->EnemyActors.front();
+  ASSERT_EQ(level->Enemies().size(), 1u);
+  const EnemyActor* monster = level->Enemies().front();
   EXPECT_EQ(monster->GridPosition, (GridPosition{4, 7}));
   EXPECT_EQ(monster->MoveDirection, MoveDirections::LEFT_RIGHT);
   EXPECT_EQ(monster->FirstOffset, 3);

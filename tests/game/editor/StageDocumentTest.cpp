@@ -6,7 +6,7 @@
 #include "game/editor/StageDocument.h"
 #include "game/level/stage/StageWriter.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/level/stage/StageWriter.h"
 
 namespace fs = std::filesystem;
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

@@ -13,13 +13,13 @@ namespace {
 
 TEST(BombEffect, ShattersReturnsToThePoolAndStartsWholeWhenReused) {
   testing_support::TestWorld tw;
-  Huebox::RegisterGameComponents();
+  huebox::RegisterGameComponents();
   auto fx = TamberGameFramework::AssetManager::Get()->LoadAsset<engine::Prefab>("Fx/BombFx", "objects.assetbundle");
   ASSERT_NE(fx, nullptr);
   auto* pool = TamberGameFramework::PoolManager::Get();
   engine::SceneObject* object = pool->Spawn(fx);
   ASSERT_NE(object, nullptr);
-  auto* bomb = object->GetComponent<Huebox::BombEffect>();
+  auto* bomb = object->GetComponent<huebox::BombEffect>();
   ASSERT_NE(bomb, nullptr);
   ASSERT_NE(bomb->BombPtObject, nullptr);
   ASSERT_EQ(bomb->gos.size(), 8u) << "every child but the blast centre is a piece";

@@ -3,7 +3,7 @@
 // largest stays open. Driven cell by cell, as the cube's moves report them.
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 using namespace level_testing;
 
 namespace {
@@ -42,7 +42,7 @@ TEST_F(CaptureTest, TheSmallerOfTwoWallRegionsIsClaimedAndTheLargerStaysOpen) {
   ASSERT_EQ(progress.size(), 1u);
   EXPECT_FLOAT_EQ(progress[0], 16.0f / 45.0f);
   // Visited marks are cleared on the region left open, so the next search finds it.
-  for (auto* c : level->CellActors) {
+  for (auto* c : level->Cells()) {
     if (!c->IsDrawn) {
       EXPECT_FALSE(c->IsVisited);
     }

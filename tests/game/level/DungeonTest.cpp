@@ -14,7 +14,7 @@
 #include "tests/game/level/LevelFixture.h"
 #include "tests/support/FullDisk.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/level/EnemyActor.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
@@ -30,7 +30,7 @@ class EnemyTest : public level_testing::LevelTest {
  protected:
   static constexpr float kDt = 1.0f / 120.0f;
 
-  EnemyActor* Enemy(std::size_t i = 0) const { return level->EnemyActors.at(i); }
+  EnemyActor* Enemy(std::size_t i = 0) const { return level->Enemies().at(i); }
   // Steps until the condition holds; the seconds it took, or -1 past the limit.
   double RunUntil(const std::function<bool()>& done, double limit) {
     for (double t = 0; t <= limit; t += kDt) {
@@ -62,7 +62,7 @@ TEST_F(EnemyTest, APatrolRunsItsFourLegsAtItsSpeedAndRepeats) {
 TEST_F(EnemyTest, AnEnemyReachingTheStartCellExplodesThereAndSparesTheRestingCube) {
   Start(11, 11, {}, Stage({Monster(8, 1, "LEFT_RIGHT", 3, -3, 0)}));
   EnemyActor* enemy = Enemy();
-  const double gone = RunUntil([&] { return level->EnemyActors.empty(); }, 2.0);
+  const double gone = RunUntil([&] { return level->Enemies().empty(); }, 2.0);
   ASSERT_GT(gone, 0.0) << "the enemy never exploded";
   EXPECT_GT(enemy->GetTransform().Position().x, 5.5f) << "it explodes on touching the claimed cell";
   EXPECT_FALSE(level->IsGameOver());
@@ -115,10 +115,10 @@ TEST_P(EnemyRippleTest, MarkedEnemiesExplodeBottomRowFirstAtMostEightTenthsOfASe
   std::string list;
   for (int i = 0; i < c.count; ++i) list += (list.empty() ? "" : ", ") + Monster(2 + i % 5, 9 - i / 5);
   Start(11, 11, {}, R"({"MonsterConfigs": [)" + list + "]}");
-  std::vector<EnemyActor*> enemies = level->EnemyActors;
+  std::vector<EnemyActor*> enemies = level->Enemies();
   for (EnemyActor* e : enemies) e->IsExploded = true;
   level->StartExplosion();
-  EXPECT_TRUE(level->EnemyActors.empty()) << "marked enemies stop counting at once";
+  EXPECT_TRUE(level->Enemies().empty()) << "marked enemies stop counting at once";
   std::vector<std::pair<double, float>> bangs;  // time, row
   for (double t = 0; t < 1.0; t += kDt) {
     tw.Step(1, kDt);

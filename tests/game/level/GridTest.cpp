@@ -7,15 +7,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/shared/lighting/LightEffectBreath.h"
 
-using namespace Huebox;
+using namespace huebox;
 using namespace level_testing;
 
 namespace {
 
 int NonEmpty(const LevelController& c) {
   int n = 0;
-  for (const auto& column : c.CellMap)
-    for (auto* cell : column) n += cell ? 1 : 0;
+  for (int x = 0; x < c.Dimensions.x; ++x)
+    for (int y = 0; y < c.Dimensions.y; ++y) n += c.CellAt(x, y) ? 1 : 0;
   return n;
 }
 
@@ -39,9 +39,9 @@ TEST_F(LevelTest, EachGridSizeHoldsItsInteriorLessTheObstaclesInside) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " with " << c.obstacles.size() << " obstacles");
     Start(c.w, c.h, c.obstacles);
-    EXPECT_EQ(int(level->CellActors.size()), c.cells);
+    EXPECT_EQ(int(level->Cells().size()), c.cells);
     EXPECT_EQ(NonEmpty(*level), c.cells);
-    for (auto* cell : level->CellActors) EXPECT_EQ(Cell(cell->GridPosition.x, cell->GridPosition.y), cell);
+    for (auto* cell : level->Cells()) EXPECT_EQ(Cell(cell->GridPosition.x, cell->GridPosition.y), cell);
     for (const auto& p : c.obstacles) EXPECT_EQ(Cell(p.x, p.y), nullptr);
     EXPECT_EQ(level->Walls().size(), c.obstacles.size() + 5);
     EXPECT_EQ(level->ObstacleWalls().size(), c.obstacles.size());
@@ -57,9 +57,9 @@ TEST_F(LevelTest, EachGridSizeHoldsItsInteriorLessTheObstaclesInside) {
 
 TEST_F(LevelTest, CellsCreatedColumnByColumnAndPlacedOnTheirCell) {
   Start(11, 11);
-  EXPECT_EQ(level->CellActors.front()->GridPosition, (GridPosition{1, 1}));
-  EXPECT_EQ(level->CellActors[1]->GridPosition, (GridPosition{1, 2}));
-  EXPECT_EQ(level->CellActors.back()->GridPosition, (GridPosition{9, 9}));
+  EXPECT_EQ(level->Cells().front()->GridPosition, (GridPosition{1, 1}));
+  EXPECT_EQ(level->Cells()[1]->GridPosition, (GridPosition{1, 2}));
+  EXPECT_EQ(level->Cells().back()->GridPosition, (GridPosition{9, 9}));
   auto* open = Cell(3, 4);
   EXPECT_EQ(open->ToString(), "3 4");
   EXPECT_EQ(open->GridPosition.ToString(), "3,4");
@@ -138,10 +138,10 @@ TEST_F(LevelTest, ChangeStateSendsEvenWhenTheStateStaysAndStartAnnouncesTheLevel
 
 TEST_F(LevelTest, CleanupReturnsEverythingToThePoolAndANewLevelReusesIt) {
   Start(11, 11, {{3, 3}});
-  auto* firstCell = level->CellActors.front();
+  auto* firstCell = level->Cells().front();
   auto* cube = &Player()->GetSceneObject();
   level->Cleanup();
-  EXPECT_TRUE(level->CellActors.empty());
+  EXPECT_TRUE(level->Cells().empty());
   EXPECT_TRUE(level->Walls().empty());
   EXPECT_EQ(level->ControlPlayer, nullptr);
   EXPECT_FALSE(firstCell->GetSceneObject().ActiveSelf());

@@ -30,7 +30,7 @@
 namespace level_testing {
 
 // Counts the sounds the cube asks for instead of playing them.
-class CountingPlayer : public Huebox::PlayerActor {
+class CountingPlayer : public huebox::PlayerActor {
  public:
   std::vector<std::string> sounds;
 
@@ -39,10 +39,10 @@ class CountingPlayer : public Huebox::PlayerActor {
 };
 
 // A level of any size, with obstacle walls where the test puts them.
-class TestLevel : public Huebox::LevelController {
+class TestLevel : public huebox::LevelController {
  public:
-  void Configure(int width, int height, std::vector<Huebox::GridPosition> obstacleCells, bool dark = false) {
-    Huebox::LevelConfigItem item;
+  void Configure(int width, int height, std::vector<huebox::GridPosition> obstacleCells, bool dark = false) {
+    huebox::LevelConfigItem item;
     item.ID = 1;
     item.Width = width;
     item.Height = height;
@@ -58,9 +58,9 @@ class TestLevel : public Huebox::LevelController {
   void LoadExtra(const std::string& /*id*/) override {
     if (!stageText.empty()) {
       std::string problem;
-      auto stage = Huebox::StageConfig::Parse(stageText, Dimensions.x, Dimensions.y, &problem);
+      auto stage = huebox::StageConfig::Parse(stageText, Dimensions.x, Dimensions.y, &problem);
       EXPECT_TRUE(stage) << problem;
-      if (stage) ApplyStage(std::make_shared<const Huebox::StageConfig>(std::move(*stage)));
+      if (stage) ApplyStage(std::make_shared<const huebox::StageConfig>(std::move(*stage)));
       return;
     }
     const auto wall = LoadTemplate("Objects/Wall");
@@ -77,29 +77,29 @@ class TestLevel : public Huebox::LevelController {
 class LevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     engine::ComponentRegistry::Register<CountingPlayer>("PlayerActor");
     TamberGameFramework::EngineUtils::DeleteKey("skin_index0");
     TamberGameFramework::EngineUtils::DeleteKey("skin_index1");
-    Huebox::SkinConfig::Get()->Init();
-    scene = engine::SceneObject::Create("GameScene")->AddComponent<Huebox::GameScene>();
-    receiver.SubscribeToEvent(Huebox::GameChangeStateEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) {
-      states.push_back(static_cast<Huebox::GameChangeStateEvent&>(e).State);
+    huebox::SkinConfig::Get()->Init();
+    scene = engine::SceneObject::Create("GameScene")->AddComponent<huebox::GameScene>();
+    receiver.SubscribeToEvent(huebox::GameChangeStateEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) {
+      states.push_back(static_cast<huebox::GameChangeStateEvent&>(e).State);
     });
-    receiver.SubscribeToEvent(Huebox::UIGameRefreshProgressEvent::EVENT_NAME,
+    receiver.SubscribeToEvent(huebox::UIGameRefreshProgressEvent::EVENT_NAME,
                               [this](TamberGameFramework::BaseEvent& e) {
-                                progress.push_back(static_cast<Huebox::UIGameRefreshProgressEvent&>(e).Progress);
+                                progress.push_back(static_cast<huebox::UIGameRefreshProgressEvent&>(e).Progress);
                               });
   }
 
   void TearDown() override {
     receiver.UnsubscribeFromAllEvents();
     engine::Screen::ClearDisplay();
-    if (auto* skins = Huebox::SkinConfig::Existing()) skins->Dispose();
+    if (auto* skins = huebox::SkinConfig::Existing()) skins->Dispose();
     if (auto* bus = TamberGameFramework::EventManager::Existing()) bus->Dispose();
   }
 
-  TestLevel* Start(int width, int height, std::vector<Huebox::GridPosition> obstacles = {}, std::string stage = {}) {
+  TestLevel* Start(int width, int height, std::vector<huebox::GridPosition> obstacles = {}, std::string stage = {}) {
     auto* object = engine::SceneObject::Create("Level");
     level = object->AddComponent<TestLevel>();
     level->Configure(width, height, std::move(obstacles));
@@ -121,22 +121,22 @@ class LevelTest : public ::testing::Test {
   }
 
   CountingPlayer* Player() const { return static_cast<CountingPlayer*>(level->ControlPlayer.Get()); }
-  Huebox::CellActor* Cell(int x, int y) const { return level->CellAt(x, y); }
+  huebox::CellActor* Cell(int x, int y) const { return level->CellAt(x, y); }
   int Claimed() const {
     int n = 0;
-    for (auto* c : level->CellActors) n += c->IsDrawn ? 1 : 0;
+    for (auto* c : level->Cells()) n += c->IsDrawn ? 1 : 0;
     return n;
   }
   // Enters the cells one after another, as the cube's moves report them.
-  void Enter(std::initializer_list<Huebox::GridPosition> cells) {
+  void Enter(std::initializer_list<huebox::GridPosition> cells) {
     for (const auto& p : cells) Player()->GridChanged(p);
   }
 
   testing_support::TestWorld tw;
-  Huebox::GameScene* scene = nullptr;
+  huebox::GameScene* scene = nullptr;
   TestLevel* level = nullptr;
   TamberGameFramework::EventReceiver receiver;
-  std::vector<Huebox::GameStates> states;
+  std::vector<huebox::GameStates> states;
   std::vector<float> progress;
 };
 

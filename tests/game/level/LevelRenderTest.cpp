@@ -21,7 +21,7 @@
 #include "tests/game/level/LevelFixture.h"
 #include "tests/support/OffscreenGl.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST_F(LevelRenderTest, PictureLevelOneShowsTheHeartUprightAcrossItsEnemies) {
   // The picture is cut 3 x 4; a point on an enemy's tile, (0, 0) its bottom-left
   // and (1, 1) its top-right corner.
   auto tilePixel = [&](int x, int y, float u, float v) {
-    for (EnemyActor* e : level->EnemyActors) {
+    for (EnemyActor* e : level->Enemies()) {
       if (e->GridPosition == GridPosition{x, y}) {
         return PixelAt(image, e->TexRenderer()->GetTransform().TransformPoint({u - 0.5f, v - 0.5f, 0.0f}));
       }

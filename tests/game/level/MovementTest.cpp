@@ -6,7 +6,7 @@
 
 #include "engine/physics/Rigidbody.h"
 
-using namespace Huebox;
+using namespace huebox;
 using namespace level_testing;
 
 namespace {

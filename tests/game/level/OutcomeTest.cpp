@@ -10,7 +10,7 @@
 #include "services/device/Platform.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
@@ -60,7 +60,7 @@ class OutcomeTest : public level_testing::LevelTest {
 
 TEST_F(OutcomeTest, AWinFillsTheGridRipplesTheEnemiesLowestFirstAndRestartsInPlay) {
   Start(11, 11, {}, R"({"MonsterConfigs": [{"X": 3, "Y": 7}, {"X": 6, "Y": 3}, {"X": 8, "Y": 5}]})");
-  std::vector<EnemyActor*> enemies = level->EnemyActors;
+  std::vector<EnemyActor*> enemies = level->Enemies();
   ASSERT_TRUE(level->GameWin());
   EXPECT_FALSE(level->GameWin()) << "a second win does nothing";
   EXPECT_TRUE(Player()->IsInputDisabled);
@@ -121,7 +121,7 @@ TEST_F(OutcomeTest, AReviveRestoresTheCubeWhereItSetOffAndWipesOnlyTheOpenTrail)
   Enter({{5, 4}, {5, 5}, {6, 5}});  // a trail set off from (5, 3)
   level->GameOver();
   Run(1.0);
-  const float enemyY = level->EnemyActors.at(0)->GetTransform().Position().y;
+  const float enemyY = level->Enemies().at(0)->GetTransform().Position().y;
   level->Revive();
   EXPECT_EQ(Player()->GridPosition, (GridPosition{5, 3}));
   EXPECT_EQ(glm::vec2(Player()->PhysicsBody()->Position()), glm::vec2(5, 3));
@@ -133,7 +133,7 @@ TEST_F(OutcomeTest, AReviveRestoresTheCubeWhereItSetOffAndWipesOnlyTheOpenTrail)
   EXPECT_TRUE(Player()->DrawnCells.empty());
   EXPECT_FALSE(Player()->IsMoving) << "it waits for a swipe";
   Run(0.5);
-  EXPECT_NE(level->EnemyActors.at(0)->GetTransform().Position().y, enemyY) << "the enemies move on";
+  EXPECT_NE(level->Enemies().at(0)->GetTransform().Position().y, enemyY) << "the enemies move on";
 }
 
 TEST_F(OutcomeTest, TheCubesExplosionVibratesOnlyWhenThePlayerAllowsIt) {

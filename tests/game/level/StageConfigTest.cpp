@@ -12,7 +12,7 @@
 #include "game/level/EnemyActor.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
@@ -128,9 +128,9 @@ class StageLoadTest : public level_testing::LevelTest {
 TEST_F(StageLoadTest, AShippedStagePlacesItsEnemiesAndRecordsTheirSpread) {
   auto* content = Play("Stage_1111_1");
   ASSERT_NE(content->ExtraConfig(), nullptr);
-  ASSERT_EQ(content->EnemyActors.size(), content->ExtraConfig()->MonsterConfigs.size());
+  ASSERT_EQ(content->Enemies().size(), content->ExtraConfig()->MonsterConfigs.size());
   const MonsterConfig& first = content->ExtraConfig()->MonsterConfigs.front();
-  EXPECT_EQ(content->EnemyActors.front()->GridPosition, (GridPosition{first.X, first.Y}));
+  EXPECT_EQ(content->Enemies().front()->GridPosition, (GridPosition{first.X, first.Y}));
   EXPECT_LE(content->XRange().x, first.X);
   EXPECT_GE(content->XRange().y, first.X);
 }
@@ -139,9 +139,9 @@ TEST_F(StageLoadTest, AMissingStageGivesOnlyTheGridAndTheCube) {
   testing_support::LogCapture log;
   auto* content = Play("Stage_None");
   EXPECT_EQ(content->ExtraConfig(), nullptr);
-  EXPECT_TRUE(content->EnemyActors.empty());
+  EXPECT_TRUE(content->Enemies().empty());
   EXPECT_TRUE(content->ObstacleWalls().empty());
-  EXPECT_EQ(content->CellActors.size(), 81u);
+  EXPECT_EQ(content->Cells().size(), 81u);
   EXPECT_NE(content->ControlPlayer, nullptr);
   EXPECT_EQ(content->XRange(), glm::ivec2(INT32_MAX, INT32_MIN));
   EXPECT_EQ(content->YRange(), glm::ivec2(INT32_MAX, INT32_MIN));
@@ -172,7 +172,7 @@ TEST(StageConfigLoad, AMonsterOffTheInteriorIsWarnedAboutByNameAndOnlyItIsLeftOu
 TEST_F(StageLoadTest, AnObstacleOnTheBorderRingIsBuiltAsAWallAndTakesNoCell) {
   Start(11, 11, {}, R"({"ObstacleConfigs": [{"X": 0, "Y": 5}, {"X": 4, "Y": 10}, {"X": 4, "Y": 7}]})");
   EXPECT_EQ(level->ObstacleWalls().size(), 3u);
-  EXPECT_EQ(level->CellActors.size(), 80u);
+  EXPECT_EQ(level->Cells().size(), 80u);
   EXPECT_TRUE(level->HasWall(0, 5));
 }
 
@@ -182,7 +182,7 @@ TEST_F(StageLoadTest, ObstaclesTakeTheirCellsOutOfTheGrid) {
   EXPECT_EQ(level->CellAt(4, 7), nullptr);
   EXPECT_EQ(level->CellAt(6, 2), nullptr);
   EXPECT_TRUE(level->HasWall(4, 7));
-  EXPECT_EQ(level->CellActors.size(), 79u);
+  EXPECT_EQ(level->Cells().size(), 79u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "game/level/TexturedController.h"
 #include "tests/game/level/LevelFixture.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
@@ -72,7 +72,7 @@ class TexturedTest : public level_testing::LevelTest {
     tw.Step();
   }
   static EnemyActor* EnemyAt(const LevelController* level, int x, int y) {
-    for (EnemyActor* e : level->EnemyActors) {
+    for (EnemyActor* e : level->Enemies()) {
       if (e->GridPosition == GridPosition{x, y}) return e;
     }
     return nullptr;
@@ -96,8 +96,8 @@ TEST_F(TexturedTest, StoredNumberPicksTheStageAndPictureAndAWinKeepsIt) {
     EXPECT_EQ(level->MonsterTex()->Name(), number);
     EXPECT_EQ(level->MonsterTex()->Width(), 256);
     EXPECT_FALSE(scene->LightLayer()->GetSceneObject().ActiveSelf()) << "picture levels are always lit";
-    ASSERT_FALSE(level->EnemyActors.empty());
-    for (EnemyActor* e : level->EnemyActors) {
+    ASSERT_FALSE(level->Enemies().empty());
+    for (EnemyActor* e : level->Enemies()) {
       ASSERT_TRUE(e->TexRenderer()->Enabled());
       EXPECT_EQ(e->TexRenderer()->SharedMaterial()->MainTexture(), level->MonsterTex());
     }
@@ -124,8 +124,8 @@ TEST_F(TexturedTest, EachEnemyShowsTheTileOfItsStartCellWithinTheBlock) {
     const float sizeX = float(c.x1 - c.x0 + 1);
     const float sizeY = float(c.y1 - c.y0 + 1);
     std::set<const engine::Material*> materials;
-    for (EnemyActor* e : level->EnemyActors) materials.insert(e->TexRenderer()->SharedMaterial().get());
-    EXPECT_EQ(materials.size(), level->EnemyActors.size()) << "a material per enemy";
+    for (EnemyActor* e : level->Enemies()) materials.insert(e->TexRenderer()->SharedMaterial().get());
+    EXPECT_EQ(materials.size(), level->Enemies().size()) << "a material per enemy";
     for (const auto& [x, y, column, row] : c.probes) {
       SCOPED_TRACE(testing::Message() << "enemy at " << x << ", " << y);
       EnemyActor* enemy = EnemyAt(level, x, y);

@@ -22,7 +22,7 @@ namespace {
 class LeaderboardScreen : public Screens {
  protected:
   std::shared_ptr<engine::social::LocalGameServices> services;
-  Huebox::LeaderboardPresenter* presenter = nullptr;
+  huebox::LeaderboardPresenter* presenter = nullptr;
   std::string savedUser;
 
   void SetUp() override {
@@ -35,7 +35,7 @@ class LeaderboardScreen : public Screens {
     std::filesystem::create_directories(folder);
     services = std::make_shared<engine::social::LocalGameServices>(folder);
     engine::social::SetClient(services);
-    presenter = &t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
+    presenter = &t.world().GetOrAddSystem<huebox::LeaderboardPresenter>();
   }
   void TearDown() override {
     engine::social::SetClient(nullptr);
@@ -53,7 +53,7 @@ class LeaderboardScreen : public Screens {
     services->Activate();
     services->Authenticate(nullptr);
     services->Poll();
-    services->ReportScore(level, Huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
+    services->ReportScore(level, huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
     services->Poll();
   }
 
@@ -81,7 +81,7 @@ class LeaderboardScreen : public Screens {
 
 TEST_F(LeaderboardScreen, TheButtonSignsInPostsTheStoredLevelAndOpensTheBoard) {
   engine::PlayerPrefs::SetInt("level_id", 7);
-  Huebox::GameServicesAndroid::Get()->SetLevelExists([](int id) { return id >= 1 && id <= 606; });
+  huebox::GameServicesAndroid::Get()->SetLevelExists([](int id) { return id >= 1 && id <= 606; });
   setenv("USER", "ada", 1);
   Tap(GameUi().m_RankButton);
   ASSERT_TRUE(presenter->Leaderboard());
@@ -111,7 +111,7 @@ TEST_F(LeaderboardScreen, RowsListTheBestLevelsWithPlayerAndDateAndFollowNewRepo
   const float shortCard = Card()->Height();
 
   // A level won while the board is open moves the player up at once.
-  services->ReportScore(41, Huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
+  services->ReportScore(41, huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
   t.Step(2);
   rows = Rows();
   ASSERT_EQ(rows.size(), 3u);
@@ -121,7 +121,7 @@ TEST_F(LeaderboardScreen, RowsListTheBestLevelsWithPlayerAndDateAndFollowNewRepo
   for (int i = 0; i < 12; ++i) ReportAs("p" + std::to_string(i), 100 + i);
   t.Step(2);
   rows = Rows();
-  ASSERT_EQ(rows.size(), std::size_t(Huebox::LeaderboardPresenter::kRows));
+  ASSERT_EQ(rows.size(), std::size_t(huebox::LeaderboardPresenter::kRows));
   EXPECT_EQ(rows.front().score, "111");
   EXPECT_GT(Card()->Height(), shortCard) << "the card grows with its rows";
   EXPECT_LE(Card()->Y() + Card()->Height(), stage->RootHeight()) << "and stays on the screen";
@@ -173,7 +173,7 @@ TEST_F(LeaderboardScreen, TheBoardCoversTheGameScreenForTouches) {
   t.Step(30);
   int opened = 0;
   TamberGameFramework::EventReceiver probe;
-  probe.SubscribeToEvent(Huebox::UICommonOpenSettingsViewEvent::EVENT_NAME,
+  probe.SubscribeToEvent(huebox::UICommonOpenSettingsViewEvent::EVENT_NAME,
                          [&](TamberGameFramework::BaseEvent&) { ++opened; });
   Tap(GameUi().m_SettingsButton);
   EXPECT_EQ(opened, 0) << "the settings button under the board is out of reach";

@@ -27,7 +27,7 @@ using engine::ui::UIText;
 
 namespace {
 
-namespace P = Huebox::LeaderboardProtocol;
+namespace P = huebox::LeaderboardProtocol;
 
 // The application manager without its own view manager: the fixture has one.
 class BareApp final : public TamberGameFramework::AppManager {
@@ -45,12 +45,12 @@ std::filesystem::path Folder(const std::string& name) {
 
 class OnlineLeaderboard : public Screens {
  protected:
-  std::unique_ptr<Huebox::Server::SqliteStore> store;
-  std::unique_ptr<Huebox::Server::LeaderboardService> service;
-  std::unique_ptr<Huebox::Server::LeaderboardServer> server;
+  std::unique_ptr<huebox::server::SqliteStore> store;
+  std::unique_ptr<huebox::server::LeaderboardService> service;
+  std::unique_ptr<huebox::server::LeaderboardServer> server;
   std::shared_ptr<engine::social::LocalGameServices> local;
-  Huebox::LeaderboardPresenter* presenter = nullptr;
-  Huebox::LeaderboardSystem* online = nullptr;
+  huebox::LeaderboardPresenter* presenter = nullptr;
+  huebox::LeaderboardSystem* online = nullptr;
 
   std::string savedUser;
 
@@ -60,23 +60,23 @@ class OnlineLeaderboard : public Screens {
     setenv("USER", "Александра-Константиновна-Римская", 1);
     Screens::SetUp();
     const auto folder = Folder(testing::UnitTest::GetInstance()->current_test_info()->name());
-    store = std::make_unique<Huebox::Server::SqliteStore>(folder / "board.db");
-    service = std::make_unique<Huebox::Server::LeaderboardService>(*store, Huebox::Server::ServiceOptions{});
-    server = std::make_unique<Huebox::Server::LeaderboardServer>(*service, "", 2);
+    store = std::make_unique<huebox::server::SqliteStore>(folder / "board.db");
+    service = std::make_unique<huebox::server::LeaderboardService>(*store, huebox::server::ServiceOptions{});
+    server = std::make_unique<huebox::server::LeaderboardServer>(*service, "", 2);
     const int port = server->Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     server->ListenInBackground();
     local = std::make_shared<engine::social::LocalGameServices>(folder);
     engine::social::SetClient(local);
-    presenter = &t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
-    Huebox::LeaderboardSystem::SetServerOverride("http://127.0.0.1:" + std::to_string(port));
+    presenter = &t.world().GetOrAddSystem<huebox::LeaderboardPresenter>();
+    huebox::LeaderboardSystem::SetServerOverride("http://127.0.0.1:" + std::to_string(port));
     engine::SceneObject::Create("Application")->AddComponent<BareApp>();
-    online = TamberGameFramework::AppManager::CreateSubsystem<Huebox::LeaderboardSystem>();
+    online = TamberGameFramework::AppManager::CreateSubsystem<huebox::LeaderboardSystem>();
     t.Step();  // the application starts its systems: the player registers
   }
   void TearDown() override {
     if (server) server->Stop();
-    Huebox::LeaderboardSystem::SetServerOverride("");
+    huebox::LeaderboardSystem::SetServerOverride("");
     engine::social::SetClient(nullptr);
     setenv("USER", savedUser.c_str(), 1);
     Screens::TearDown();
@@ -118,7 +118,7 @@ TEST_F(OnlineLeaderboard, TheCardShowsTheGlobalTopAndTheOwnRankThenTheLocalBoard
   local->Activate();
   local->Authenticate(nullptr);
   local->Poll();
-  local->ReportScore(42, Huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
+  local->ReportScore(42, huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
   local->Poll();
   ASSERT_TRUE(StepUntil([&] { return online->Own().has_value(); }));
   EXPECT_EQ(online->Own()->rank, 12);

@@ -72,18 +72,18 @@ class RunningGame : public testing::Test {
     engine::OverrideSystemLanguage(language);
     provider = std::make_shared<engine::ads::HouseAdProvider>(fill, 1, 0.01f);
     engine::ads::SetProvider(provider);
-    for (const char* name : {Huebox::GameStartEvent::EVENT_NAME, Huebox::GameChangeStateEvent::EVENT_NAME,
-                             Huebox::GameRestartEvent::EVENT_NAME, Huebox::GameReviveEvent::EVENT_NAME,
-                             Huebox::AdsRewardedEvent::EVENT_NAME}) {
+    for (const char* name : {huebox::GameStartEvent::EVENT_NAME, huebox::GameChangeStateEvent::EVENT_NAME,
+                             huebox::GameRestartEvent::EVENT_NAME, huebox::GameReviveEvent::EVENT_NAME,
+                             huebox::AdsRewardedEvent::EVENT_NAME}) {
       listener.SubscribeToEvent(name, [this](TamberGameFramework::BaseEvent& e) { sent.push_back(Describe(e)); });
     }
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
     ASSERT_TRUE(StepUntil([this] { return GameUi() && Controller() && Controller()->ControlPlayer; }, 60 * 10))
         << "the game did not reach its level";
     ASSERT_TRUE(StepUntil([this] { return Scene()->BoardFramed(); }, 60)) << "the camera did not frame the board";
     provider->SetAutoClose(false);  // the test's finger closes the ads
-    StepUntil([] { return Huebox::AdsManager::Get()->HasRewardVideo(); }, 60);
+    StepUntil([] { return huebox::AdsManager::Get()->HasRewardVideo(); }, 60);
   }
 
   void TearDown() override {
@@ -103,9 +103,9 @@ class RunningGame : public testing::Test {
     t.Step();
     for (auto* o : t.world().RootObjects()) engine::SceneObject::Destroy(o);
     t.Step();
-    if (auto* x = Huebox::LocalizationConfig::Existing()) x->Dispose();
-    if (auto* x = Huebox::LevelConfig::Existing()) x->Dispose();
-    if (auto* x = Huebox::SkinConfig::Existing()) x->Dispose();
+    if (auto* x = huebox::LocalizationConfig::Existing()) x->Dispose();
+    if (auto* x = huebox::LevelConfig::Existing()) x->Dispose();
+    if (auto* x = huebox::SkinConfig::Existing()) x->Dispose();
     engine::ui::UIConfig::SetDefaultFont("WenQuanYi Micro Hei");
     engine::ui::UIPackage::RemoveAllExtensions();
     engine::ui::UIPackage::RemoveAllPackages();
@@ -142,17 +142,17 @@ class RunningGame : public testing::Test {
 
   static std::string Describe(TamberGameFramework::BaseEvent& e) {
     std::string entry = e.EventName();
-    auto stateName = [](Huebox::GameStates s) {
-      return s == Huebox::GameStates::TITLE ? " TITLE" : s == Huebox::GameStates::GAME ? " GAME" : " REVIVE";
+    auto stateName = [](huebox::GameStates s) {
+      return s == huebox::GameStates::TITLE ? " TITLE" : s == huebox::GameStates::GAME ? " GAME" : " REVIVE";
     };
-    if (auto* restart = dynamic_cast<Huebox::GameRestartEvent*>(&e)) {
+    if (auto* restart = dynamic_cast<huebox::GameRestartEvent*>(&e)) {
       entry += stateName(restart->State);
       entry += restart->ShowInterstitial ? " ad" : " no-ad";
-    } else if (auto* change = dynamic_cast<Huebox::GameChangeStateEvent*>(&e)) {
+    } else if (auto* change = dynamic_cast<huebox::GameChangeStateEvent*>(&e)) {
       entry += stateName(change->State);
-    } else if (auto* start = dynamic_cast<Huebox::GameStartEvent*>(&e)) {
+    } else if (auto* start = dynamic_cast<huebox::GameStartEvent*>(&e)) {
       entry += " " + std::to_string(start->Level);
-    } else if (auto* rewarded = dynamic_cast<Huebox::AdsRewardedEvent*>(&e)) {
+    } else if (auto* rewarded = dynamic_cast<huebox::AdsRewardedEvent*>(&e)) {
       entry += rewarded->Rewarded ? " yes" : " no";
     }
     return entry;
@@ -167,8 +167,8 @@ class RunningGame : public testing::Test {
     return done();
   }
 
-  Huebox::GameScene* Scene() { return t.world().FindObjectOfType<Huebox::GameScene>(); }
-  Huebox::LevelController* Controller() {
+  huebox::GameScene* Scene() { return t.world().FindObjectOfType<huebox::GameScene>(); }
+  huebox::LevelController* Controller() {
     auto* scene = Scene();
     return scene && scene->SceneStarted() ? scene->Controller() : nullptr;
   }
@@ -180,7 +180,7 @@ class RunningGame : public testing::Test {
     auto* views = Views();
     if (!views) return nullptr;
     for (auto* v : views->OpenedViews()) {
-      if (auto* game = dynamic_cast<Huebox::GameView*>(v)) return game->As<AllInOne::UI_GameView>();
+      if (auto* game = dynamic_cast<huebox::GameView*>(v)) return game->As<AllInOne::UI_GameView>();
     }
     return nullptr;
   }
@@ -191,7 +191,7 @@ class RunningGame : public testing::Test {
     }
     return nullptr;
   }
-  Huebox::HouseAdsPresenter& Ads() { return t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>(); }
+  huebox::HouseAdsPresenter& Ads() { return t.world().GetOrAddSystem<huebox::HouseAdsPresenter>(); }
 
   glm::vec2 EnginePoint(const engine::ui::UIElement& e) {
     return ui_testing::EnginePoint(*engine::ui::UIStage::Current(), e);

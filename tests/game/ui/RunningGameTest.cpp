@@ -6,7 +6,7 @@
 #include "tests/game/ui/RunningGameFixture.h"
 
 using namespace running_game;
-using Huebox::GameStates;
+using huebox::GameStates;
 using testing::ElementsAre;
 
 namespace {
@@ -82,9 +82,9 @@ TEST_F(RunningGame, ARestartReplacesTheLevelInTheAskedStateWithAnInterstitialOnl
   } cases[] = {{GameStates::GAME, true, 1, "Game.ChangeState GAME"},
                {GameStates::TITLE, false, 0, "Game.ChangeState TITLE"}};
   for (const auto& c : cases) {
-    Huebox::LevelController* before = Controller();
+    huebox::LevelController* before = Controller();
     sent.clear();
-    auto restart = std::make_unique<Huebox::GameRestartEvent>();
+    auto restart = std::make_unique<huebox::GameRestartEvent>();
     restart->State = c.state;
     restart->ShowInterstitial = c.interstitial;
     TamberGameFramework::EventManager::Get()->SendEvent(std::move(restart));
@@ -143,7 +143,7 @@ class RunningGameToFailureWithoutAds : public RunningGameToFailure {
 };
 
 TEST_F(RunningGameToFailure, TheGameOverPageCountsTenDownToOneThenTheTitlePageComesBack) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   EXPECT_EQ(ui->m_states->SelectedIndex(), 2);
@@ -161,14 +161,14 @@ TEST_F(RunningGameToFailure, TheGameOverPageCountsTenDownToOneThenTheTitlePageCo
 }
 
 TEST_F(RunningGameToFailureWithoutAds, ContinueWithoutARewardedAdShowsTheTipAndTheCountdownRunsOn) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 2; }, 60 * 2));
   EXPECT_EQ(ui->m_ContinueButton->m_states->SelectedIndex(), 1) << "no video sign without a rewarded ad";
   EXPECT_NEAR(ui->m_n20->FillAmount(), 0.9f, 1e-5f);
   Tap(ui->m_ContinueButton, 30);
-  auto* tips = OpenView<Huebox::TipsView>();
+  auto* tips = OpenView<huebox::TipsView>();
   ASSERT_TRUE(tips);
   EXPECT_EQ(tips->As<AllInOne::UI_TipsView>()->m_TipsLabel->Text(), "Ads is not available now, please try it later!");
   EXPECT_EQ(ui->m_states->SelectedIndex(), 2);
@@ -179,7 +179,7 @@ TEST_F(RunningGameToFailureWithoutAds, ContinueWithoutARewardedAdShowsTheTipAndT
 }
 
 TEST_F(RunningGameToFailure, ARewardedAdWatchedToTheEndRevivesTheSameAttempt) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   Tap(ui->m_ContinueButton, 30);
@@ -200,7 +200,7 @@ TEST_F(RunningGameToFailure, ARewardedAdWatchedToTheEndRevivesTheSameAttempt) {
 }
 
 TEST_F(RunningGameToFailure, ARewardedAdClosedEarlyEarnsNothingAndTheCountdownEnds) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   Tap(ui->m_ContinueButton, 30);
@@ -216,7 +216,7 @@ TEST_F(RunningGameToFailure, ARewardedAdClosedEarlyEarnsNothingAndTheCountdownEn
 }
 
 TEST_F(RunningGameToFailure, NoThanksRestartsAtOnceOnTheTitlePageWithoutAnAd) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   t.Step(60);
@@ -268,7 +268,7 @@ TEST_F(RunningGameToWin, AWonLevelGoesOnToLevelTwoInPlayWithAnInterstitial) {
 TEST_F(RunningGameToFailureWithoutAds, TheBackKeyOverTheTipReachesTheGameScreenWhichQuits) {
   Fail();
   Tap(GameUi()->m_ContinueButton, 30);
-  ASSERT_TRUE(OpenView<Huebox::TipsView>());
+  ASSERT_TRUE(OpenView<huebox::TipsView>());
   BackKey();
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   EXPECT_EQ(provider->Current().showing, engine::ads::HouseAdProvider::Showing::None) << "no ad was loaded";
@@ -277,7 +277,7 @@ TEST_F(RunningGameToFailureWithoutAds, TheBackKeyOverTheTipReachesTheGameScreenW
 // --- full-screen ads stop the game; swipes from the interface are no moves ---
 
 TEST_F(RunningGameToFailure, AContinuePressedWithThreeSecondsLeftRevivesThatAttempt) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   auto* ui = GameUi();
   ASSERT_TRUE(WatchCountdown([this] { return counts.size() >= 8 && counts.back() == "3"; }, 60 * 10));
@@ -302,11 +302,11 @@ TEST_F(RunningGameToFailure, AContinuePressedWithThreeSecondsLeftRevivesThatAtte
 }
 
 TEST_F(RunningGameToFailure, ARewardForAnAttemptThatHasEndedRevivesNothing) {
-  Huebox::LevelController* failed = Controller();
+  huebox::LevelController* failed = Controller();
   Fail();
   Tap(GameUi()->m_NoThanksButton, 20);
   ASSERT_NE(Controller(), failed);
-  auto late = std::make_unique<Huebox::AdsRewardedEvent>();
+  auto late = std::make_unique<huebox::AdsRewardedEvent>();
   late->Rewarded = true;
   TamberGameFramework::EventManager::Get()->SendEvent(std::move(late));
   t.Step(10);
@@ -325,7 +325,7 @@ TEST_F(RunningGameToWin, KeysUnderTheInterstitialLeaveTheCubeAloneAndTheLevelWai
   EXPECT_EQ(engine::Time::GameTime(), gameTime) << "the next level ran behind the interstitial";
   ASSERT_TRUE(StepUntil([this] { return provider->Current().closeable; }, 60 * 3));
   provider->Close();
-  ASSERT_TRUE(StepUntil([this] { return !Huebox::AdsManager::Get()->FullScreenAdShowing(); }, 30));
+  ASSERT_TRUE(StepUntil([this] { return !huebox::AdsManager::Get()->FullScreenAdShowing(); }, 30));
   t.Step(30);
   Key(engine::KeyCode::UpArrow, 10);
   EXPECT_FALSE(Resting()) << "with the ad closed the keys steer again";
@@ -348,8 +348,8 @@ TEST_F(RunningGame, ASwipeThatStartsOnTheBannerOrAButtonDoesNotMoveTheCube) {
 }
 
 TEST_F(RunningGame, ANewLevelMovesInShortlyAndTakesInputOnlyOnceItIsFramed) {
-  Huebox::LevelController* before = Controller();
-  auto restart = std::make_unique<Huebox::GameRestartEvent>();
+  huebox::LevelController* before = Controller();
+  auto restart = std::make_unique<huebox::GameRestartEvent>();
   restart->State = GameStates::TITLE;
   restart->ShowInterstitial = false;
   TamberGameFramework::EventManager::Get()->SendEvent(std::move(restart));
@@ -371,16 +371,16 @@ class RunningGameFromTheSplash : public RunningGame {
     engine::PlayerPrefs::DeleteAll();
     provider = std::make_shared<engine::ads::HouseAdProvider>(engine::ads::AdFill::Always, 1, 0.01f);
     engine::ads::SetProvider(provider);
-    Huebox::RegisterGameComponents();
+    huebox::RegisterGameComponents();
     ASSERT_TRUE(t.world().LoadSceneNow("SplashScene"));
   }
 };
 
 TEST_F(RunningGameFromTheSplash, TheSplashShowsTheNameTheCubeAndALoadingSignUntilTheGameScreen) {
-  Huebox::SplashScene* splash = nullptr;
+  huebox::SplashScene* splash = nullptr;
   ASSERT_TRUE(StepUntil(
       [&] {
-        splash = t.world().FindObjectOfType<Huebox::SplashScene>();
+        splash = t.world().FindObjectOfType<huebox::SplashScene>();
         return splash && splash->SplashPanel();
       },
       30))
@@ -390,10 +390,10 @@ TEST_F(RunningGameFromTheSplash, TheSplashShowsTheNameTheCubeAndALoadingSignUnti
   EXPECT_EQ(panel->GetChildAs<engine::ui::UIText>("name")->Text(), "HUEBOX");
   EXPECT_TRUE(panel->GetChild("icon")->EffectiveVisible());
   EXPECT_FALSE(panel->GetChild("loading")->EffectiveVisible()) << "no loading sign at first";
-  t.Step(int(Huebox::SplashScene::kLoadingSignAfter * 60) + 2);
+  t.Step(int(huebox::SplashScene::kLoadingSignAfter * 60) + 2);
   EXPECT_TRUE(panel->GetChild("loading")->EffectiveVisible()) << "a loading sign once it takes longer";
   ASSERT_TRUE(StepUntil([this] { return GameUi() != nullptr; }, 60 * 10));
   t.Step(2);
-  EXPECT_FALSE(t.world().FindObjectOfType<Huebox::SplashScene>()) << "the splash went with its scene";
+  EXPECT_FALSE(t.world().FindObjectOfType<huebox::SplashScene>()) << "the splash went with its scene";
   EXPECT_TRUE(kept.expired() || kept.lock()->IsDisposed()) << "its panel too";
 }

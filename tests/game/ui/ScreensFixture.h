@@ -75,10 +75,10 @@ class Screens : public testing::Test {
   testing_support::TestWorld t;
   TamberGameFramework::UIWidgetManager* mgr = nullptr;
   engine::ui::UIStage* stage = nullptr;
-  std::unique_ptr<Huebox::GameMediator> game;
-  std::unique_ptr<Huebox::SettingsMediator> settings;
-  std::unique_ptr<Huebox::CustomizeMediator> customize;
-  std::unique_ptr<Huebox::TipsMediator> tips;
+  std::unique_ptr<huebox::GameMediator> game;
+  std::unique_ptr<huebox::SettingsMediator> settings;
+  std::unique_ptr<huebox::CustomizeMediator> customize;
+  std::unique_ptr<huebox::TipsMediator> tips;
   TamberGameFramework::EventReceiver listener;
   std::vector<std::string> sent;  // game events seen, in order
 
@@ -90,29 +90,29 @@ class Screens : public testing::Test {
     TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_X = 720;
     TamberGameFramework::UIWidgetUtils::DESIGN_RESOLUTION_Y = 1280;
     LoadAllInOne();
-    Huebox::LocalizationConfig::Get()->Init();
-    Huebox::LocalizationConfig::Get()->DetectActiveLanguage(language);
+    huebox::LocalizationConfig::Get()->Init();
+    huebox::LocalizationConfig::Get()->DetectActiveLanguage(language);
     stage = engine::ui::UIStage::Current();
     engine::SceneObject* app = engine::SceneObject::Create("App");
     engine::SceneObject* holder = engine::SceneObject::Create("__UIMANAGER__");
     holder->GetTransform().SetParent(&app->GetTransform());
     mgr = holder->AddComponent<TamberGameFramework::UIWidgetManager>();
-    game = TamberGameFramework::UIViewMediator::Create<Huebox::GameMediator>();
-    settings = TamberGameFramework::UIViewMediator::Create<Huebox::SettingsMediator>();
-    customize = TamberGameFramework::UIViewMediator::Create<Huebox::CustomizeMediator>();
-    tips = TamberGameFramework::UIViewMediator::Create<Huebox::TipsMediator>();
-    for (const char* name : {Huebox::GameReviveEvent::EVENT_NAME, Huebox::GameRestartEvent::EVENT_NAME,
-                             Huebox::GameShadowEvent::EVENT_NAME, Huebox::GameSkinChangedEvent::EVENT_NAME}) {
+    game = TamberGameFramework::UIViewMediator::Create<huebox::GameMediator>();
+    settings = TamberGameFramework::UIViewMediator::Create<huebox::SettingsMediator>();
+    customize = TamberGameFramework::UIViewMediator::Create<huebox::CustomizeMediator>();
+    tips = TamberGameFramework::UIViewMediator::Create<huebox::TipsMediator>();
+    for (const char* name : {huebox::GameReviveEvent::EVENT_NAME, huebox::GameRestartEvent::EVENT_NAME,
+                             huebox::GameShadowEvent::EVENT_NAME, huebox::GameSkinChangedEvent::EVENT_NAME}) {
       listener.SubscribeToEvent(name, [this](TamberGameFramework::BaseEvent& e) {
         std::string entry = e.EventName();
-        if (auto* restart = dynamic_cast<Huebox::GameRestartEvent*>(&e)) {
-          entry += restart->State == Huebox::GameStates::TITLE ? " TITLE" : " GAME";
+        if (auto* restart = dynamic_cast<huebox::GameRestartEvent*>(&e)) {
+          entry += restart->State == huebox::GameStates::TITLE ? " TITLE" : " GAME";
           entry += restart->ShowInterstitial ? " ad" : " no-ad";
         }
         sent.push_back(entry);
       });
     }
-    Send(std::make_unique<Huebox::UIGameShowViewEvent>());
+    Send(std::make_unique<huebox::UIGameShowViewEvent>());
     t.Step();
   }
 
@@ -135,8 +135,8 @@ class Screens : public testing::Test {
   void Send(std::unique_ptr<TamberGameFramework::BaseEvent> e) {
     TamberGameFramework::EventManager::Get()->SendEvent(std::move(e));
   }
-  void ChangeState(Huebox::GameStates state) {
-    auto e = std::make_unique<Huebox::GameChangeStateEvent>();
+  void ChangeState(huebox::GameStates state) {
+    auto e = std::make_unique<huebox::GameChangeStateEvent>();
     e->State = state;
     Send(std::move(e));
   }

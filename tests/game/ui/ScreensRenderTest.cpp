@@ -29,7 +29,7 @@
 
 using namespace screens_test;
 using engine::Color;
-using Huebox::GameStates;
+using huebox::GameStates;
 
 namespace {
 
@@ -87,10 +87,10 @@ class ScreensPictures : public Screens, public testing::WithParamInterface<Langu
       renderer = nullptr;
       GTEST_SKIP() << "the renderer could not start";
     }
-    t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
-    t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
+    t.world().GetOrAddSystem<huebox::HouseAdsPresenter>();
+    t.world().GetOrAddSystem<huebox::LeaderboardPresenter>();
     BuildLevel();
-    auto start = std::make_unique<Huebox::GameStartEvent>();
+    auto start = std::make_unique<huebox::GameStartEvent>();
     start->Level = 12;
     Send(std::move(start));
     t.Step();
@@ -166,14 +166,14 @@ TEST_P(ScreensPictures, TitlePlayAndGameOver) {
   const auto settingsPixel = At(title, *this, *ui.m_SettingsButton);
   EXPECT_LT(int(settingsPixel.r) + settingsPixel.g + settingsPixel.b, 120) << "the dark settings disc is drawn";
 
-  Huebox::AdsManager::Get()->Initialize();
+  huebox::AdsManager::Get()->Initialize();
   for (int i = 0; i < 10; ++i) {
     provider->Flush();
     t.Step();
   }
-  Huebox::AdsManager::Get()->ShowBanner();
+  huebox::AdsManager::Get()->ShowBanner();
   ChangeState(GameStates::GAME);
-  auto progress = std::make_unique<Huebox::UIGameRefreshProgressEvent>();
+  auto progress = std::make_unique<huebox::UIGameRefreshProgressEvent>();
   progress->Progress = 0.38f;
   Send(std::move(progress));
   for (int i = 0; i < 40; ++i) {
@@ -184,7 +184,7 @@ TEST_P(ScreensPictures, TitlePlayAndGameOver) {
   EXPECT_FALSE(ui.m_SettingsButton->EffectiveVisible());
 
   ChangeState(GameStates::REVIVE);
-  auto counter = std::make_unique<Huebox::GameReviveCounterEvent>();
+  auto counter = std::make_unique<huebox::GameReviveCounterEvent>();
   counter->Time = 7;
   Send(std::move(counter));
   t.Step(60);
@@ -196,24 +196,24 @@ TEST_P(ScreensPictures, TitlePlayAndGameOver) {
 }
 
 TEST_P(ScreensPictures, SettingsAndCustomize) {
-  Send(std::make_unique<Huebox::UICommonOpenSettingsViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenSettingsViewEvent>());
   t.Step(40);
   Shoot("settings");
   BackKey();
   t.Step(30);
-  Send(std::make_unique<Huebox::UICommonOpenCustomizeViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenCustomizeViewEvent>());
   t.Step(40);
   Shoot("customize");
 }
 
 TEST_P(ScreensPictures, HouseAds) {
   if (std::string(GetParam().code) != "en") GTEST_SKIP() << "the house ads have no texts to translate";
-  Huebox::AdsManager::Get()->Initialize();
+  huebox::AdsManager::Get()->Initialize();
   for (int i = 0; i < 10; ++i) {
     provider->Flush();
     t.Step();
   }
-  Huebox::AdsManager::Get()->ShowInterstitial();
+  huebox::AdsManager::Get()->ShowInterstitial();
   for (int i = 0; i < 30; ++i) {
     provider->Flush();
     t.Step();
@@ -225,8 +225,8 @@ TEST_P(ScreensPictures, HouseAds) {
     provider->Flush();
     t.Step();
   }
-  ASSERT_TRUE(Huebox::AdsManager::Get()->HasRewardVideo());
-  Huebox::AdsManager::Get()->ShowRewardVideo();
+  ASSERT_TRUE(huebox::AdsManager::Get()->HasRewardVideo());
+  huebox::AdsManager::Get()->ShowRewardVideo();
   t.Step(90);
   Shoot("ad-rewarded");
   provider->Close();
@@ -260,7 +260,7 @@ TEST_P(ScreensPictures, HouseAds) {
   services->ShowLeaderboardUI();
   t.Step(30);
   const engine::Image picture = Shoot("leaderboard");
-  auto* presenter = t.world().GetSystem<Huebox::LeaderboardPresenter>();
+  auto* presenter = t.world().GetSystem<huebox::LeaderboardPresenter>();
   ASSERT_TRUE(presenter && presenter->Leaderboard());
   auto* card = presenter->Leaderboard()->GetChildAs<engine::ui::UIComponent>("panel");
   ASSERT_TRUE(card);

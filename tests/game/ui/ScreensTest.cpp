@@ -14,13 +14,13 @@
 #include "tests/game/ui/ScreensFixture.h"
 
 using namespace screens_test;
-using Huebox::GameStates;
+using huebox::GameStates;
 using testing::ElementsAre;
 
 namespace {
 
 void StartLevel(Screens& s, int level, bool dark) {
-  auto e = std::make_unique<Huebox::GameStartEvent>();
+  auto e = std::make_unique<huebox::GameStartEvent>();
   e->Level = level;
   e->IsDark = dark;
   s.Send(std::move(e));
@@ -56,7 +56,7 @@ TEST_F(Screens, PagesFollowTheGameStateAndTheLabelsFollowTheLevel) {
   EXPECT_EQ(ui.m_NextLevelLabel->Text(), "8");
   EXPECT_DOUBLE_EQ(ui.m_ProgressBar->Value(), 0.0);
 
-  auto progress = std::make_unique<Huebox::UIGameRefreshProgressEvent>();
+  auto progress = std::make_unique<huebox::UIGameRefreshProgressEvent>();
   progress->Progress = 0.42f;
   Send(std::move(progress));
   EXPECT_NEAR(ui.m_ProgressBar->Value(), 42.0, 1e-4);
@@ -97,7 +97,7 @@ TEST_F(Screens, CountdownLabelShowsEachSecond) {
   auto& ui = GameUi();
   ChangeState(GameStates::REVIVE);
   for (int time = 10; time >= 1; --time) {
-    auto e = std::make_unique<Huebox::GameReviveCounterEvent>();
+    auto e = std::make_unique<huebox::GameReviveCounterEvent>();
     e->Time = time;
     Send(std::move(e));
     EXPECT_EQ(ui.m_CountDownLabel->Text(), std::to_string(time));
@@ -110,12 +110,12 @@ TEST_F(Screens, ContinueWithoutARewardedAdShowsTheTipsEachTimeAndTheTipsGoAway) 
   t.Step(60);
   for (int press = 0; press < 2; ++press) {
     Tap(ui.m_ContinueButton, 30);
-    ASSERT_EQ(CountOpen<Huebox::TipsView>(), 1) << "press " << press;
+    ASSERT_EQ(CountOpen<huebox::TipsView>(), 1) << "press " << press;
     ASSERT_TRUE(tips->NativeView());
     EXPECT_EQ(tips->NativeView()->m_TipsLabel->Text(), "Ads is not available now, please try it later!");
     EXPECT_EQ(ui.m_states->SelectedIndex(), 2) << "the game-over page stays";
     t.Step(60 * 4);  // the message fades out by itself and its view leaves
-    EXPECT_EQ(CountOpen<Huebox::TipsView>(), 0);
+    EXPECT_EQ(CountOpen<huebox::TipsView>(), 0);
   }
   EXPECT_TRUE(sent.empty());
 }
@@ -131,14 +131,14 @@ TEST_F(Screens, NoThanksRestartsOnTheTitlePageWithoutAnAd) {
 TEST_F(Screens, TheOptionButtonsOpenTheirPopupsAndTheBackKeyClosesThePopupFirst) {
   auto& ui = GameUi();
   Tap(ui.m_SettingsButton);
-  EXPECT_EQ(CountOpen<Huebox::SettingsView>(), 1);
+  EXPECT_EQ(CountOpen<huebox::SettingsView>(), 1);
   BackKey();
-  EXPECT_EQ(CountOpen<Huebox::SettingsView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::SettingsView>(), 0);
   EXPECT_FALSE(engine::Application::IsQuitRequested()) << "the popup took the back key";
   Tap(ui.m_ShopButton);
-  EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 1);
+  EXPECT_EQ(CountOpen<huebox::CustomizeView>(), 1);
   BackKey();
-  EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::CustomizeView>(), 0);
   EXPECT_FALSE(engine::Application::IsQuitRequested());
   BackKey();
   EXPECT_TRUE(engine::Application::IsQuitRequested()) << "on the game screen the back key quits";
@@ -190,7 +190,7 @@ class SettingsScreen : public Screens, public testing::WithParamInterface<Settin
 };
 
 TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
-  Send(std::make_unique<Huebox::UICommonOpenSettingsViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenSettingsViewEvent>());
   t.Step(30);
   ASSERT_TRUE(settings->NativeView());
   auto* inner = settings->NativeView()->m_inner;
@@ -224,7 +224,7 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   EXPECT_EQ(inner->m_ShadowToggle->Title(), GetParam().on);
   Tap(inner->m_ShadowToggle);
   EXPECT_FALSE(inner->m_ShadowToggle->Selected());
-  EXPECT_FALSE(Huebox::HueboxApp::ShadowEnabled());
+  EXPECT_FALSE(huebox::HueboxApp::ShadowEnabled());
   EXPECT_EQ(engine::PlayerPrefs::GetInt("shadow_enabled2", -1), 0);
   EXPECT_EQ(inner->m_ShadowToggle->Title(), GetParam().off);
   EXPECT_THAT(sent, ElementsAre("Game.Shadow"));
@@ -232,9 +232,9 @@ TEST_P(SettingsScreen, SwitchesPersistAndShowOnOffInTheLanguage) {
   // Closing and opening again shows what was stored.
   Tap(inner->m_CloseButton);
   t.Step(30);
-  EXPECT_EQ(CountOpen<Huebox::SettingsView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::SettingsView>(), 0);
   EXPECT_EQ(settings->NativeView(), nullptr) << "the mediator keeps nothing of the closed view";
-  Send(std::make_unique<Huebox::UICommonOpenSettingsViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenSettingsViewEvent>());
   t.Step(30);
   inner = settings->NativeView()->m_inner;
   EXPECT_FALSE(inner->m_MusicToggle->Selected());
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreen,
 // --- customize ---
 
 TEST_F(Screens, CustomizeOkWithoutAChangeSendsNothingAndCloses) {
-  Send(std::make_unique<Huebox::UICommonOpenCustomizeViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenCustomizeViewEvent>());
   t.Step(30);
   ASSERT_TRUE(customize->NativeView());
   auto* ui = customize->NativeView();
@@ -274,17 +274,17 @@ TEST_F(Screens, CustomizeOkWithoutAChangeSendsNothingAndCloses) {
   Tap(ui->m_OKButton);
   t.Step(30);
   EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::CustomizeView>(), 0);
 
   // It opens again on the tab used last, and that tab is the one highlighted.
-  Send(std::make_unique<Huebox::UICommonOpenCustomizeViewEvent>());
+  Send(std::make_unique<huebox::UICommonOpenCustomizeViewEvent>());
   t.Step(30);
   ui = customize->NativeView();
   EXPECT_EQ(customize->TabIndex(), 1);
   EXPECT_EQ(ui->m_tabs->SelectedIndex(), 1);
   EXPECT_TRUE(ui->m_TabMonster->Selected());
   BackKey();
-  EXPECT_EQ(CountOpen<Huebox::CustomizeView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::CustomizeView>(), 0);
   EXPECT_TRUE(sent.empty()) << "closing with the back key applies nothing";
 }
 
@@ -293,21 +293,21 @@ TEST_F(Screens, CustomizeOkWithoutAChangeSendsNothingAndCloses) {
 class ScreensWithAds : public Screens {
  protected:
   std::shared_ptr<engine::ads::HouseAdProvider> provider;
-  Huebox::HouseAdsPresenter* presenter = nullptr;
+  huebox::HouseAdsPresenter* presenter = nullptr;
 
   void SetUp() override {
     provider = std::make_shared<engine::ads::HouseAdProvider>(engine::ads::AdFill::Always, 1, 0.01f);
     engine::ads::SetProvider(provider);
     Screens::SetUp();
-    presenter = &t.world().GetOrAddSystem<Huebox::HouseAdsPresenter>();
+    presenter = &t.world().GetOrAddSystem<huebox::HouseAdsPresenter>();
     t.Step();
     provider->SetAutoClose(false);  // the test's finger closes the ads
-    Huebox::AdsManager::Get()->Initialize();
-    for (int i = 0; i < 20 && !Huebox::AdsManager::Get()->HasRewardVideo(); ++i) {
+    huebox::AdsManager::Get()->Initialize();
+    for (int i = 0; i < 20 && !huebox::AdsManager::Get()->HasRewardVideo(); ++i) {
       provider->Flush();
       t.Step();
     }
-    ASSERT_TRUE(Huebox::AdsManager::Get()->HasRewardVideo());
+    ASSERT_TRUE(huebox::AdsManager::Get()->HasRewardVideo());
     ChangeState(GameStates::REVIVE);
     t.Step(60);
   }
@@ -332,7 +332,7 @@ TEST_F(ScreensWithAds, ARewardedAdWatchedToTheEndRevives) {
   Deliver();
   EXPECT_FALSE(presenter->Rewarded());
   EXPECT_THAT(sent, ElementsAre("Game.Revive"));
-  EXPECT_EQ(CountOpen<Huebox::TipsView>(), 0);
+  EXPECT_EQ(CountOpen<huebox::TipsView>(), 0);
 }
 
 TEST_F(ScreensWithAds, ARewardedAdClosedEarlyEarnsNothingAndTheGameOverPageStays) {
@@ -355,7 +355,7 @@ TEST_F(ScreensWithAds, NoThanksShowsNoInterstitial) {
 }
 
 TEST_F(ScreensWithAds, AnInterstitialCanBeClosedOnlyAfterTwoSeconds) {
-  Huebox::AdsManager::Get()->ShowInterstitial();
+  huebox::AdsManager::Get()->ShowInterstitial();
   Deliver(2);
   auto* ad = presenter->Interstitial();
   ASSERT_TRUE(ad);
@@ -377,7 +377,7 @@ TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt)
   std::filesystem::create_directories(folder);
   auto services = std::make_shared<engine::social::LocalGameServices>(folder);
   engine::social::SetClient(services);
-  auto& presenter = t.world().GetOrAddSystem<Huebox::LeaderboardPresenter>();
+  auto& presenter = t.world().GetOrAddSystem<huebox::LeaderboardPresenter>();
   services->Activate();
   services->Authenticate(nullptr);
   services->Poll();

@@ -14,7 +14,7 @@
 #include "tests/support/TestWorld.h"
 
 using namespace engine::ads;
-using Huebox::AdsManager;
+using huebox::AdsManager;
 
 namespace {
 
@@ -70,8 +70,8 @@ struct Ads : testing::Test {
   void SetUp() override {
     SetProvider(provider);
     engine::PlayerPrefs::DeleteAll();
-    listener.SubscribeToEvent(Huebox::AdsRewardedEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) {
-      rewardedEvents.push_back(static_cast<Huebox::AdsRewardedEvent&>(e).Rewarded);
+    listener.SubscribeToEvent(huebox::AdsRewardedEvent::EVENT_NAME, [this](TamberGameFramework::BaseEvent& e) {
+      rewardedEvents.push_back(static_cast<huebox::AdsRewardedEvent&>(e).Rewarded);
     });
     ads = AdsManager::Get();
     ads->Initialize();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Huebox::LeaderboardSystem;
+using huebox::LeaderboardSystem;
 
 TEST(LeaderboardSystem, ServerAddresses) {
   struct Case {
@@ -51,7 +51,7 @@ TEST(LeaderboardSystem, WithoutAServerTheLocalBoardAnswersHalfASecondLater) {
   local->Activate();
   local->Authenticate(nullptr);
   local->Poll();
-  local->ReportScore(17, Huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
+  local->ReportScore(17, huebox::GameServicesIds::leaderboard_level_rank(), nullptr);
   local->Poll();
 
   LeaderboardSystem::SetServerOverride("not a server");

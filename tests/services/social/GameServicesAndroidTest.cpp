@@ -14,7 +14,7 @@
 #include "tests/support/ScriptedGameServices.h"
 #include "tests/support/TestWorld.h"
 
-using Huebox::GameServicesAndroid;
+using huebox::GameServicesAndroid;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -54,7 +54,7 @@ struct Services : testing::Test {
     t.Step();
     ASSERT_TRUE(services->Authenticated());
   }
-  static std::string Board() { return Huebox::GameServicesIds::leaderboard_level_rank(); }
+  static std::string Board() { return huebox::GameServicesIds::leaderboard_level_rank(); }
 };
 
 TEST_F(Services, ASecondSignInWhileOneRunsOrAfterItSucceededIsIgnoredWithAWarning) {

@@ -11,7 +11,7 @@
 #include "game/level/grid/Capture.h"
 #include "game/level/grid/GridModel.h"
 
-using namespace Huebox;
+using namespace huebox;
 
 namespace {
 
