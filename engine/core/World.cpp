@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,8 @@
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
+// Read from other threads too (plain singletons and providers made there).
+std::atomic<World*> currentWorld = nullptr;
 std::vector<World*> liveWorlds;  // in the order they were made
 
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
@@ -67,7 +69,7 @@ void World::EndServices() {
 
 World& World::Current() {
   if (!currentWorld) throw std::logic_error("No engine world exists. Forgot to create an engine::World?");
-  return *currentWorld;
+  return *currentWorld.load();
 }
 
 World* World::CurrentOrNull() { return currentWorld; }

@@ -205,8 +205,9 @@ GameServicesClient& Client() {
     Installed() = std::make_shared<LocalGameServices>(Application::PersistentDataPath());
     if (World* world = World::CurrentOrNull()) {
       world->AtEnd([made = std::weak_ptr<GameServicesClient>(Installed())] {
+        std::shared_ptr<GameServicesClient> dropped;  // ends outside the lock
         std::lock_guard endGuard(clientLock);
-        if (Installed() == made.lock()) Installed() = nullptr;
+        if (Installed() == made.lock()) dropped = std::move(Installed());
       });
     }
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdProvider.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/AssetOperation.h"
 #include "engine/assets/Resources.h"
@@ -41,6 +42,7 @@ struct Registry {
   std::string name;
   std::function<void()> fill;
   std::function<bool()> marked;
+  bool ownedByTheWorld = true;  // else kept by the process and let go when the world that made it ends
 };
 
 // The same content read again is the same object, within one world only.
@@ -93,6 +95,11 @@ std::vector<Registry> Registries() {
          engine::Screen::SetResolution(123, 456, false);
        },
        [] { return engine::Screen::FrameAspect() == 0.5f && engine::Screen::Width() == 123; }},
+      [] {
+        auto row = SameObjectWhileTheWorldLives("ad provider", [] { return engine::ads::Provider(); });
+        row.ownedByTheWorld = false;
+        return row;
+      }(),
       {"default font", [] { engine::ui::UIConfig::SetDefaultFont("Leftover Sans"); },
        [] { return engine::ui::UIConfig::DefaultFont() == "Leftover Sans"; }},
   };
@@ -114,6 +121,7 @@ TEST(SecondWorld, StartsWithoutWhatTheFirstFilled) {
 
 TEST(SecondWorld, MadeWhileTheFirstLivesLeavesTheFirstAlone) {
   auto registries = Registries();
+  std::erase_if(registries, [](const Registry& r) { return !r.ownedByTheWorld; });
   TestWorld first;
   for (auto& r : registries) r.fill();
   {
