@@ -16,6 +16,7 @@ namespace {
 // Read from other threads too (plain singletons and providers made there).
 std::atomic<World*> currentWorld = nullptr;
 std::vector<World*> liveWorlds;  // in the order they were made
+std::atomic<std::uint64_t> lastServiceGeneration = 0;
 
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
   out.push_back(&object);
@@ -24,7 +25,7 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-World::World() : pool(std::make_unique<ObjectPool>(*this)) {
+World::World() : pool(std::make_unique<ObjectPool>(*this)), serviceGeneration(++lastServiceGeneration) {
   liveWorlds.push_back(this);
   if (!currentWorld) currentWorld = this;
   sceneSource = DefaultSceneSource();
@@ -55,6 +56,7 @@ void World::EndServices() {
   // A service that asks for another while it ends gets a new one, which ends
   // in a later round.
   while (!services.empty()) {
+    serviceGeneration = ++lastServiceGeneration;
     std::unique_ptr<WorldService> last = std::move(services.back());
     services.pop_back();
     for (auto it = serviceIndex.begin(); it != serviceIndex.end(); ++it) {

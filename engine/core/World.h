@@ -2,9 +2,9 @@
 // services, scene loading and deferred destruction. One world is current at a
 // time (tests make their own; when the current one ends, the live world made
 // last before it is current again); static helpers such as
-// SceneObject::Create and engine::Time use the current one. Everything a world fills while it runs
-// (systems, caches, registries, singleton records) is one of its services, so
-// a second world in the same process starts fresh.
+// SceneObject::Create and engine::Time use the current one. Everything a
+// world fills while it runs (systems, caches, registries, singleton records)
+// is one of its services, so a second world in the same process starts fresh.
 //
 // One frame (Step):
 //   1. pending scene load           5. Update, frame routines, systems' OnAfterUpdate
@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -119,6 +120,9 @@ class World {
     const auto it = serviceIndex.find(typeid(T));
     return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Unique across worlds, and new whenever one of this world's services may
+  // have gone: a service found under one value is still there while it holds.
+  std::uint64_t ServiceGeneration() const { return serviceGeneration; }
 
   // --- scenes and prefabs ---
   const SceneInfo& ActiveScene() const { return activeScene; }
@@ -175,6 +179,7 @@ class World {
   std::vector<std::shared_ptr<Component>> destroyQueueComponents;
   std::vector<std::shared_ptr<Object>> graveyard;       // destroyed this frame, freed at its end
   std::vector<std::unique_ptr<WorldService>> services;  // in the order they were made
+  std::uint64_t serviceGeneration;
   std::unordered_map<std::type_index, WorldService*> serviceIndex;
   std::mutex endActionsLock;
   std::vector<std::function<void()>> endActions;
@@ -203,9 +208,19 @@ class World {
 // (a tool that reads content without running frames) the process keeps one.
 template <class T>
 T& CurrentWorldService() {
-  if (World* world = World::CurrentOrNull()) return world->GetOrAddSystem<T>();
-  static T* const outsideAnyWorld = new T();  // never freed: may still be used while the process exits
-  return *outsideAnyWorld;
+  World* world = World::CurrentOrNull();
+  if (!world) {
+    static T* const outsideAnyWorld = new T();  // never freed: may still be used while the process exits
+    return *outsideAnyWorld;
+  }
+  // Asked for many times a frame (the screen's frame): remembered per thread.
+  thread_local std::uint64_t foundIn = 0;
+  thread_local T* found = nullptr;
+  if (foundIn != world->ServiceGeneration()) {
+    found = &world->GetOrAddSystem<T>();
+    foundIn = world->ServiceGeneration();
+  }
+  return *found;
 }
 
 }  // namespace engine

@@ -144,15 +144,16 @@ TEST(SecondWorld, ServicesEndLastMadeFirstAndMayAskForOthersWhileTheyEnd) {
   };
   struct First final : Named {
     using Named::Named;
+    // The probe has ended by now: a late question gets a new one, which ends too.
+    ~First() override { engine::CurrentWorldService<Probe>().value = 1; }
   };
   struct Second final : Named {
     using Named::Named;
-    // A late question for another service gets a new one, which ends too.
-    ~Second() override { engine::World::Current().GetOrAddSystem<Probe>(); }
   };
   {
     TestWorld t;
     t.world().GetOrAddSystem<First>(ended, "first");
+    engine::CurrentWorldService<Probe>().value = 7;
     t.world().GetOrAddSystem<Second>(ended, "second");
   }
   EXPECT_EQ(ended, (std::vector<std::string>{"second", "first"}));
