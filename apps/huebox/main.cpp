@@ -32,6 +32,7 @@
 #include "game/app/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/LevelSeed.h"
 #include "services/audio/AudioManager.h"
 #include "services/leaderboard/LeaderboardSystem.h"
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
   }
   engine::World world;
   huebox::SeedWhenGameSceneOpens(world, sessionSeed);
+  huebox::SetSessionSeed(sessionSeed);
   std::unique_ptr<huebox::SessionRecorder> recorder;
   bool recordingFailed = false;
   engine::RunOptions run;

@@ -93,7 +93,17 @@ def targets(name, runs, rows, share):
     low = [level for level, s in share.items() if s < 0.3]
     lines.append(f"- levels below 30% within {ATTEMPTS} attempts: {len(low)} (target 0)")
     lines.append(f"- last tenth won within {ATTEMPTS} attempts: {rows[9]['won']:.1%} (target at least 60%)")
+    lines.append("- mean cost of each \"Stage2_\" series against its first series: " + ", ".join(
+        f"{size} {series_cost(runs, 'Stage2_' + size + '_'):.2f} against {series_cost(runs, 'Stage_' + size + '_'):.2f}"
+        for size in ("1111", "1313", "1725")))
     return lines
+
+
+def series_cost(runs, series):
+    """The mean cost of the levels whose stage is of the series (its name and a number)."""
+    costs = [cost(r) for results in runs for r in results.values()
+             if r["StageName"].startswith(series) and r["StageName"][len(series):].isdigit()]
+    return statistics.mean(costs) if costs else 0.0
 
 
 def main():
@@ -129,10 +139,30 @@ def main():
         page.append("")
     page += ["## Per series, middle setting, seed 1", "", "```", middle_table.rstrip(), "```", ""]
     page += ["## Where the targets stand", "",
-             "The stages are not yet tuned to the human model: the targets the settings list misses above",
-             "are what the stage generator with this runner in its loop is to meet. Part of each loss is the",
-             "bot's own timing rather than the stage (a turn swiped late by the jitter is missed and mended),",
-             "so the figures are an upper bound on how hard a stage is for a person with those limits.", ""]
+             "The stages are tuned to the middle setting by `tools/stagegen/tune_difficulty.py`: it plays the",
+             "list over the three seeds and eases (or hardens) each stage towards a cost for the place where",
+             "the stage first appears; `tools/stagegen/ease.json` keeps each stage's steps and the generator",
+             "makes the stage from its seed and its steps. What holds the figures back:", "",
+             "- The mirrored half (levels 314-606) plays the first half's stages again in another order, with",
+             "  the other dark flag, and the bot sees the same enemies either way. So its tenths all cost",
+             "  about the first half's mean, and the first half may rise only a little before the list would",
+             "  drop where the mirrored half begins: the list is tuned flat rather than rising, and a tenth's",
+             "  mean moves by about 0.1 with the seeds alone.",
+             "- The tenth 243-303 holds most of the \"Stage2_\" series. Such a stage keeps at least as many",
+             "  enemies as its first series has at the same place, so that the series stays the harder one;",
+             "  its dearest stages are at the generator's most ease and still cost more than the tenths around.",
+             "- The first-attempt losses left among the first 30 levels are mostly on stages with one enemy",
+             "  and nothing else: with up to 150 ms of jitter a turn lands up to a cell late (two when the cube",
+             "  is fast), and the walk over claimed ground to a trail may still turn after a run of one cell,",
+             "  so a late swipe there sends the cube off its plan. That is the bot's timing, not the stage.",
+             "- Results repeat for the same `--from`/`--to`/`--chunk`. Each level starts the game's shared",
+             "  generator from the session seed and its own number, but a level played first in its game",
+             "  process starts from the game's opening, a later one after the level before it, and the two",
+             "  run a frame apart (level 32: the same missed turn 1.64 s and 1.66 s after the start); with",
+             "  150 ms of jitter a frame decides some turns. At the middle setting, seed 1, `--chunk 5` changes",
+             "  the attempts or the outcome of 29 of the 606 levels against the default `--chunk 8`, and",
+             "  `--chunk 1` (a process per level) 74.",
+             ""]
     with open(options.out, "w") as f:
         f.write("\n".join(page))
     print(f"wrote {options.out}")

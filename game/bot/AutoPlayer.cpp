@@ -55,6 +55,18 @@ glm::vec2 CubePosition(const PlayerActor& cube) {
   return {p.x, p.y};
 }
 
+// A late swipe turns the cube up to (jitter x speed) cells past its corner.
+// So trails keep their turns far enough apart that the swipes keep their
+// order, turn only where turning that late still leads over free ground,
+// and never just before an enemy that stands still.
+void ApplyHandLimits(PlannerSettings& planner) {
+  if (planner.jitter <= 0.0f) return;
+  const int lateCells = int(std::ceil(planner.jitter * planner.walkSpeed));
+  planner.minTurnRun = std::max(planner.minTurnRun, 1 + lateCells);
+  planner.lateTurnCells = std::max(planner.lateTurnCells, lateCells);
+  planner.maxTurnSpeedFacingEnemy = 0.0f;
+}
+
 }  // namespace
 
 void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, std::function<void()> finishedHandler) {
@@ -63,6 +75,7 @@ void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, st
     options.planner.reaction = float(options.human->Delay());
     options.planner.jitter = float(options.human->Jitter());
     options.planner.maxTurns = options.human->turns;
+    ApplyHandLimits(options.planner);
     hand.emplace(*options.human, 0);
   }
   planner.SetSettings(options.planner);
@@ -279,7 +292,7 @@ void AutoPlayer::Play(LevelController& now, PlayerActor& cube) {
   Follow(now, cube);
 }
 
-void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double departAt) {
+void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double departAt, bool startsLevel) {
   Steering s;
   s.plan = std::move(plan);
   s.startHeading = heading;
@@ -289,7 +302,7 @@ void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double depar
     if (s.plan.DirectionAt(i) != before) s.turns.push_back(i);
   }
   s.departAt = departAt;
-  if (hand && !heading) {
+  if (hand && !heading && !startsLevel) {
     // A player swipes a short move as one sequence, timed as the cube would
     // go: each turn lands as the cube enters the corner cell.
     const RouteTimes times = planner.Times(s.plan);
@@ -347,7 +360,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
                     plan->wins, RouteText(*plan)));
   const double departAt = t + plan->delay;
-  Steer(std::move(*plan), std::nullopt, departAt);
+  Steer(std::move(*plan), std::nullopt, departAt, now.State() == GameStates::TITLE);
 }
 
 // The cube is under way with no plan that fits: off an open trail by the
@@ -361,12 +374,26 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   const float ahead = glm::dot(glm::vec2(next) - p, glm::vec2(step));
   const float reach = kSwipeDistance - 0.3f;  // too close to swipe in time for this centre
   if (ahead < reach) next += step;
-  std::optional<Plan> plan;
+  std::vector<glm::ivec2> trail;
   if (cube.IsDrawing) {
-    std::vector<glm::ivec2> trail;
     for (const engine::WeakRef<CellActor>& c : cube.DrawnCells) {
       if (c) trail.push_back(Cell(c->GridPosition));
     }
+  }
+  // A lagged hand turns no sooner than its lag from now: the cube goes on
+  // straight over the cells it passes meanwhile.
+  const auto passes = [&](glm::ivec2 cell) {
+    const CellState state = board.At(cell);
+    if (!cube.IsDrawing) return state == CellState::Claimed;
+    return state == CellState::Open && !board.Blocked(board.Index(cell)) &&
+           std::find(trail.begin(), trail.end(), cell) == trail.end();
+  };
+  if (options.human) {
+    const float lagCells = float(options.human->Delay() + options.human->Jitter()) * BodySpeed(cube);
+    while (glm::dot(glm::vec2(next) - p, glm::vec2(step)) < lagCells && passes(next)) next += step;
+  }
+  std::optional<Plan> plan;
+  if (cube.IsDrawing) {
     if (board.At(next) == CellState::Wall) return;  // it closes against the wall by itself
     if (board.At(next) == CellState::Claimed) return;  // it closes on claimed ground by itself
     plan = planner.Escape(board, trail, next, heading);
@@ -376,13 +403,15 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   }
   if (!plan) return;
   Trace(fmt::format("mend {}", RouteText(*plan)));
-  // The route starts where the cube is, though it turns at the next centre at the earliest.
-  const glm::ivec2 here = Cell(cube.GridPosition);
-  if (plan->route.empty() || plan->route.front() != here) {
-    plan->route.insert(plan->route.begin(), here);
+  // The route starts where the cube is, though it turns at `next` at the earliest.
+  std::vector<glm::ivec2> before;
+  for (glm::ivec2 c = Cell(cube.GridPosition); c != next; c += step) before.push_back(c);
+  if (!plan->route.empty() && !before.empty() && plan->route.front() == before.front()) before.clear();
+  if (!before.empty()) {
+    plan->route.insert(plan->route.begin(), before.begin(), before.end());
     if (plan->trailBegin >= 0) {
-      ++plan->trailBegin;
-      ++plan->trailEnd;
+      plan->trailBegin += int(before.size());
+      plan->trailEnd += int(before.size());
     }
   }
   Steer(std::move(*plan), heading, engine::Time::GameTime());

@@ -95,7 +95,9 @@ class AutoPlayer : public engine::Component {
   void PlanFromRest(LevelController& level, PlayerActor& cube);
   void Mend(LevelController& level, PlayerActor& cube);
   void Follow(LevelController& level, PlayerActor& cube);
-  void Steer(Plan plan, std::optional<Direction> heading, double departAt);
+  // A swipe on the title page starts the level without moving the cube, so
+  // then no turns are swiped ahead.
+  void Steer(Plan plan, std::optional<Direction> heading, double departAt, bool startsLevel = false);
   Board CurrentBoard(const LevelController& level) const;
   void Trace(const std::string& text) const;
 

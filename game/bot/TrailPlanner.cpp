@@ -339,6 +339,21 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
     const int i = board.Index(p);
     return !board.Blocked(i) && !inTrail[std::size_t(i)];
   };
+  auto closes = [&](glm::ivec2 p) {
+    const CellState state = board.At(p);
+    return state == CellState::Claimed || state == CellState::Wall;
+  };
+  // A turn at `q` from `dir` into `d` that lands late still leads somewhere safe.
+  auto survivesLateTurn = [&](glm::ivec2 q, Direction dir, Direction d) {
+    for (int k = 1; k <= settings.lateTurnCells; ++k) {
+      const glm::ivec2 past = q + Step(dir) * k;
+      if (closes(past)) return true;
+      if (!free(past)) return false;
+      const glm::ivec2 side = past + Step(d);
+      if (!closes(side) && !free(side)) return false;
+    }
+    return true;
+  };
   // A straight run from `from` in `dir`; at each cell it may end (on claimed
   // ground or a wall), turn (while turns are left) or go on.
   auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft) -> void {
@@ -368,8 +383,8 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
           if (beside == CellState::Claimed || beside == CellState::Wall) {
             // A turn into claimed ground or a wall closes the trail right here.
             AddShape(board, launch, trail, d);
-          } else if (turnsLeft > 0 && length <= settings.maxTurnRun && free(side) &&
-                     int(trail.size()) < settings.maxTrail) {
+          } else if (turnsLeft > 0 && length >= settings.minTurnRun && length <= settings.maxTurnRun && free(side) &&
+                     int(trail.size()) < settings.maxTrail && survivesLateTurn(q, dir, d)) {
             self(self, launch, side, d, turnsLeft - 1);
           }
         }

@@ -54,6 +54,14 @@ struct PlannerSettings {
   float jitter = 0.0f;
   // The longest straight run before a turn.
   int maxTurnRun = 9;
+  // The shortest straight run before a turn that goes on over open ground. A
+  // late swipe turns a cell or more past its corner; with runs this long the
+  // next turn's swipe cannot land before the cube has taken the one before.
+  int minTurnRun = 1;
+  // How many cells past its corner a turn may land. Each such cell, and the
+  // cell beside it the late turn leads into, must be free ground or close
+  // the trail, never an enemy that stands still or the trail itself.
+  int lateTurnCells = 0;
   // Cells kept free around an enemy that stands still (0: only its own cell).
   int standingClearance = 0;
   // What cutting off one patrolling enemy is worth, in cells.

@@ -9,6 +9,7 @@
 #include "game/level/CellActor.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
+#include "game/level/LevelSeed.h"
 #include "game/level/PlayerActor.h"
 #include "game/level/grid/Capture.h"
 #include "game/shared/SkinConfig.h"
@@ -35,6 +36,7 @@ engine::PrefabPtr LevelController::LoadTemplate(const std::string& name) const {
 }
 
 void LevelController::OnInit() {
+  SeedSharedGeneratorFor(configItem.ID);
   auto start = PoolManager::Get()->Spawn<GameStartEvent>();
   start->Level = configItem.ID;
   start->IsDark = configItem.DarkEnabled;

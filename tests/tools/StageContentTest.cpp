@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "engine/core/ContentFiles.h"
 #include "game/level/stage/StageWriter.h"
@@ -14,13 +16,27 @@ namespace sg = huebox::stagegen;
 
 namespace {
 
-nlohmann::json Seeds() {
-  std::ifstream in(std::filesystem::path(HUEBOX_SOURCE_DIR) / "tools/stagegen/seeds.json");
+nlohmann::json ToolTable(const char* file) {
+  std::ifstream in(std::filesystem::path(HUEBOX_SOURCE_DIR) / "tools/stagegen" / file);
   return nlohmann::json::parse(in);
 }
 
+int EaseOf(const nlohmann::json& ease, const std::string& stage) {
+  return ease.contains(stage) ? ease[stage].get<int>() : 0;
+}
+
+std::optional<sg::StageSpec> Shipped(const sg::StageName& stage) {
+  const auto path = engine::ContentPath("StageConfigs/" + stage.name, ".json");
+  if (!path) return std::nullopt;
+  const auto text = engine::ReadTextFile(*path);
+  if (!text) return std::nullopt;
+  std::string error;
+  return sg::FromJson(nlohmann::json::parse(*text, nullptr, false), &error);
+}
+
 TEST(StageContent, EveryStageLoadsKeepsTheRulesAndMatchesItsGenerator) {
-  const auto seeds = Seeds();
+  const auto seeds = ToolTable("seeds.json");
+  const auto ease = ToolTable("ease.json");
   int checked = 0;
   for (const sg::StageName& stage : sg::AllStages()) {
     SCOPED_TRACE(stage.name);
@@ -35,7 +51,8 @@ TEST(StageContent, EveryStageLoadsKeepsTheRulesAndMatchesItsGenerator) {
     ASSERT_TRUE(spec) << error;
     EXPECT_THAT(sg::CheckStage(stage, *spec), testing::IsEmpty());
     const std::uint64_t seed = seeds.contains(stage.name) ? seeds[stage.name].get<std::uint64_t>() : 1;
-    EXPECT_EQ(huebox::WriteStage(sg::ToStageConfig(sg::GenerateStage(stage, seed))), *text) << "remake it with huebox-stagegen";
+    EXPECT_EQ(huebox::WriteStage(sg::ToStageConfig(sg::GenerateStage(stage, seed, EaseOf(ease, stage.name)))), *text)
+        << "remake it with huebox-stagegen";
     ++checked;
   }
   EXPECT_EQ(checked, 320);
@@ -76,6 +93,66 @@ TEST(StageGenerator, DifficultyRisesAlongASeriesAndInTheSecondSeries) {
   const auto fast = sg::BudgetFor(*sg::FindStage("Stage_1313_Move20"));
   EXPECT_LT(slow.speedMax, fast.speedMax);
   EXPECT_LT(slow.longestLeg, fast.longestLeg);
+}
+
+TEST(StageGenerator, EaseTakesContentAwayAndHardnessAddsIt) {
+  struct Case {
+    const char* stage;
+    int ease;
+  };
+  const Case cases[] = {{"Stage_1725_12", 2}, {"Stage_1313_Move20", 2}, {"Stage_1717_DarkMove5", -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    const sg::StageName stage = *sg::FindStage(c.stage);
+    const auto plain = sg::BudgetFor(stage);
+    const auto tuned = sg::BudgetFor(stage, c.ease);
+    EXPECT_EQ(tuned.enemies, plain.enemies - c.ease);
+    EXPECT_EQ(tuned.obstacles, plain.obstacles - c.ease);
+    EXPECT_EQ(tuned.speedMax - tuned.speedMin, plain.speedMax - plain.speedMin);
+    if (stage.move) {
+      EXPECT_EQ(c.ease > 0, tuned.speedMax < plain.speedMax);
+    }
+    EXPECT_THAT(sg::CheckStage(stage, sg::GenerateStage(stage, 1, c.ease)), testing::IsEmpty());
+  }
+  // However eased, a stage keeps an enemy, and a second-series stage as many as its first series has.
+  EXPECT_EQ(sg::BudgetFor(*sg::FindStage("Stage_1111_1"), sg::kMaxEase).enemies, 1);
+  EXPECT_EQ(sg::BudgetFor(*sg::FindStage("Stage2_1313_20"), sg::kMaxEase).enemies,
+            sg::BudgetFor(*sg::FindStage("Stage_1313_20")).enemies);
+}
+
+// What the names promise holds for the shipped, tuned stages: patrols in
+// "Move" stages only, lights on every enemy and, in dark stages, on the
+// obstacles too while lights are left, and each "Stage2_" series holding
+// more enemies on average than its first series.
+TEST(StageContent, TunedStagesKeepWhatTheirNamesPromise) {
+  std::map<std::string, std::vector<double>> enemiesBySeries;
+  for (const sg::StageName& stage : sg::AllStages()) {
+    if (stage.picture) continue;
+    SCOPED_TRACE(stage.name);
+    const auto spec = Shipped(stage);
+    ASSERT_TRUE(spec);
+    ASSERT_FALSE(spec->monsters.empty());
+    for (const auto& m : spec->monsters) EXPECT_EQ(m.MoveDirection != 0, stage.move);
+    int lights = 0;
+    int litObstacles = 0;
+    for (const auto& m : spec->monsters) lights += m.LightSource;
+    for (const auto& o : spec->obstacles) litObstacles += o.LightSource;
+    const int actors = int(spec->monsters.size() + spec->obstacles.size());
+    EXPECT_EQ(lights + litObstacles, stage.dark ? std::min(sg::kMaxLights, actors)
+                                                : std::min(sg::kMaxLights, int(spec->monsters.size())));
+    enemiesBySeries[stage.series].push_back(double(spec->monsters.size()));
+  }
+  const auto mean = [](const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return sum / double(v.size());
+  };
+  for (const char* size : {"1111", "1313", "1725"}) {
+    SCOPED_TRACE(size);
+    const std::string second = std::string("Stage2_") + size + "_";
+    const std::string first = std::string("Stage_") + size + "_";
+    EXPECT_GT(mean(enemiesBySeries.at(second)), mean(enemiesBySeries.at(first)));
+  }
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ StageSpec PictureStage(const StageName& stage) {
 
 }  // namespace
 
-StageBudget BudgetFor(const StageName& stage) {
+StageBudget BudgetFor(const StageName& stage, int ease) {
   const SizeTable& size = TableFor(stage);
   const double t = stage.Progress();
   StageBudget budget;
@@ -164,23 +164,31 @@ StageBudget BudgetFor(const StageName& stage) {
     budget.enemies = Lerp(size.patrolLow, size.patrolHigh, t);
     budget.obstacles = Lerp(0, size.moveObstacles, t);
     budget.speedMin = float(1.4 + 1.2 * t) - (stage.dark ? 0.3f : 0.0f);
-    budget.speedMax = budget.speedMin + 0.6f;
     budget.longestLeg = Lerp(2, std::max(2, (std::min(size.width, size.height) - 2) / 2), t);
   } else {
     budget.enemies = Lerp(size.stillLow, size.stillHigh, t);
     budget.obstacles = Lerp(size.obstacleLow, size.obstacleHigh, t);
   }
+  const int firstSeriesEnemies = budget.enemies;
   if (stage.second) {
     budget.enemies += 2 + Lerp(0, 2, t);
     budget.obstacles += 2;
   }
+  ease = std::clamp(ease, kMinEase, kMaxEase);
+  budget.enemies = std::max(stage.second ? firstSeriesEnemies : 1, budget.enemies - ease);
+  budget.obstacles = std::max(0, budget.obstacles - ease);
+  if (stage.move) {
+    budget.speedMin = std::max(1.0f, budget.speedMin - 0.2f * float(ease));
+    budget.longestLeg = std::max(2, budget.longestLeg - ease);
+  }
+  budget.speedMax = stage.move ? budget.speedMin + 0.6f : 0.0f;
   return budget;
 }
 
-StageSpec GenerateStage(const StageName& stage, std::uint64_t seed) {
+StageSpec GenerateStage(const StageName& stage, std::uint64_t seed, int ease) {
   if (stage.picture) return PictureStage(stage);
   Rng rng(NameSeed(stage.name, seed));
-  const StageBudget budget = BudgetFor(stage);
+  const StageBudget budget = BudgetFor(stage, ease);
   StageSpec spec;
   Placer placer(stage, rng);
   placer.PlaceObstacles(budget.obstacles, spec);

@@ -1,6 +1,8 @@
 // Makes a stage description from its name and a seed, deterministically: the
 // same name and seed give the same stage on every machine. Difficulty grows
 // with the stage's place in its series and is higher in the "Stage2_" series.
+// A stage's ease moves it down (or, negative, up) from there in steps, as the
+// difficulty runs tuned it to its place in the level list.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,13 @@ struct StageBudget {
   int longestLeg = 0;
 };
 
-StageBudget BudgetFor(const StageName& stage);
-StageSpec GenerateStage(const StageName& stage, std::uint64_t seed);
+// Each step of ease takes one enemy and one obstacle away (a stage keeps at
+// least one enemy), slows patrols and shortens their legs; a "Stage2_" stage
+// keeps at least as many enemies as its first series has at the same place.
+constexpr int kMinEase = -3;
+constexpr int kMaxEase = 6;
+
+StageBudget BudgetFor(const StageName& stage, int ease = 0);
+StageSpec GenerateStage(const StageName& stage, std::uint64_t seed, int ease = 0);
 
 }  // namespace huebox::stagegen

@@ -76,7 +76,8 @@ def main():
             seeds[stage] = int(seeds.get(stage, 1)) + 1
             seeds_file.write_text(json.dumps(dict(sorted(seeds.items())), indent=2) + "\n")
             subprocess.run([str(build / "tools" / "stagegen" / "huebox-stagegen"), "--out", str(assets / "StageConfigs"),
-                            "--seeds", str(seeds_file), "--only", stage], check=True, capture_output=True)
+                            "--seeds", str(seeds_file), "--ease", str(seeds_file.parent / "ease.json"), "--only", stage],
+                           check=True, capture_output=True)
         pending = sorted({i for stage in lost for i in by_stage.get(stage, []) if args.first <= i <= args.last})
     print("some stages are still not won after every round", file=sys.stderr)
     return 1

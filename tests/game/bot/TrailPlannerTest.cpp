@@ -3,6 +3,7 @@
 // enemies, whether they stand or patrol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -344,6 +345,89 @@ TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
     cube = plan->route.back();
   }
   EXPECT_TRUE(won);
+}
+
+// Where a player's late turn would take the cube: each turn of the trail
+// that goes on over open ground, its straight run so far, and whether the
+// cell past the corner, or the one beside that the late turn leads into, is
+// an enemy standing still or the trail drawn so far.
+struct LateTurns {
+  int shortestRun = 1 << 30;
+  int unsafe = 0;
+};
+
+LateTurns LateTurnsOf(const Board& board, const Plan& plan) {
+  LateTurns found;
+  std::vector<glm::ivec2> drawn;  // the trail up to route[i]
+  const auto fatal = [&](glm::ivec2 p) {
+    return board.At(p) == CellState::Open &&
+           (board.Blocked(board.Index(p)) || std::find(drawn.begin(), drawn.end(), p) != drawn.end());
+  };
+  int run = 0;  // trail cells in the straight run up to route[i]
+  for (int i = plan.trailBegin; i < plan.trailEnd; ++i) {
+    drawn.push_back(plan.route[std::size_t(i)]);
+    ++run;
+    const Direction before = plan.DirectionAt(std::size_t(i - 1));
+    const Direction after = plan.DirectionAt(std::size_t(i));
+    if (before == after) continue;
+    found.shortestRun = std::min(found.shortestRun, run);
+    const glm::ivec2 past = plan.route[std::size_t(i)] + Step(before);
+    if (fatal(past) || (board.At(past) == CellState::Open && fatal(past + Step(after)))) ++found.unsafe;
+    run = 0;
+  }
+  return found;
+}
+
+TEST(TrailPlanner, APlayersTrailsLeaveRoomForALateTurn) {
+  // Enemies standing close together: exact turns weave between them, a
+  // player's turns (150 ms late at 7 cells/s: one cell) keep a run of three
+  // cells before each turn and never turn where one cell late is fatal.
+  const std::vector<glm::ivec2> standing = {{3, 4}, {5, 5}, {7, 4}, {4, 7}, {6, 8}};
+  const struct {
+    const char* what;
+    int minTurnRun;
+    int lateTurnCells;
+  } cases[] = {{"exact", 1, 0}, {"late turns", 1, 1}, {"player", 3, 1}};
+  int exactShortRuns = 0;
+  int exactUnsafe = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board(11, 11);
+    glm::ivec2 cube{5, 1};
+    board.Set(cube.x, cube.y, CellState::Claimed);
+    for (auto p : standing) {
+      BoardEnemy e;
+      e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+      e.position = glm::vec2(p);
+      board.Enemies.push_back(e);
+    }
+    PlannerSettings settings;
+    settings.minTurnRun = c.minTurnRun;
+    settings.lateTurnCells = c.lateTurnCells;
+    TrailPlanner planner(settings);
+    for (int move = 0; move < 40 && board.Count(CellState::Open) > int(board.Enemies.size()); ++move) {
+      board.MarkStandingEnemies(0);
+      const auto plan = planner.Next(board, cube);
+      ASSERT_TRUE(plan) << "move " << move;
+      ExpectDrivable(board, *plan, "move " + std::to_string(move));
+      const LateTurns late = LateTurnsOf(board, *plan);
+      if (c.lateTurnCells > 0) EXPECT_EQ(late.unsafe, 0) << "move " << move;
+      if (c.minTurnRun > 1) EXPECT_GE(late.shortestRun, c.minTurnRun) << "move " << move;
+      if (c.lateTurnCells == 0) {
+        exactShortRuns += late.shortestRun < 3;
+        exactUnsafe += late.unsafe;
+      }
+      Apply(board, *plan);
+      std::erase_if(board.Enemies, [&](const BoardEnemy& e) {
+        return board.At(glm::ivec2(e.position)) == CellState::Claimed;
+      });
+      cube = plan->route.back();
+    }
+    EXPECT_EQ(board.Count(CellState::Open), int(board.Enemies.size())) << "the board is won";
+  }
+  // The board does call for such turns when timing is exact.
+  EXPECT_GT(exactShortRuns, 0);
+  EXPECT_GT(exactUnsafe, 0);
 }
 
 TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
