@@ -41,6 +41,11 @@ target_link_options(CURL::libcurl INTERFACE -sFETCH=1)
 
 huebox_web_lib(glm::glm)
 huebox_web_lib(nlohmann_json::nlohmann_json)
+# Header only, and only one header: taken from Debian's libexpected-dev as it is.
+set(_tl "${CMAKE_BINARY_DIR}/web-headers")
+file(COPY /usr/include/tl/expected.hpp DESTINATION "${_tl}/tl")
+add_library(tl::expected INTERFACE IMPORTED GLOBAL)
+set_target_properties(tl::expected PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_tl}")
 
 add_library(huebox_bullet INTERFACE)
 target_include_directories(huebox_bullet SYSTEM INTERFACE "${_p}/include/bullet")

@@ -79,13 +79,10 @@ int RunEditor(const huebox::EditorOptions& options) {
       screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
     };
   }
-  engine::Runner runner(run);
-  const int code = runner.Run(world);
-  if (code == 1) {
-    std::fprintf(stderr, "huebox-editor: no display is available (%s).\n", runner.LastError().c_str());
-  }
+  const auto ran = engine::Runner(run).Run(world);
+  if (!ran) std::fprintf(stderr, "huebox-editor: no display is available (%s).\n", ran.error().c_str());
   SDL_Quit();
-  return code == 0 && screenshotFailed ? 1 : code;
+  return !ran || screenshotFailed ? 1 : 0;
 }
 
 }  // namespace

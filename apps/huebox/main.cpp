@@ -306,8 +306,8 @@ int main(int argc, char** argv) {
       screenshotFailed = !w.GetOrAddSystem<engine::RenderSystem>().SaveScreenshot(*options.screenshot);
     };
   }
-  engine::Runner runner(run);
-  const int code = runner.Run(world);
+  const auto ran = engine::Runner(run).Run(world);
+  const int code = ran ? 0 : 1;
   if (recorder) {
     std::fprintf(stderr, "huebox: recorded %lld frames into %s; the stored level is now %d\n", recorder->Frames(),
                  options.record->c_str(), engine::PlayerPrefs::GetInt("level_id", 1));
@@ -324,13 +324,13 @@ int main(int argc, char** argv) {
       replayCode = 3;
     }
   }
-  if (code == 1) {
+  if (!ran) {
     std::fprintf(stderr,
                  "huebox: no display is available (%s).\n"
                  "Run it headless with 'huebox --headless', offscreen with "
                  "'SDL_VIDEODRIVER=offscreen huebox --frames N --screenshot shot.png', or under a virtual "
                  "display with 'xvfb-run -a huebox'.\n",
-                 runner.LastError().c_str());
+                 ran.error().c_str());
   }
   engine::ads::SetProvider(nullptr);  // its worker thread ends before anything it may call
   SDL_Quit();

@@ -100,18 +100,18 @@ double Median(std::vector<double> times) {
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(argc, argv);
-  std::string error;
   engine::Window::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fitToScreen = false;
   windowOptions.resizable = false;
   windowOptions.vsync = false;
-  auto window = engine::Window::Create(windowOptions, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_popup_blur: no GL window: %s\n", error.c_str());
+  auto created = engine::Window::Create(windowOptions);
+  if (!created) {
+    std::fprintf(stderr, "bench_popup_blur: no GL window: %s\n", created.error().c_str());
     return 1;
   }
+  auto window = std::move(*created);
   {
     engine::World world;
     world.MakeCurrent();

@@ -54,18 +54,18 @@ struct Group {
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(argc, argv);
-  std::string error;
   engine::Window::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fitToScreen = false;
   windowOptions.resizable = false;
   windowOptions.vsync = false;
-  auto window = engine::Window::Create(windowOptions, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_render_baseline: no GL window: %s\n", error.c_str());
+  auto created = engine::Window::Create(windowOptions);
+  if (!created) {
+    std::fprintf(stderr, "bench_render_baseline: no GL window: %s\n", created.error().c_str());
     return 1;
   }
+  auto window = std::move(*created);
   const auto cellShader = engine::Shader::Find("Custom/CellShader");
   const auto spriteShader = engine::Shader::Find("Sprites/Default");
   const auto depthShader = engine::Shader::FromSource("Depth", R"(@vertex

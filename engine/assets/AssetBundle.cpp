@@ -78,12 +78,12 @@ bool AssetBundle::Mount() {
     Debug::LogWarning(fmt::format("Asset bundle '{}' is empty", name));
     return false;
   }
-  std::string error;
-  archive = ZipArchive::Open(bytes, name, error);
-  if (!archive) {
-    Debug::LogWarning(fmt::format("Asset bundle '{}' is not a readable archive: {}", name, error));
+  auto opened = ZipArchive::Open(bytes, name);
+  if (!opened) {
+    Debug::LogWarning(fmt::format("Asset bundle '{}' is not a readable archive: {}", name, opened.error()));
     return false;
   }
+  archive = std::move(*opened);
   entries = archive->Entries();
   entries.erase(std::remove(entries.begin(), entries.end(), std::string(kHeaderEntry)), entries.end());
   for (std::size_t i = 0; i < entries.size(); ++i) {

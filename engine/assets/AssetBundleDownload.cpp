@@ -32,30 +32,22 @@ std::string WithoutHomeFolder(std::string text) {
 
 std::filesystem::path AssetBundleDownload::BundleFolder() { return Application::PersistentDataPath() / "AssetBundles"; }
 
-std::optional<std::filesystem::path> AssetBundleDownload::ResolveUrl(const std::string& url, std::string& error) {
-  if (url.compare(0, kScheme.size(), kScheme) != 0) {
-    error = "only file:/// addresses can be read";
-    return std::nullopt;
-  }
+Result<std::filesystem::path> AssetBundleDownload::ResolveUrl(const std::string& url) {
+  if (url.compare(0, kScheme.size(), kScheme) != 0) return engine::Fail("only file:/// addresses can be read");
   const std::filesystem::path path("/" + url.substr(kScheme.size()));
   std::error_code ec;
   const auto root = std::filesystem::weakly_canonical(BundleFolder(), ec);
-  if (ec || root.empty()) {
-    error = "the data folder is unknown";
-    return std::nullopt;
-  }
+  if (ec || root.empty()) return engine::Fail("the data folder is unknown");
   const auto relative = path.lexically_normal().lexically_relative(root.lexically_normal());
   // The spelled path must stay inside (no ".."), and so must the real one (no escaping link).
   const bool spellsParent = std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
   if (relative.empty() || !IsSafeRelativeName(relative.generic_string()) || spellsParent) {
-    error = fmt::format("'{}' is not inside the bundle folder {}", path.string(), root.string());
-    return std::nullopt;
+    return engine::Fail(fmt::format("'{}' is not inside the bundle folder {}", path.string(), root.string()));
   }
   const auto real = std::filesystem::weakly_canonical(path, ec);
   const auto realRelative = real.lexically_relative(root);
   if (ec || realRelative.empty() || !IsSafeRelativeName(realRelative.generic_string())) {
-    error = fmt::format("'{}' leads outside the bundle folder {}", path.string(), root.string());
-    return std::nullopt;
+    return engine::Fail(fmt::format("'{}' leads outside the bundle folder {}", path.string(), root.string()));
   }
   return real;
 }
@@ -78,9 +70,8 @@ bool AssetBundleDownload::Fail(std::string message) {
 bool AssetBundleDownload::Poll() {
   if (!opened) {
     opened = true;
-    std::string reason;
-    auto resolved = ResolveUrl(url, reason);
-    if (!resolved) return Fail(reason);
+    auto resolved = ResolveUrl(url);
+    if (!resolved) return Fail(resolved.error());
     file = *resolved;
     std::error_code ec;
     size = std::filesystem::file_size(file, ec);

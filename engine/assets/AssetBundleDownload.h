@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetOperation.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -24,9 +25,9 @@ class AssetBundleDownload final : public AssetOperation {
   static std::shared_ptr<AssetBundleDownload> Create(const std::string& url, std::string bundleName = {});
   // The folder downloads may read: PersistentDataPath()/AssetBundles.
   static std::filesystem::path BundleFolder();
-  // The file a file:/// address names, or nothing (with the reason) when it
+  // The file a file:/// address names, or the reason it is refused when it
   // is not an address inside BundleFolder().
-  static std::optional<std::filesystem::path> ResolveUrl(const std::string& url, std::string& error);
+  static Result<std::filesystem::path> ResolveUrl(const std::string& url);
 
   const std::string& Url() const { return url; }
   // Empty while running and after success.

@@ -10,35 +10,24 @@ AssetBundleManifest::AssetBundleManifest(std::string name, std::map<std::string,
                                          std::vector<std::string> order)
     : Asset(std::move(name)), bundles(std::move(bundles)), order(std::move(order)) {}
 
-std::shared_ptr<const AssetBundleManifest> AssetBundleManifest::Parse(std::string name, const nlohmann::json& data,
-                                                                      std::string& error) {
+Result<std::shared_ptr<const AssetBundleManifest>> AssetBundleManifest::Parse(std::string name,
+                                                                              const nlohmann::json& data) {
   if (!data.is_object() || !data.contains("bundles") || !data["bundles"].is_array()) {
-    error = "a manifest is an object with a \"bundles\" array";
-    return nullptr;
+    return Fail("a manifest is an object with a \"bundles\" array");
   }
   std::map<std::string, Entry> bundles;
   std::vector<std::string> order;
   for (const auto& item : data["bundles"]) {
     if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) {
-      error = "every bundle needs a \"name\"";
-      return nullptr;
+      return Fail("every bundle needs a \"name\"");
     }
     const std::string bundleName = item["name"].get<std::string>();
-    if (bundles.count(bundleName)) {
-      error = fmt::format("bundle '{}' is listed twice", bundleName);
-      return nullptr;
-    }
+    if (bundles.count(bundleName)) return Fail(fmt::format("bundle '{}' is listed twice", bundleName));
     Entry entry;
     if (auto deps = item.find("dependencies"); deps != item.end()) {
-      if (!deps->is_array()) {
-        error = fmt::format("the dependencies of '{}' are not a list", bundleName);
-        return nullptr;
-      }
+      if (!deps->is_array()) return Fail(fmt::format("the dependencies of '{}' are not a list", bundleName));
       for (const auto& dep : *deps) {
-        if (!dep.is_string()) {
-          error = fmt::format("a dependency of '{}' is not a name", bundleName);
-          return nullptr;
-        }
+        if (!dep.is_string()) return Fail(fmt::format("a dependency of '{}' is not a name", bundleName));
         entry.dependencies.push_back(dep.get<std::string>());
       }
     }

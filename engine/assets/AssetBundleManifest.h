@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -24,9 +25,8 @@ class AssetBundleManifest final : public Asset {
   };
 
   AssetBundleManifest(std::string name, std::map<std::string, Entry> bundles, std::vector<std::string> order);
-  // Null, with the reason in error, when data is not a manifest.
-  static std::shared_ptr<const AssetBundleManifest> Parse(std::string name, const nlohmann::json& data,
-                                                          std::string& error);
+  // The reason it is refused when data is not a manifest.
+  static Result<std::shared_ptr<const AssetBundleManifest>> Parse(std::string name, const nlohmann::json& data);
 
   AssetType Type() const override { return kAssetType; }
   std::vector<std::string> GetAllAssetBundles() const { return order; }

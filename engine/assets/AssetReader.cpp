@@ -8,7 +8,7 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -81,7 +81,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
         return nullptr;
       }
       std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
-      for (const auto& picture : UIPackage::PictureNames(*data)) {
+      for (const auto& picture : UIPackageAsset::PictureNames(*data)) {
         std::shared_ptr<const Texture2D> texture =
             lookup ? AssetTraits<Texture2D>::From(lookup(Folder(path) + picture, AssetType::Texture)) : nullptr;
         if (!texture) {
@@ -90,15 +90,17 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
         }
         pictures.emplace(picture, std::move(texture));
       }
-      return std::make_shared<const UIPackage>(std::move(name), std::move(*data), std::move(pictures));
+      return std::make_shared<const UIPackageAsset>(std::move(name), std::move(*data), std::move(pictures));
     }
     case AssetType::Manifest: {
       auto data = ParseJson(bytes, source);
       if (!data) return nullptr;
-      std::string error;
-      auto manifest = AssetBundleManifest::Parse(std::move(name), *data, error);
-      if (!manifest) Debug::LogWarning(fmt::format("{} is not a bundle manifest: {}", source, error));
-      return manifest;
+      auto manifest = AssetBundleManifest::Parse(std::move(name), *data);
+      if (!manifest) {
+        Debug::LogWarning(fmt::format("{} is not a bundle manifest: {}", source, manifest.error()));
+        return nullptr;
+      }
+      return *manifest;
     }
   }
   return nullptr;

@@ -87,20 +87,13 @@ bool ZipArchive::IsSafeEntryName(const std::string& name) {
   return true;
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::Open(const std::vector<std::uint8_t>& bytes, const std::string& label,
-                                             std::string& error) {
+Result<std::unique_ptr<ZipArchive>> ZipArchive::Open(const std::vector<std::uint8_t>& bytes, const std::string& label) {
   auto stream = std::make_unique<Stream>(Stream{bytes.data(), bytes.size()});
   zlib_filefunc64_def functions = MemoryFunctions(stream.get());
   unzFile handle = unzOpen2_64(label.c_str(), &functions);
-  if (!handle) {
-    error = "not a zip archive";
-    return nullptr;
-  }
+  if (!handle) return Fail("not a zip archive");
   std::unique_ptr<ZipArchive> archive(new ZipArchive(std::move(stream), handle, label));
-  if (!archive->List()) {
-    error = "its list of files cannot be read";
-    return nullptr;
-  }
+  if (!archive->List()) return Fail("its list of files cannot be read");
   return archive;
 }
 

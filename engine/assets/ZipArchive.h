@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class ZipArchive {
@@ -22,10 +24,9 @@ class ZipArchive {
   // Deepest folder nesting of an entry; deeper ones are not content.
   static constexpr int kMaxFolderDepth = 32;
 
-  // Null, with the reason in `error`, when the bytes are not a zip archive.
-  // The archive reads `bytes` in place: they must outlive it.
-  static std::unique_ptr<ZipArchive> Open(const std::vector<std::uint8_t>& bytes, const std::string& label,
-                                          std::string& error);
+  // The reason when the bytes are not a zip archive. The archive reads
+  // `bytes` in place: they must outlive it.
+  static Result<std::unique_ptr<ZipArchive>> Open(const std::vector<std::uint8_t>& bytes, const std::string& label);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;

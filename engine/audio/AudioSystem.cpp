@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -73,15 +74,12 @@ class MixerBackend final : public AudioBackend {
  public:
   static constexpr int kChannels = 64;
 
-  static std::unique_ptr<MixerBackend> Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error = SDL_GetError();
-      return nullptr;
-    }
+  static Result<std::unique_ptr<AudioBackend>> Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(SDL_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      error = Mix_GetError();
+      std::string reason = Mix_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return nullptr;
+      return Fail(std::move(reason));
     }
     Mix_AllocateChannels(kChannels);
     return std::unique_ptr<MixerBackend>(new MixerBackend());
@@ -247,16 +245,18 @@ AudioSystem::AudioSystem(AudioOutput output) {
     backend = std::make_unique<SilentBackend>();
     return;
   }
-  std::string error;
-  backend = MixerBackend::Open(error);
-  if (!backend) {
-    static bool warned = false;
-    if (!warned) {
-      warned = true;
-      Debug::LogWarning(fmt::format("No audio device could be opened ({}); the game runs on without sound", error));
-    }
-    backend = std::make_unique<SilentBackend>();
+  auto mixer = MixerBackend::Open();
+  if (mixer) {
+    backend = std::move(*mixer);
+    return;
   }
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    Debug::LogWarning(
+        fmt::format("No audio device could be opened ({}); the game runs on without sound", mixer.error()));
+  }
+  backend = std::make_unique<SilentBackend>();
 }
 
 AudioSystem::~AudioSystem() = default;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ContentFiles.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/SceneBuilder.h"
@@ -70,7 +71,7 @@ void World::EndServices() {
 }
 
 World& World::Current() {
-  if (!currentWorld) throw std::logic_error("No engine world exists. Forgot to create an engine::World?");
+  if (!currentWorld) throw Exception("No engine world exists. Forgot to create an engine::World?");
   return *currentWorld.load();
 }
 

@@ -44,7 +44,7 @@ float WebRequest::Progress() const {
 }
 
 std::optional<std::string> WebRequest::ResponseHeader(const std::string& name) const {
-  const auto it = responseHeaders.find(web_headers::Lower(name));
+  const auto it = responseHeaders.find(HeaderKey(name));
   if (it == responseHeaders.end()) return std::nullopt;
   return it->second;
 }

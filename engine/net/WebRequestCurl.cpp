@@ -9,9 +9,6 @@
 
 namespace engine {
 
-using web_headers::Lower;
-using web_headers::Trim;
-
 struct WebRequest::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -65,8 +62,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, std::vecto
     auto* r = static_cast<WebRequest*>(user);
     const std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) r->responseHeaders.clear();  // a new response after a redirect or 100
-    const auto colon = line.find(':');
-    if (colon != std::string::npos) r->responseHeaders[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    AddHeaderLine(r->responseHeaders, line);
     return size * count;
   });
   curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, self);

@@ -24,9 +24,6 @@ struct WebRequest::Transfer {
   }
 };
 
-using web_headers::Lower;
-using web_headers::Trim;
-
 namespace {
 
 WebRequest* Owner(emscripten_fetch_t* fetch) { return static_cast<WebRequest*>(fetch->userData); }
@@ -92,8 +89,7 @@ void WebRequest::Finish(int) {
   for (std::size_t start = 0; start < length;) {
     const std::size_t end = std::min(raw.find('\n', start), length);
     const std::string line = raw.substr(start, end - start);
-    const auto colon = line.find(':');
-    if (colon != std::string::npos) responseHeaders[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    AddHeaderLine(responseHeaders, line);
     start = end + 1;
   }
   if (transfer->failed && status == 0) {

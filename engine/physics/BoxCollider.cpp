@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Exception.h"
 #include "engine/physics/PhysicsEntries.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ constexpr float kMinHalfExtent = 1e-4f;
 glm::vec3 ReadVec3(const nlohmann::json& properties, const char* key, const glm::vec3& fallback) {
   const auto it = properties.find(key);
   if (it == properties.end()) return fallback;
-  if (!it->is_array() || it->size() != 3) throw std::invalid_argument(std::string(key) + " is not [x, y, z]");
+  if (!it->is_array() || it->size() != 3) throw InputError(std::string(key) + " is not [x, y, z]");
   return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 

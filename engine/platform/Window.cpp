@@ -23,11 +23,8 @@ void RequestContext(bool gles) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Create(const Options& options, std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<Window>> Window::Create(const Options& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(SDL_GetError());
   int width = std::max(1, options.width);
   int height = std::max(1, options.height);
   SDL_Rect usable;
@@ -38,17 +35,18 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  std::string reason;
   for (bool gles : {false, true}) {
     RequestContext(gles);
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
-      if (error) *error = SDL_GetError();
+      reason = SDL_GetError();
       break;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-      if (error) *error = SDL_GetError();
+      reason = SDL_GetError();
       SDL_DestroyWindow(window);
       continue;
     }
@@ -61,7 +59,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string* erro
     return std::unique_ptr<Window>(new Window(window, context, gles));
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return nullptr;
+  return Fail(reason);
 }
 
 Window::~Window() {

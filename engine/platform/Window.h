@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Result.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -25,8 +27,8 @@ class Window {
     bool vsync = true;
   };
 
-  // Null with a reason in *error when there is no display or no GL 3.3 / GLES 3.0.
-  static std::unique_ptr<Window> Create(const Options& options, std::string* error);
+  // The reason when there is no display or no GL 3.3 / GLES 3.0.
+  static Result<std::unique_ptr<Window>> Create(const Options& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -77,19 +77,13 @@ GLint FilterOf(FilterMode mode) { return mode == FilterMode::Point ? GL_NEAREST 
 
 // --- creation ---
 
-std::unique_ptr<GlBackend> GlBackend::Create(const GlSurface& surface, std::string* error) {
-  if (!surface.drawableSize) {
-    if (error) *error = "the GL surface has no size";
-    return nullptr;
-  }
+Result<std::unique_ptr<GlBackend>> GlBackend::Create(const GlSurface& surface) {
+  if (!surface.drawableSize) return Fail("the GL surface has no size");
   std::unique_ptr<GlBackend> backend(new GlBackend());
   backend->surface = surface;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-  if (!renderer) {
-    if (error) *error = "no GL context is current";
-    return nullptr;
-  }
+  if (!renderer) return Fail("no GL context is current");
   backend->deviceName = renderer;
   backend->deviceVendor = vendor ? vendor : "";
   if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {

@@ -12,11 +12,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Result.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/GlHandle.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 
@@ -40,7 +41,8 @@ struct FrameLighting {
 
 class GlBackend {
  public:
-  static std::unique_ptr<GlBackend> Create(const GlSurface& surface, std::string* error);
+  // The reason when no GL context is current or the surface has no size.
+  static Result<std::unique_ptr<GlBackend>> Create(const GlSurface& surface);
   ~GlBackend();
   GlBackend(const GlBackend&) = delete;
   GlBackend& operator=(const GlBackend&) = delete;

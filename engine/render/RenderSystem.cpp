@@ -36,12 +36,12 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::AttachGl(const GlSurface& surface) {
-  std::string error;
-  backend = GlBackend::Create(surface, &error);
-  if (!backend) {
-    Debug::LogError(fmt::format("The renderer could not start on GL: {}", error));
+  auto created = GlBackend::Create(surface);
+  if (!created) {
+    Debug::LogError(fmt::format("The renderer could not start on GL: {}", created.error()));
     return false;
   }
+  backend = std::move(*created);
   uiRenderer = std::make_unique<ui::GlUiRenderer>();
   imguiLayer.AttachGl(surface.gles);  // without it the frame is drawn all the same
   return true;

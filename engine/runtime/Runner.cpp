@@ -76,18 +76,17 @@ void PaceFrame(int maxFps, Uint64 frameStart) {
   }
 }
 
-// The video driver in use is logged; false (with the reason) when it shows
-// nothing and nobody asked for it.
-bool CheckVideoDriver(const RunOptions& options, std::string& error) {
+// The video driver in use is logged; refused when it shows nothing and
+// nobody asked for it.
+Result<void> CheckVideoDriver(const RunOptions& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
   Debug::Log("Video driver: " + (name.empty() ? std::string("none") : name));
   const bool showsNothing = name == "offscreen" || name == "dummy" || name == "evdev";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (!options.refuseInvisibleFallback || !showsNothing || (asked && *asked)) return true;
-  error = "no X11 or Wayland display could be opened; SDL fell back to its '" + name +
-          "' video driver, which shows nothing";
-  return false;
+  if (!options.refuseInvisibleFallback || !showsNothing || (asked && *asked)) return {};
+  return Fail("no X11 or Wayland display could be opened; SDL fell back to its '" + name +
+              "' video driver, which shows nothing");
 }
 
 // Nobody sees or hears a headless run: no GL (the renderer's null backend)
@@ -122,13 +121,13 @@ bool Runner::Done(long long framesRun) const {
   return options.frames && framesRun >= *options.frames;
 }
 
-int Runner::Run(World& world) {
+Result<void> Runner::Run(World& world) {
   world.MakeCurrent();
   StopSignals::Install();
   return options.headless ? RunHeadless(world) : RunWindowed(world);
 }
 
-int Runner::RunHeadless(World& world) {
+Result<void> Runner::RunHeadless(World& world) {
   const HeadlessOutputs outputs(world);
   if (options.onStart) options.onStart(world, nullptr);
   long long framesRun = 0;
@@ -139,7 +138,7 @@ int Runner::RunHeadless(World& world) {
     if (Done(framesRun) && options.onLastFrame) options.onLastFrame(world, nullptr);
   }
   if (options.onStop) options.onStop(world, nullptr);
-  return 0;
+  return {};
 }
 
 // One windowed run, as steps that a blocking loop (desktops) or the browser's
@@ -149,7 +148,7 @@ class WindowedSession {
  public:
   WindowedSession(const RunOptions& options, World& world) : options(options), world(world) {}
 
-  bool Begin(std::string& error) {
+  Result<void> Begin() {
     // Touches and the mouse each arrive once: SDL's copies of one as the other are off.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -160,8 +159,10 @@ class WindowedSession {
     windowOptions.height = options.windowSize.y;
     windowOptions.fitToScreen = options.fitWindowToScreen;
     windowOptions.vsync = options.vsync;
-    window = Window::Create(windowOptions, &error);
-    if (!window || !CheckVideoDriver(options, error)) return false;
+    auto created = Window::Create(windowOptions);
+    if (!created) return Fail(created.error());
+    window = std::move(*created);
+    if (auto shown = CheckVideoDriver(options); !shown) return shown;
     gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     controls = std::make_unique<WindowControls>(*window);
     if (options.fullScreen) controls->SetFullScreen(true);
@@ -175,7 +176,7 @@ class WindowedSession {
     input->OpenGamepads();
     if (options.onStart) options.onStart(world, window.get());
     last = SDL_GetPerformanceCounter();
-    return true;
+    return {};
   }
 
   // One frame; false once the run is over.
@@ -250,15 +251,15 @@ class WindowedSession {
 // The browser calls one frame at a time. Setting the loop up leaves main by
 // an exception that unwinds nothing, so main's world stays alive beside the
 // session until the run ends (this call does not return then).
-int Runner::RunWindowed(World& world) {
+Result<void> Runner::RunWindowed(World& world) {
   struct Loop {
     Runner* runner;
     WindowedSession session;
   };
   auto* loop = new Loop{this, WindowedSession(options, world)};
-  if (!loop->session.Begin(lastError)) {
+  if (auto begun = loop->session.Begin(); !begun) {
     delete loop;
-    return 1;
+    return begun;
   }
   emscripten_set_main_loop_arg(
       [](void* arg) {
@@ -269,15 +270,15 @@ int Runner::RunWindowed(World& world) {
         delete l;
       },
       loop, 0, true);
-  return 0;
+  return {};
 }
 #else
-int Runner::RunWindowed(World& world) {
+Result<void> Runner::RunWindowed(World& world) {
   WindowedSession session(options, world);
-  if (!session.Begin(lastError)) return 1;
+  if (auto begun = session.Begin(); !begun) return begun;
   while (session.Frame([this](long long n) { return Done(n); })) session.Pace();
   session.End();
-  return 0;
+  return {};
 }
 #endif
 

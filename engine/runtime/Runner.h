@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class World;
@@ -54,17 +56,15 @@ struct RunOptions {
 class Runner {
  public:
   explicit Runner(RunOptions options) : options(std::move(options)) {}
-  // 0 after a normal end; 1 when no window could be made.
-  int Run(World& world);
-  const std::string& LastError() const { return lastError; }
+  // Empty after a normal end; the reason when no window could be made.
+  Result<void> Run(World& world);
 
  private:
-  int RunHeadless(World& world);
-  int RunWindowed(World& world);
+  Result<void> RunHeadless(World& world);
+  Result<void> RunWindowed(World& world);
   bool Done(long long framesRun) const;
 
   RunOptions options;
-  std::string lastError;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/storage/DurableFiles.h"
 
 namespace engine {
@@ -80,20 +81,19 @@ struct StoredValue {
 
 class Store {
  public:
-  // A store on a database file; fills failure and answers null when it cannot.
-  static std::unique_ptr<Store> OpenFile(const std::filesystem::path& path, OpenFailure& failure) {
+  // A store on a database file, or why there is none.
+  static Result<std::unique_ptr<Store>, OpenFailure> OpenFile(const std::filesystem::path& path) {
     auto store = std::unique_ptr<Store>(new Store());
     store->path = path;
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     store->db.reset(raw);
     if (code != SQLITE_OK) {
-      failure = {raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), IsBadFileCode(code)};
-      return nullptr;
+      return tl::unexpected(OpenFailure{raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code), IsBadFileCode(code)});
     }
     sqlite3_busy_timeout(raw, 2000);
     sqlite3_extended_result_codes(raw, 1);
-    if (!store->Prepare(true, failure)) return nullptr;
+    if (auto prepared = store->Prepare(true); !prepared) return tl::unexpected(prepared.error());
     return store;
   }
 
@@ -142,10 +142,12 @@ class Store {
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     store->db.reset(raw);
-    OpenFailure failure;
-    if (code != SQLITE_OK || !store->Prepare(false, failure)) {
-      throw PlayerPrefsException("PlayerPrefs: the in-memory store cannot be created: " +
-                                 (failure.reason.empty() ? std::string(sqlite3_errstr(code)) : failure.reason));
+    if (code != SQLITE_OK) {
+      throw EnvironmentError(std::string("PlayerPrefs: the in-memory store cannot be created: ") +
+                             sqlite3_errstr(code));
+    }
+    if (auto prepared = store->Prepare(false); !prepared) {
+      throw EnvironmentError("PlayerPrefs: the in-memory store cannot be created: " + prepared.error().reason);
     }
     return store;
   }
@@ -218,31 +220,26 @@ class Store {
   }
 
   // Sets the journal up, checks the file and prepares the statements.
-  bool Prepare(bool onDisk, OpenFailure& failure) {
+  Result<void, OpenFailure> Prepare(bool onDisk) {
     auto fail = [&](const std::string& what) {
-      failure = {what + ": " + sqlite3_errmsg(db.get()), IsBadFileCode(sqlite3_extended_errcode(db.get()))};
-      return false;
+      return tl::unexpected(
+          OpenFailure{what + ": " + sqlite3_errmsg(db.get()), IsBadFileCode(sqlite3_extended_errcode(db.get()))});
     };
     if (onDisk) {
       // Everything is checked before anything is written, so a file that is set
       // aside keeps the bytes it had. The first statement is where a file that
       // is not a database shows.
-      std::string check;
-      if (!QueryText("PRAGMA quick_check", check)) return fail("cannot read the database");
-      if (check != "ok") {
-        failure = {"the database is damaged (" + check + ")", true};
-        return false;
-      }
-      std::string existing;
-      if (!QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", existing)) {
-        return fail("cannot read the schema");
-      }
-      if (!existing.empty() && !PrepareStatements()) return fail("the table has an unexpected shape");
-      std::string mode;
-      if (!QueryText("PRAGMA journal_mode=WAL", mode)) return fail("cannot set the journal mode");
-      if (mode != "wal") {
-        failure = {"the database refuses the write-ahead log (journal mode '" + mode + "')", false};
-        return false;
+      const auto check = QueryText("PRAGMA quick_check");
+      if (!check) return fail("cannot read the database");
+      if (*check != "ok") return tl::unexpected(OpenFailure{"the database is damaged (" + *check + ")", true});
+      const auto existing = QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+      if (!existing) return fail("cannot read the schema");
+      if (!existing->empty() && !PrepareStatements()) return fail("the table has an unexpected shape");
+      const auto mode = QueryText("PRAGMA journal_mode=WAL");
+      if (!mode) return fail("cannot set the journal mode");
+      if (*mode != "wal") {
+        return tl::unexpected(
+            OpenFailure{"the database refuses the write-ahead log (journal mode '" + *mode + "')", false});
       }
       if (sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail("cannot set the sync mode");
@@ -259,7 +256,7 @@ class Store {
     Statement scan;
     if (!PrepareOne("SELECT count(*), total(length(key)) FROM prefs", scan)) return fail("cannot read the table");
     if (sqlite3_step(scan.get()) != SQLITE_ROW) return fail("cannot read the table");
-    return true;
+    return {};
   }
 
   bool PrepareStatements() {
@@ -279,18 +276,15 @@ class Store {
     return code == SQLITE_OK;
   }
 
-  bool QueryText(const char* sql, std::string& result) {
+  // The first column of the first row ("" for no row); nothing when the query fails.
+  std::optional<std::string> QueryText(const char* sql) {
     Statement stmt;
-    if (!PrepareOne(sql, stmt)) return false;
+    if (!PrepareOne(sql, stmt)) return std::nullopt;
     const int code = sqlite3_step(stmt.get());
-    if (code == SQLITE_DONE) {
-      result.clear();
-      return true;
-    }
-    if (code != SQLITE_ROW) return false;
+    if (code == SQLITE_DONE) return std::string();
+    if (code != SQLITE_ROW) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
-    result = text ? text : "";
-    return true;
+    return std::string(text ? text : "");
   }
 
   static void BindKey(sqlite3_stmt* stmt, const std::string& key) {
@@ -298,7 +292,7 @@ class Store {
   }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw PlayerPrefsException(fmt::format("PlayerPrefs: {}: {}", what, sqlite3_errmsg(db.get())));
+    throw EnvironmentError(fmt::format("PlayerPrefs: {}: {}", what, sqlite3_errmsg(db.get())));
   }
 
   std::filesystem::path path;
@@ -389,11 +383,12 @@ void PlayerPrefs::Open(const std::filesystem::path& folder) {
       return;
     }
   }
-  OpenFailure failure;
-  if (auto store = Store::OpenFile(file, failure)) {
-    CurrentStore() = std::move(store);
+  auto opened = Store::OpenFile(file);
+  if (opened) {
+    CurrentStore() = std::move(*opened);
     return;
   }
+  const OpenFailure& failure = opened.error();
   if (!failure.fileIsBad && std::filesystem::exists(file, error)) {
     if (auto snapshot = Store::OpenSnapshot(file)) {
       Debug::LogError(fmt::format(
@@ -420,13 +415,13 @@ void PlayerPrefs::Open(const std::filesystem::path& folder) {
       "PlayerPrefs: the database '{}' is unreadable ({}); it was kept as '{}' and preferences start from their "
       "defaults",
       file.string(), failure.reason, aside.string()));
-  OpenFailure second;
-  if (auto store = Store::OpenFile(file, second)) {
-    CurrentStore() = std::move(store);
+  auto reopened = Store::OpenFile(file);
+  if (reopened) {
+    CurrentStore() = std::move(*reopened);
     return;
   }
   Debug::LogError(fmt::format("PlayerPrefs: cannot create '{}' ({}); preferences are kept in memory for this run",
-                              file.string(), second.reason));
+                              file.string(), reopened.error().reason));
 }
 
 void PlayerPrefs::Close() {

@@ -2,7 +2,7 @@
 // database in the data folder. A write is durable when the call returns: the
 // database runs in WAL mode, so a crash or kill of the process at any moment
 // keeps every write that returned (a power cut may still roll back the last
-// ones). Failures of the store throw PlayerPrefsException. Main thread only
+// ones). Failures of the store throw EnvironmentError. Main thread only
 // (calls are serialised, so a stray call from another thread is still safe).
 //
 // Every key holds one value of one type. Reading a key with another type than
@@ -23,11 +23,6 @@
 #include "engine/core/Exception.h"
 
 namespace engine {
-
-class PlayerPrefsException : public Exception {
- public:
-  using Exception::Exception;
-};
 
 class PlayerPrefs {
  public:

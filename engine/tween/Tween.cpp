@@ -8,15 +8,13 @@
 
 namespace engine {
 
-using tween_detail::Node;
-
 Tween& Tween::SetEase(Ease ease) {
   if (auto n = node.lock()) n->ease = ease;
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (auto n = node.lock()) n->delay = tween_detail::SafeDuration(seconds, "a delay");
+  if (auto n = node.lock()) n->delay = SafeTweenDuration(seconds, "a delay");
   return *this;
 }
 
@@ -93,12 +91,12 @@ float Tween::Elapsed() const {
 
 namespace {
 
-std::shared_ptr<tween_detail::SequenceNode> SequenceOf(const std::weak_ptr<Node>& node) {
-  return std::dynamic_pointer_cast<tween_detail::SequenceNode>(node.lock());
+std::shared_ptr<TweenSequenceNode> SequenceOf(const std::weak_ptr<TweenNode>& node) {
+  return std::dynamic_pointer_cast<TweenSequenceNode>(node.lock());
 }
 
 // Takes a tween out of the tween system's hands into a sequence's.
-std::shared_ptr<Node> Adopt(const Tween& tween, const tween_detail::SequenceNode& sequence) {
+std::shared_ptr<TweenNode> Adopt(const Tween& tween, const TweenSequenceNode& sequence) {
   auto child = tween.NodeForEngine();
   if (!child || child->Ended()) {
     Debug::LogWarning("Sequence: the tween to add has ended");
@@ -126,7 +124,7 @@ Sequence& Sequence::Append(const Tween& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
   if (auto sequence = SequenceOf(node)) {
-    sequence->appendAt += tween_detail::SafeDuration(seconds, "an interval");
+    sequence->appendAt += SafeTweenDuration(seconds, "an interval");
     sequence->duration = std::max(sequence->duration, sequence->appendAt);
   }
   return *this;
@@ -134,7 +132,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
   if (auto sequence = SequenceOf(node)) {
-    auto call = std::make_shared<tween_detail::CallbackNode>();
+    auto call = std::make_shared<TweenCallbackNode>();
     call->call = std::move(callback);
     sequence->Add(sequence->appendAt, std::move(call));
   }
@@ -144,7 +142,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 Sequence& Sequence::Insert(float atSeconds, const Tween& tween) {
   if (auto sequence = SequenceOf(node)) {
     if (auto child = Adopt(tween, *sequence)) {
-      sequence->Add(tween_detail::SafeDuration(atSeconds, "an insert time"), std::move(child));
+      sequence->Add(SafeTweenDuration(atSeconds, "an insert time"), std::move(child));
     }
   }
   return *this;

@@ -49,9 +49,7 @@ enum class TweenTime {
   Real   // unscaled frame time
 };
 
-namespace tween_detail {
-struct Node;
-}
+struct TweenNode;
 
 class Tween {
  public:
@@ -78,11 +76,11 @@ class Tween {
   float Duration(bool includeLoops = false) const;
   float Elapsed() const;  // time played since it was made, delay included
 
-  explicit Tween(std::weak_ptr<tween_detail::Node> node) : node(std::move(node)) {}
-  std::shared_ptr<tween_detail::Node> NodeForEngine() const { return node.lock(); }
+  explicit Tween(std::weak_ptr<TweenNode> node) : node(std::move(node)) {}
+  std::shared_ptr<TweenNode> NodeForEngine() const { return node.lock(); }
 
  protected:
-  std::weak_ptr<tween_detail::Node> node;
+  std::weak_ptr<TweenNode> node;
 };
 
 // Tweens played one after another. A tween appended to a sequence belongs to
@@ -90,7 +88,7 @@ class Tween {
 class Sequence : public Tween {
  public:
   Sequence() = default;
-  explicit Sequence(std::weak_ptr<tween_detail::Node> node) : Tween(std::move(node)) {}
+  explicit Sequence(std::weak_ptr<TweenNode> node) : Tween(std::move(node)) {}
 
   Sequence& Append(const Tween& tween);
   Sequence& AppendInterval(float seconds);

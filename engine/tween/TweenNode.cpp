@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace engine::tween_detail {
+namespace engine {
 namespace {
 
 template <class Curve>
@@ -33,17 +33,17 @@ void Via(Curve& curve, Ease ease) {
 
 }  // namespace
 
-double SafeDuration(float seconds, const char* what) {
+double SafeTweenDuration(float seconds, const char* what) {
   if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
   Debug::LogWarning(fmt::format("Tween: {} of {} seconds is not usable; 0 is used", what, seconds));
   return 0.0;
 }
 
-void Node::Goto(double t) {
+void TweenNode::Goto(double t) {
   t -= delay;
   if (t < 0.0) return;  // still in its delay
   if (duration <= 0.0) {
-    Render(kBeforeStart, 0.0);
+    Render(kTweenBeforeStart, 0.0);
     lastCycle = 0;
     return;
   }
@@ -60,10 +60,10 @@ void Node::Goto(double t) {
   const double position = backwards(cycle) ? duration - local : local;
   if (lastCycle < 0) {
     if (backwards(cycle)) {
-      Render(kBeforeStart, duration);
+      Render(kTweenBeforeStart, duration);
       Render(duration, position);
     } else {
-      Render(kBeforeStart, position);
+      Render(kTweenBeforeStart, position);
     }
   } else if (cycle == lastCycle) {
     Render(lastPosition, position);
@@ -71,7 +71,7 @@ void Node::Goto(double t) {
     Render(lastPosition, backwards(lastCycle) ? 0.0 : duration);  // the last cycle ends first
     if (loopType == LoopType::Restart) {
       ResetChildren();
-      Render(kBeforeStart, position);
+      Render(kTweenBeforeStart, position);
     } else {
       Render(backwards(cycle) ? duration : 0.0, position);
     }
@@ -81,19 +81,19 @@ void Node::Goto(double t) {
 }
 
 template <class T>
-void ValueNode<T>::Prepare() {
+void TweenValueNode<T>::Prepare() {
   if (getter) start = getter();
   if constexpr (std::is_same_v<T, float>) {
-    curve = tweeny::from(start).to(end).during(kSegmentMilliseconds);
+    curve = tweeny::from(start).to(end).during(kTweenSegmentMilliseconds);
   } else {
-    curve = tweeny::from(start.x, start.y, start.z).to(end.x, end.y, end.z).during(kSegmentMilliseconds);
+    curve = tweeny::from(start.x, start.y, start.z).to(end.x, end.y, end.z).during(kTweenSegmentMilliseconds);
   }
   Via(curve, ease);
   ready = true;
 }
 
 template <class T>
-void ValueNode<T>::Render(double /*from*/, double to) {
+void TweenValueNode<T>::Render(double /*from*/, double to) {
   if (!ready) Prepare();
   const float progress = duration > 0.0 ? float(std::clamp(to / duration, 0.0, 1.0)) : 1.0f;
   // tweeny's ends are exact at 0 and 1; in between it resolves 1/65535 of the leg.
@@ -112,10 +112,10 @@ void ValueNode<T>::Render(double /*from*/, double to) {
   }
 }
 
-template struct ValueNode<float>;
-template struct ValueNode<glm::vec3>;
+template struct TweenValueNode<float>;
+template struct TweenValueNode<glm::vec3>;
 
-void SequenceNode::Add(double at, std::shared_ptr<Node> child) {
+void TweenSequenceNode::Add(double at, std::shared_ptr<TweenNode> child) {
   if (child->Endless()) {
     Debug::LogWarning("Tween: an endless tween inside a sequence plays one cycle");
     child->loops = 1;
@@ -125,7 +125,7 @@ void SequenceNode::Add(double at, std::shared_ptr<Node> child) {
   children.push_back(Child{at, std::move(child)});
 }
 
-void SequenceNode::Render(double from, double to) {
+void TweenSequenceNode::Render(double from, double to) {
   if (to >= from) {
     for (std::size_t i = 0; i < children.size(); ++i) {
       const Child child = children[i];  // a callback may append to the sequence
@@ -141,7 +141,7 @@ void SequenceNode::Render(double from, double to) {
   }
 }
 
-void ShakeNode::Render(double /*from*/, double to) {
+void TweenShakeNode::Render(double /*from*/, double to) {
   SceneObject* object = target.Get();
   if (!object) return;
   Transform& transform = object->GetTransform();
@@ -164,4 +164,4 @@ void ShakeNode::Render(double /*from*/, double to) {
   transform.SetLocalPosition(origin + offset);
 }
 
-}  // namespace engine::tween_detail
+}  // namespace engine

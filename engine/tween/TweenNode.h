@@ -19,17 +19,17 @@
 #include "engine/core/WeakRef.h"
 #include "engine/tween/Tween.h"
 
-namespace engine::tween_detail {
+namespace engine {
 
 // tweeny measures a segment in uint16 milliseconds and interpolates at whole
 // milliseconds; each leg is therefore one segment of the longest length,
 // seeked by progress, and its real duration is kept here in seconds.
-inline constexpr std::uint16_t kSegmentMilliseconds = 65535;
+inline constexpr std::uint16_t kTweenSegmentMilliseconds = 65535;
 // "Before the start of the cycle" for a span that begins a cycle.
-inline constexpr double kBeforeStart = -1.0;
+inline constexpr double kTweenBeforeStart = -1.0;
 
-struct Node {
-  virtual ~Node() = default;
+struct TweenNode {
+  virtual ~TweenNode() = default;
 
   // settings
   double delay = 0.0;
@@ -43,7 +43,7 @@ struct Node {
   std::function<void()> onComplete;
 
   // state
-  Node* parent = nullptr;  // the sequence that owns it
+  TweenNode* parent = nullptr;  // the sequence that owns it
   bool paused = false;
   bool killed = false;
   bool completed = false;
@@ -71,7 +71,7 @@ struct Node {
 
 // A value between a start (fixed, or read when the tween starts) and an end.
 template <class T>
-struct ValueNode final : Node {
+struct TweenValueNode final : TweenNode {
   std::function<T()> getter;  // empty when the start is fixed
   std::function<void(const T&)> setter;
   T start{};
@@ -83,22 +83,22 @@ struct ValueNode final : Node {
   void Prepare();
 };
 
-struct CallbackNode final : Node {
+struct TweenCallbackNode final : TweenNode {
   std::function<void()> call;
   void Render(double, double) override {
     if (call) call();
   }
 };
 
-struct SequenceNode final : Node {
+struct TweenSequenceNode final : TweenNode {
   struct Child {
     double at;
-    std::shared_ptr<Node> node;
+    std::shared_ptr<TweenNode> node;
   };
   std::vector<Child> children;
   double appendAt = 0.0;  // where the next Append goes
 
-  void Add(double at, std::shared_ptr<Node> child);
+  void Add(double at, std::shared_ptr<TweenNode> child);
   void Render(double from, double to) override;
   void ResetChildren() override {
     for (auto& child : children) child.node->ResetPlayback();
@@ -106,7 +106,7 @@ struct SequenceNode final : Node {
 };
 
 // A path of offsets from where the object stood when the shake started.
-struct ShakeNode final : Node {
+struct TweenShakeNode final : TweenNode {
   WeakRef<SceneObject> target;
   std::vector<glm::vec3> waypoints;  // first and last are zero
   glm::vec3 origin{0.0f};
@@ -116,6 +116,6 @@ struct ShakeNode final : Node {
 };
 
 // Validates a duration given by a caller: negative and non-finite count as 0.
-double SafeDuration(float seconds, const char* what);
+double SafeTweenDuration(float seconds, const char* what);
 
-}  // namespace engine::tween_detail
+}  // namespace engine

@@ -35,7 +35,7 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
   const std::size_t count = tweens.size();  // tweens made from here on start next frame
   for (std::size_t i = 0; i < count; ++i) {
     // Owned by the list until the sweep below, even if a callback grows it.
-    tween_detail::Node* node = tweens[i].get();
+    TweenNode* node = tweens[i].get();
     if (node->parent || node->Ended() || node->paused) continue;
     if (node->linked && !node->link) {
       node->killed = true;
@@ -56,7 +56,7 @@ void TweenSystem::Advance(float gameDelta, float realDelta) {
   std::erase_if(tweens, [](const auto& node) { return node->parent || node->Ended(); });
 }
 
-void TweenSystem::Add(std::shared_ptr<tween_detail::Node> node) { tweens.push_back(std::move(node)); }
+void TweenSystem::Add(std::shared_ptr<TweenNode> node) { tweens.push_back(std::move(node)); }
 
 int TweenSystem::Kill(const SceneObject* target, bool complete) {
   int killed = 0;

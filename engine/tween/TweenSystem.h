@@ -13,9 +13,7 @@ namespace engine {
 
 class SceneObject;
 
-namespace tween_detail {
-struct Node;
-}
+struct TweenNode;
 
 class TweenSystem final : public EngineSystem {
  public:
@@ -26,12 +24,12 @@ class TweenSystem final : public EngineSystem {
   // Advances every tween by these frame times; OnAfterUpdate passes the clock's.
   void Advance(float gameDelta, float realDelta);
 
-  void Add(std::shared_ptr<tween_detail::Node> node);
+  void Add(std::shared_ptr<TweenNode> node);
   int Kill(const SceneObject* target, bool complete);
   std::size_t ActiveCount() const;
 
  private:
-  std::vector<std::shared_ptr<tween_detail::Node>> tweens;
+  std::vector<std::shared_ptr<TweenNode>> tweens;
 };
 
 }  // namespace engine

@@ -13,11 +13,9 @@
 namespace engine {
 namespace {
 
-using tween_detail::ValueNode;
-
 template <class NodeType>
 Tween Register(std::shared_ptr<NodeType> node) {
-  std::shared_ptr<tween_detail::Node> base = std::move(node);
+  std::shared_ptr<TweenNode> base = std::move(node);
   World::Current().GetOrAddSystem<TweenSystem>().Add(base);
   return Tween(base);
 }
@@ -25,12 +23,12 @@ Tween Register(std::shared_ptr<NodeType> node) {
 template <class T>
 Tween MakeValue(std::function<T()> getter, std::function<void(const T&)> setter, const T& from, const T& to,
                 float duration, SceneObject* link) {
-  auto node = std::make_shared<ValueNode<T>>();
+  auto node = std::make_shared<TweenValueNode<T>>();
   node->getter = std::move(getter);
   node->setter = std::move(setter);
   node->start = from;
   node->end = to;
-  node->duration = tween_detail::SafeDuration(duration, "a duration");
+  node->duration = SafeTweenDuration(duration, "a duration");
   node->link = link;
   node->linked = link != nullptr;
   return Register(std::move(node));
@@ -157,8 +155,8 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, float strength
 
 Tween Tweens::ShakePosition(Transform& transform, float duration, const glm::vec3& strength, int vibrato,
                             float randomness, bool fadeOut) {
-  auto node = std::make_shared<tween_detail::ShakeNode>();
-  node->duration = tween_detail::SafeDuration(duration, "a shake duration");
+  auto node = std::make_shared<TweenShakeNode>();
+  node->duration = SafeTweenDuration(duration, "a shake duration");
   node->target = &transform.GetSceneObject();
   node->link = &transform.GetSceneObject();
   node->linked = true;
@@ -178,8 +176,8 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, const glm::vec
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> call, TweenTime time) {
-  auto node = std::make_shared<tween_detail::CallbackNode>();
-  node->delay = tween_detail::SafeDuration(delay, "a delay");
+  auto node = std::make_shared<TweenCallbackNode>();
+  node->delay = SafeTweenDuration(delay, "a delay");
   node->time = time;
   // The call is the completion: a killed delayed call never calls.
   node->onComplete = std::move(call);
@@ -187,9 +185,9 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> call, TweenTime tim
 }
 
 Sequence Tweens::CreateSequence() {
-  auto node = std::make_shared<tween_detail::SequenceNode>();
+  auto node = std::make_shared<TweenSequenceNode>();
   node->ease = Ease::Linear;
-  std::shared_ptr<tween_detail::Node> base = node;
+  std::shared_ptr<TweenNode> base = node;
   World::Current().GetOrAddSystem<TweenSystem>().Add(base);
   return Sequence(base);
 }

@@ -1,25 +1,23 @@
 // Converts added asset packages into UI toolkit packages.
 #include "engine/ui/AssetPackageSource.h"
 
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/ui/UIPackage.h"
 
 namespace engine::ui {
 
 std::shared_ptr<UIPackage> LoadPackageFromAssets(const std::string& name) {
-  for (const std::string& path : engine::UIPackage::AddedPackagePaths()) {
+  for (const std::string& path : engine::UIPackageAsset::AddedPackagePaths()) {
     const auto slash = path.rfind('/');
     const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
     if (last != name) continue;
-    std::shared_ptr<const engine::UIPackage> asset = engine::UIPackage::GetPackage(path);
+    std::shared_ptr<const engine::UIPackageAsset> asset = engine::UIPackageAsset::GetPackage(path);
     if (!asset) continue;
     auto pictures = [asset](const std::string& file) -> ImagePtr {
-      const auto it = asset->Pictures().find(engine::UIPackage::FileStem(file));
+      const auto it = asset->Pictures().find(engine::UIPackageAsset::FileStem(file));
       if (it == asset->Pictures().end() || !it->second) return nullptr;
-      const engine::Image& pixels = it->second->Pixels();
-      auto image = std::make_shared<Image>(pixels.width, pixels.height);
-      if (image->pixels.size() == pixels.pixels.size()) image->pixels = pixels.pixels;
-      return image;
+      const Image& pixels = it->second->Pixels();
+      return std::make_shared<const Image>(pixels.Valid() ? pixels : Image::Blank(pixels.width, pixels.height));
     };
     return UIPackage::LoadFromJson(name, asset->Data().dump(), pictures);
   }

@@ -64,7 +64,7 @@ void DrawList::AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip) {
 }
 
 TextureStore::TextureStore() {
-  auto white = std::make_shared<Image>(1, 1);
+  auto white = std::make_shared<Image>(Image::Blank(1, 1));
   std::fill(white->pixels.begin(), white->pixels.end(), std::uint8_t(255));
   entries[kWhiteTexture] = TextureEntry{white, 1, false};
 }

@@ -139,7 +139,7 @@ bool FontLibrary::Pack(int w, int h, TextureId& texture, int& x, int& y) {
       }
     }
     Page page;
-    page.texture = textures.Add(std::make_shared<Image>(kPageSize, kPageSize));
+    page.texture = textures.Add(std::make_shared<Image>(Image::Blank(kPageSize, kPageSize)));
     pages.push_back(page);
   }
   return false;
@@ -163,7 +163,7 @@ const Glyph& FontLibrary::GetGlyph(Font& font, char32_t codepoint) {
           SDL_LockSurface(rgba);
           for (int row = 0; row < rgba->h; ++row) {
             const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch;
-            std::uint8_t* dst = page->At(x, y + row);
+            std::uint8_t* dst = page->Texel(x, y + row);
             for (int col = 0; col < rgba->w; ++col) {
               dst[col * 4 + 0] = 255;
               dst[col * 4 + 1] = 255;

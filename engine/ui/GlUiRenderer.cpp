@@ -187,27 +187,24 @@ void GlUiRenderer::RenderDrawList(const DrawList& list) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-std::unique_ptr<GlOffscreenTarget> GlOffscreenTarget::Create(int width, int height, std::string* error) {
+Result<std::unique_ptr<GlOffscreenTarget>> GlOffscreenTarget::Create(int width, int height) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_Window* window = SDL_CreateWindow("ui-offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
-    if (error) *error = SDL_GetError();
+    std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return Fail(std::move(reason));
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    if (error) *error = SDL_GetError();
+    std::string reason = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return Fail(std::move(reason));
   }
   std::unique_ptr<GlOffscreenTarget> target(new GlOffscreenTarget());
   target->window = window;
@@ -221,8 +218,7 @@ std::unique_ptr<GlOffscreenTarget> GlOffscreenTarget::Create(int width, int heig
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target->colorBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    if (error) *error = "the offscreen framebuffer is incomplete";
-    return nullptr;
+    return Fail("the offscreen framebuffer is incomplete");
   }
   return target;
 }
@@ -252,7 +248,7 @@ void GlOffscreenTarget::Clear(const Color& color) {
 
 Image GlOffscreenTarget::ReadPixels() {
   Bind();
-  Image image(width, height);
+  Image image = Image::Blank(width, height);
   std::vector<std::uint8_t> rows(image.pixels.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/Result.h"
 #include "engine/ui/DrawList.h"
 
 namespace engine::ui {
@@ -53,8 +54,8 @@ class GlUiRenderer : public IUiRenderer {
 // screenshots in tests and tools.
 class GlOffscreenTarget {
  public:
-  // Null with the reason in *error when no context can be made.
-  static std::unique_ptr<GlOffscreenTarget> Create(int width, int height, std::string* error);
+  // The reason when no context can be made.
+  static Result<std::unique_ptr<GlOffscreenTarget>> Create(int width, int height);
   ~GlOffscreenTarget();
   GlOffscreenTarget(const GlOffscreenTarget&) = delete;
   GlOffscreenTarget& operator=(const GlOffscreenTarget&) = delete;

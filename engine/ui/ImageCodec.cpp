@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageLimits.h"
@@ -26,7 +25,7 @@ ImagePtr DecodeImage(std::span<const std::uint8_t> bytes, const std::string& wha
     Debug::LogWarning(fmt::format("{} cannot be decoded: {}", what, bytes.empty() ? "no data" : stbi_failure_reason()));
     return nullptr;
   }
-  auto image = std::make_shared<Image>(w, h);
+  auto image = std::make_shared<Image>(Image::Blank(w, h));
   std::memcpy(image->pixels.data(), data, image->pixels.size());
   stbi_image_free(data);
   return image;
@@ -37,13 +36,6 @@ ImagePtr LoadImageFile(const std::filesystem::path& path) {
   if (!in) return nullptr;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodeImage(bytes, path.string());
-}
-
-bool WritePng(const std::filesystem::path& path, const Image& image) {
-  if (!image.Valid()) return false;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,5 @@
-// Decoding pictures (PNG, JPEG, ... through stb_image) into UI images, and
-// writing UI images as PNG (screenshots).
+// Decoding pictures (PNG, JPEG, ... through stb_image) from bytes, for the
+// UI toolkit; writing one is engine::WritePng.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,5 @@ namespace engine::ui {
 ImagePtr DecodeImage(std::span<const std::uint8_t> bytes, const std::string& what = "picture");
 // Reads and decodes a file; null when it is missing or no picture.
 ImagePtr LoadImageFile(const std::filesystem::path& path);
-bool WritePng(const std::filesystem::path& path, const Image& image);
 
 }  // namespace engine::ui

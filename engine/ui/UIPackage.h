@@ -1,7 +1,8 @@
 // UI packages: JSON descriptions of components, their children, controllers
 // and transitions, plus the pictures they use, loaded from text (the asset
-// system supplies the text and the picture files), kept in a registry by
-// package name, and turned into live element trees on request.
+// system supplies the text and the picture files: engine/assets/UIPackageAsset.h
+// and AssetPackageSource.h), kept in a registry by package name, and turned
+// into live element trees on request.
 //
 // Format (documented in full in docs/ui-package-format.md):
 //

@@ -120,7 +120,7 @@ void UIStage::OnMouseMove(glm::vec2 screenPosition) {
 void UIStage::OnKeyDown(int keyCode) {
   PendingInput input{PendingInput::Key};
   // The device's back button means the same as Escape.
-  input.keyCode = keyCode == SDLK_AC_BACK ? KeyCode::Escape : keyCode;
+  input.keyCode = keyCode == SDLK_AC_BACK ? int(KeyCode::Escape) : keyCode;
   queue.push_back(input);
 }
 
@@ -189,7 +189,7 @@ void UIStage::ProcessInput() {
       }
     } else {
       InputContext context;
-      context.keyCode = input.keyCode;
+      context.keyCode = static_cast<KeyCode>(input.keyCode);
       const auto snapshot = keyListeners;
       for (const auto& [id, listener] : snapshot) {
         if (listener) listener(context);
@@ -256,7 +256,7 @@ void UIStage::HandleTouch(const PendingInput& input) {
       if (pressed && !pressed->IsDisposed() && IsWithin(hit, pressed.get())) pressed->FireClick();
       return;
     }
-    case TouchPhase::Cancelled: {
+    case TouchPhase::Canceled: {
       touchRouter.OnEnded(routed);
       if (input.id != activeTouch) return;
       CancelPress();

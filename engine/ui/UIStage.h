@@ -18,6 +18,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WeakRef.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EngineInputFeed.h"
 #include "engine/ui/StageTouchRouter.h"
@@ -30,14 +31,11 @@ namespace engine::ui {
 class FontLibrary;
 class ContentScaler;
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
-
-namespace KeyCode {
-constexpr int Escape = 27;  // also the device's back button
-}
+// The engine's touch phases (engine/input/KeyCode.h).
+using TouchPhase = engine::TouchPhase;
 
 struct InputContext {
-  int keyCode = 0;
+  KeyCode keyCode = KeyCode::None;  // Escape also for the device's back button
   // Set by a key listener that has taken the key: the listeners after it are not called.
   bool handled = false;
   int touchId = -1;

@@ -1,5 +1,6 @@
-// Small value types shared by the UI toolkit: colours, rectangles, 2D affine
-// transforms and CPU RGBA images (pictures and glyph atlases).
+// Small value types shared by the UI toolkit: rectangles and 2D affine
+// transforms, and the engine's colour and CPU picture under the toolkit's
+// names.
 #pragma once
 
 #include <cstdint>
@@ -11,25 +12,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Color.h"
+#include "engine/render/Image.h"
+
 namespace engine::ui {
 
-// A straight (not premultiplied) RGBA colour, components 0..1.
-struct Color {
-  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-
-  static Color White() { return {1, 1, 1, 1}; }
-  static Color Black() { return {0, 0, 0, 1}; }
-  static Color Clear() { return {0, 0, 0, 0}; }
-  static Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-  }
-  // "#RRGGBB" or "#RRGGBBAA"; nothing for anything else.
-  static std::optional<Color> Parse(std::string_view text);
-  std::string ToHex() const;
-
-  Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-  bool operator==(const Color&) const = default;
-};
+// The engine's colour (straight RGBA, components 0..1).
+using Color = engine::Color;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -39,18 +28,8 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// A CPU image, 8-bit RGBA, rows top to bottom, straight alpha.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4
-
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h) * 4, 0) {}
-  bool Valid() const { return width > 0 && height > 0 && pixels.size() == std::size_t(width) * height * 4; }
-  std::uint8_t* At(int x, int y) { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-  const std::uint8_t* At(int x, int y) const { return pixels.data() + (std::size_t(y) * width + x) * 4; }
-};
+// The engine's CPU picture (RGBA8, rows from the top, straight alpha).
+using Image = engine::Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
 // A 2D affine transform in UI space (x right, y down), applied to column vectors.

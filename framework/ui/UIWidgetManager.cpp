@@ -54,7 +54,7 @@ bool UIWidgetManager::IsTouchOnUI() {
 bool UIWidgetManager::WillBlockEvent() { return blockInput; }
 
 void UIWidgetManager::OnKeyDown(engine::ui::InputContext& context) {
-  if (context.keyCode == engine::ui::KeyCode::Escape) ProcessEscapeButtonClicked();
+  if (context.keyCode == engine::KeyCode::Escape) ProcessEscapeButtonClicked();
 }
 
 void UIWidgetManager::OnSfxVolumeChanged(float value) {

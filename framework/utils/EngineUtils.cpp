@@ -216,7 +216,7 @@ engine::SceneObject* EngineUtils::FindObjectInParentByName(const std::string& na
 void EngineUtils::SaveInt(const std::string& key, int val) {
   try {
     engine::PlayerPrefs::SetInt(key, val);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
 }
@@ -224,7 +224,7 @@ void EngineUtils::SaveInt(const std::string& key, int val) {
 void EngineUtils::SaveFloat(const std::string& key, float val) {
   try {
     engine::PlayerPrefs::SetFloat(key, val);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
 }
@@ -232,7 +232,7 @@ void EngineUtils::SaveFloat(const std::string& key, float val) {
 void EngineUtils::SaveString(const std::string& key, const std::string& val) {
   try {
     engine::PlayerPrefs::SetString(key, val);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
 }
@@ -241,7 +241,7 @@ int EngineUtils::GetInt(const std::string& key, int defaultVal) {
   try {
     if (engine::PlayerPrefs::HasKey(key)) return engine::PlayerPrefs::GetInt(key, defaultVal);
     engine::PlayerPrefs::SetInt(key, defaultVal);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
   return defaultVal;
@@ -251,7 +251,7 @@ float EngineUtils::GetFloat(const std::string& key, float defaultVal) {
   try {
     if (engine::PlayerPrefs::HasKey(key)) return engine::PlayerPrefs::GetFloat(key, defaultVal);
     engine::PlayerPrefs::SetFloat(key, defaultVal);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
   return defaultVal;
@@ -261,7 +261,7 @@ std::string EngineUtils::GetString(const std::string& key, const std::string& de
   try {
     if (engine::PlayerPrefs::HasKey(key)) return engine::PlayerPrefs::GetString(key, defaultVal);
     engine::PlayerPrefs::SetString(key, defaultVal);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
   return defaultVal;
@@ -270,7 +270,7 @@ std::string EngineUtils::GetString(const std::string& key, const std::string& de
 bool EngineUtils::HasKey(const std::string& key) {
   try {
     return engine::PlayerPrefs::HasKey(key);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
   return false;
@@ -279,7 +279,7 @@ bool EngineUtils::HasKey(const std::string& key) {
 void EngineUtils::DeleteKey(const std::string& key) {
   try {
     if (engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::DeleteKey(key);
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     LogStoreFailure(error);
   }
 }

@@ -353,40 +353,40 @@ void GeneralUtils::Write(const std::filesystem::path& fileName, std::string_view
   std::error_code error;
   if (fileName.has_parent_path() && !std::filesystem::exists(fileName.parent_path(), error)) {
     std::filesystem::create_directories(fileName.parent_path(), error);
-    if (error) throw engine::Exception(FileError("Cannot create the folder of", fileName, error));
+    if (error) throw engine::EnvironmentError(FileError("Cannot create the folder of", fileName, error));
   }
   const bool exists = std::filesystem::exists(fileName, error);
   if (mode == eFileMode::CreateNew && exists) {
-    throw engine::Exception(fmt::format("The file '{}' already exists", fileName.string()));
+    throw engine::EnvironmentError(fmt::format("The file '{}' already exists", fileName.string()));
   }
   if ((mode == eFileMode::Open || mode == eFileMode::Truncate) && !exists) {
-    throw engine::Exception(fmt::format("Could not find file '{}'", fileName.string()));
+    throw engine::EnvironmentError(fmt::format("Could not find file '{}'", fileName.string()));
   }
   std::ofstream out(fileName, std::ios::binary | (mode == eFileMode::Append ? std::ios::app : std::ios::trunc));
-  if (!out) throw engine::Exception(fmt::format("Cannot open '{}' for writing", fileName.string()));
+  if (!out) throw engine::EnvironmentError(fmt::format("Cannot open '{}' for writing", fileName.string()));
   out.write(content.data(), std::streamsize(content.size()));
   out.put('\n');
   out.close();
-  if (!out) throw engine::Exception(fmt::format("Cannot write '{}'", fileName.string()));
+  if (!out) throw engine::EnvironmentError(fmt::format("Cannot write '{}'", fileName.string()));
 }
 
 void GeneralUtils::SaveBinary(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw engine::Exception(fmt::format("Cannot open '{}' for writing", path.string()));
+  if (!out) throw engine::EnvironmentError(fmt::format("Cannot open '{}' for writing", path.string()));
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.close();
-  if (!out) throw engine::Exception(fmt::format("Cannot write '{}'", path.string()));
+  if (!out) throw engine::EnvironmentError(fmt::format("Cannot write '{}'", path.string()));
 }
 
 std::string GeneralUtils::ReadText(const std::filesystem::path& filePath) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(filePath, error)) {
-    throw engine::Exception(fmt::format("Could not find file '{}'", filePath.string()));
+    throw engine::EnvironmentError(fmt::format("Could not find file '{}'", filePath.string()));
   }
   std::ifstream in(filePath, std::ios::binary);
-  if (!in) throw engine::Exception(fmt::format("Cannot open '{}'", filePath.string()));
+  if (!in) throw engine::EnvironmentError(fmt::format("Cannot open '{}'", filePath.string()));
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw engine::Exception(fmt::format("Cannot read '{}'", filePath.string()));
+  if (in.bad()) throw engine::EnvironmentError(fmt::format("Cannot read '{}'", filePath.string()));
   const auto starts = [&](std::string_view prefix) { return std::string_view(bytes).starts_with(prefix); };
   if (starts("\xEF\xBB\xBF")) return bytes.substr(3);
   if (starts("\xFF\xFE")) return Utf16ToUtf8(std::string_view(bytes).substr(2), false);
@@ -403,7 +403,7 @@ bool GeneralUtils::IsFileExisted(const std::filesystem::path& file) {
 void GeneralUtils::DeleteFile(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::remove(file, error);
-  if (error) throw engine::Exception(FileError("Cannot delete", file, error));
+  if (error) throw engine::EnvironmentError(FileError("Cannot delete", file, error));
 }
 
 void GeneralUtils::DeleteFiles(const std::filesystem::path& folder, std::string_view extension) {
@@ -414,13 +414,13 @@ void GeneralUtils::DeleteFiles(const std::filesystem::path& folder, std::string_
     if (!extension.empty() && !entry.path().filename().string().ends_with(extension)) continue;
     DeleteFile(entry.path());
   }
-  if (error) throw engine::Exception(FileError("Cannot list", folder, error));
+  if (error) throw engine::EnvironmentError(FileError("Cannot list", folder, error));
 }
 
 void GeneralUtils::CreateDirectory(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) throw engine::Exception(FileError("Cannot create the folder", folder, error));
+  if (error) throw engine::EnvironmentError(FileError("Cannot create the folder", folder, error));
 }
 
 // ---- numbers ----

@@ -7,7 +7,7 @@
 //   - the shuffle over the engine's shared random generator;
 //   - seconds and days.
 // Texts are UTF-8. Conversions never throw: bad text gives 0, false or the
-// default. File operations throw engine::Exception with the system's reason.
+// default. File operations throw engine::EnvironmentError with the system's reason.
 #pragma once
 
 #include <chrono>

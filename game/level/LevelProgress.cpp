@@ -26,7 +26,7 @@ bool TryStore(const std::string& key, int level) {
     engine::PlayerPrefs::SetInt(key, level);
     unsaved.levels.erase(key);
     return true;
-  } catch (const engine::PlayerPrefsException& error) {
+  } catch (const engine::EnvironmentError& error) {
     unsaved.levels[key] = level;
     if (!unsaved.failureLogged) {
       unsaved.failureLogged = true;

@@ -10,7 +10,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -69,9 +69,9 @@ void FrameworkShowcase::SetUpStage() {
   scaler->SetDesignResolution(720, 1280);
   scaler->SetScaleMode(engine::ui::ScaleMode::ScaleWithScreenSize);
   scaler->SetScreenMatchMode(engine::ui::ScreenMatchMode::MatchWidthOrHeight);
-  if (!engine::UIPackage::GetPackage(kPackagePath)) {
-    if (auto package = engine::Resources::Load<engine::UIPackage>(kPackagePath)) {
-      engine::UIPackage::AddPackage(kPackagePath, std::move(package));
+  if (!engine::UIPackageAsset::GetPackage(kPackagePath)) {
+    if (auto package = engine::Resources::Load<engine::UIPackageAsset>(kPackagePath)) {
+      engine::UIPackageAsset::AddPackage(kPackagePath, std::move(package));
     }
   }
   engine::ui::UIPackage::SetPackageItemExtension("ui://FrameworkShowcase/RttViewer", [] {

@@ -19,17 +19,17 @@ void ShowcaseDemoHand::Advance(float time) {
     if (p.ended || time < s.begin) continue;
     const glm::vec2 from = ScreenPoint(s.from, s.fromOffset), to = ScreenPoint(s.to, s.toOffset);
     if (!p.began) {
-      stage->OnTouch(s.touchId, from, engine::ui::TouchPhase::Began);
+      stage->OnTouch(s.touchId, from, engine::TouchPhase::Began);
       p.began = true;
       continue;
     }
     const float k = std::clamp((time - s.begin) / std::max(1e-3f, s.end - s.begin), 0.0f, 1.0f);
     const glm::vec2 at = from + (to - from) * k;
     if (time >= s.release) {
-      stage->OnTouch(s.touchId, at, engine::ui::TouchPhase::Ended);
+      stage->OnTouch(s.touchId, at, engine::TouchPhase::Ended);
       p.ended = true;
     } else if (time <= s.end + 0.05f) {
-      stage->OnTouch(s.touchId, at, engine::ui::TouchPhase::Moved);
+      stage->OnTouch(s.touchId, at, engine::TouchPhase::Moved);
     }
   }
 }

@@ -100,7 +100,7 @@ UIComponent* LeaderboardPresenter::Present(bool show) {
     // First in line: on a phone the platform's screen takes the back key before the game sees it.
     stage->AddKeyDownListener(
         [close](engine::ui::InputContext& context) {
-          if (context.keyCode == engine::ui::KeyCode::Escape && close()) context.handled = true;
+          if (context.keyCode == engine::KeyCode::Escape && close()) context.handled = true;
         },
         true);
   }

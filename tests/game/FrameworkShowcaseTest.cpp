@@ -65,9 +65,9 @@ TEST_F(ShowcaseTest, EveryServiceRunsOnItsOwn) {
     ASSERT_NE(toggle, nullptr) << name;
     engine::ui::UIStage* stage = engine::ui::UIStage::Current();
     const glm::vec2 p = toggle->LocalToGlobal(toggle->Size() * 0.5f) * stage->ContentScale();
-    stage->OnTouch(0, p, engine::ui::TouchPhase::Began);
+    stage->OnTouch(0, p, engine::TouchPhase::Began);
     tw.Step();
-    stage->OnTouch(0, p, engine::ui::TouchPhase::Ended);
+    stage->OnTouch(0, p, engine::TouchPhase::Ended);
     tw.Step();
   }
   EXPECT_EQ(showcase->PanelBlur()->State(), TamberGameFramework::WidgetBlurFilter::eStates::PLAY_REVERSE);

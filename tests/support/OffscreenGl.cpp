@@ -13,9 +13,9 @@ std::string OffscreenGl::Open(engine::World& world, int width, int height) {
   options.height = height;
   options.fitToScreen = false;
   options.vsync = false;
-  std::string error;
-  window = engine::Window::Create(options, &error);
-  if (!window) return "no GL context: " + error;
+  auto created = engine::Window::Create(options);
+  if (!created) return "no GL context: " + created.error();
+  window = std::move(*created);
   engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
   auto& system = world.GetOrAddSystem<engine::RenderSystem>();
   engine::Window* raw = window.get();

@@ -268,9 +268,9 @@ TEST(ZipArchiveNames, OnlySafeRelativeNamesAreEntries) {
   zip.Add("folder/", {});
   const auto bytes = zip.Finish();
   testing_support::LogCapture log;
-  std::string error;
-  auto archive = engine::ZipArchive::Open(bytes, "names", error);
-  ASSERT_TRUE(archive) << error;
+  auto opened = engine::ZipArchive::Open(bytes, "names");
+  ASSERT_TRUE(opened) << opened.error();
+  const auto& archive = *opened;
   EXPECT_EQ(archive->Entries(), std::vector<std::string>{"good/kept.txt"});
   EXPECT_EQ(log.Count(engine::LogType::Warning), 2);
   const auto data = archive->Read(0);

@@ -16,7 +16,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetOperation.h"
 #include "engine/assets/Resources.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/ContentFiles.h"
 #include "tools/bundler/Bundler.h"
@@ -61,7 +61,7 @@ class ContentRootScope {
   ~ContentRootScope() {
     engine::SetContentRoot(old);
     engine::Resources::ClearCache();
-    engine::UIPackage::RemoveAllPackages();
+    engine::UIPackageAsset::RemoveAllPackages();
   }
 
  private:

@@ -6,7 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/ImageLimits.h"
 #include "engine/ui/ImageCodec.h"
@@ -117,7 +117,7 @@ TEST(Resources, CorruptFilesWarnAndLoadNothing) {
 TEST(Resources, UIPackageCarriesThePicturesItNames) {
   asset_test::ContentRootScope root(asset_test::FixtureAssets());
   testing_support::LogCapture log;
-  auto package = Resources::Load<engine::UIPackage>("UIs/Mini");
+  auto package = Resources::Load<engine::UIPackageAsset>("UIs/Mini");
   ASSERT_TRUE(package);
   EXPECT_EQ(package->Data().at("components").size(), 1u);
   ASSERT_EQ(package->Pictures().size(), 1u);

@@ -1,7 +1,9 @@
 // The engine's notification order, deferred destruction and weak references.
 #include <gmock/gmock.h>
 
+#include "engine/core/Exception.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -197,6 +199,18 @@ TEST(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "good.Update"), 2);
   EXPECT_EQ(capture.Count(engine::LogType::Exception), 2);
   EXPECT_TRUE(capture.Contains("boom"));
+}
+
+// Misuse is the engine's own exception, with its stack and the forgotten step.
+TEST(Lifecycle, AskingForTheWorldWhenThereIsNoneSaysWhatWasForgotten) {
+  ASSERT_EQ(engine::World::CurrentOrNull(), nullptr);
+  try {
+    engine::World::Current();
+    FAIL() << "no world, yet one was answered";
+  } catch (const engine::Exception& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("Forgot to create an engine::World?"));
+    EXPECT_FALSE(error.StackTrace().empty());
+  }
 }
 
 TEST(Lifecycle, PauseReachesActiveComponents) {

@@ -256,6 +256,32 @@ TEST_F(PhysicsWorldTest, SceneDataCreatesConfiguredComponents) {
   EXPECT_NEAR(player->GetTransform().Position().x, 2.0f, 1e-3f);
 }
 
+// A vector property of the wrong shape is the scene file's fault: the
+// component is still added, keeps its defaults from there on, and the file
+// and the property are named in a warning.
+TEST_F(PhysicsWorldTest, SceneDataWithAMisshapenVectorKeepsTheDefaultsAndSaysWhy) {
+  engine::RegisterPhysicsComponents();
+  tw.world().SetSceneSource([](const std::string& name) -> std::optional<nlohmann::json> {
+    if (name != "Arena") return std::nullopt;
+    return nlohmann::json::parse(R"({"objects": [
+      {"name": "Flat", "components": [{"type": "BoxCollider", "size": [2, 2], "isTrigger": true}]},
+      {"name": "Body", "components": [{"type": "Rigidbody", "mass": 4, "linearFactor": 1}]}
+    ]})");
+  });
+  testing_support::LogCapture log;
+  ASSERT_TRUE(tw.world().LoadSceneNow("Arena"));
+  auto* box = SceneObject::Find("Flat")->GetComponent<engine::BoxCollider>();
+  auto* body = SceneObject::Find("Body")->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(box->Size(), glm::vec3(1.0f));
+  EXPECT_TRUE(box->IsTrigger()) << "what was read before the bad property stays";
+  EXPECT_EQ(body->Mass(), 4.0f);
+  EXPECT_EQ(body->LinearFactor(), glm::vec3(1.0f));
+  EXPECT_TRUE(log.Contains("Arena: component 'BoxCollider' on 'Flat' has bad properties: size is not [x, y, z]"));
+  EXPECT_TRUE(log.Contains("component 'Rigidbody' on 'Body' has bad properties: linearFactor is not [x, y, z]"));
+}
+
 // One headless run: falling, spinning boxes, a driven cube and a patrolling
 // kinematic trigger; returns every final position and the contact log.
 struct RunResult {

@@ -78,9 +78,9 @@ TEST(ImGuiLayer, DrawsIntoTheFrameOverTheCamerasOnGl) {
   options.height = 240;
   options.fitToScreen = false;
   options.vsync = false;
-  std::string error;
-  auto window = engine::Window::Create(options, &error);
-  if (!window) GTEST_SKIP() << "no GL context: " << error;
+  auto created = engine::Window::Create(options);
+  if (!created) GTEST_SKIP() << "no GL context: " << created.error();
+  auto window = std::move(*created);
   testing_support::TestWorld t;
   engine::Screen::SetDisplay(window->DrawableSize(), {0, 0}, 96.0f, 60);
   auto& renderer = t.world().GetOrAddSystem<engine::RenderSystem>();

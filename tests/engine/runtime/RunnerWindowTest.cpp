@@ -34,7 +34,7 @@ TEST_F(RunnerWindow, TheFrameCapHoldsTheFrameRateWhereVsyncIsMissing) {
   long long frames = 0;
   options.afterFrame = [&](engine::World&, engine::Window*) { ++frames; };
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(engine::Runner(options).Run(world), 0);
+  ASSERT_TRUE(engine::Runner(options).Run(world));
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(frames, 15);
   // Offscreen, vsync is not honoured: uncapped, 15 frames take a few milliseconds.
@@ -52,7 +52,7 @@ TEST_F(RunnerWindow, GameTimeStandsStillWhileTheWindowIsInactive) {
     if (gameTime.size() == 8) PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     if (gameTime.size() == 10) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   };
-  ASSERT_EQ(engine::Runner(options).Run(world), 0);
+  ASSERT_TRUE(engine::Runner(options).Run(world));
   ASSERT_EQ(gameTime.size(), 14u);
   EXPECT_GT(gameTime[3], gameTime[2]);
   EXPECT_EQ(gameTime[9], gameTime[3]) << "game time ran on in an inactive window";
@@ -66,7 +66,7 @@ TEST_F(RunnerWindow, AnOffscreenDriverThatWasAskedForIsUsed) {
   engine::RunOptions options;
   options.frames = 1;
   options.refuseInvisibleFallback = true;
-  EXPECT_EQ(engine::Runner(options).Run(world), 0);
+  EXPECT_TRUE(engine::Runner(options).Run(world));
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST(FullDisk, PreferenceWritesFailLoudlyAndTheStoreSurvives) {
   ASSERT_TRUE(engine::PlayerPrefs::IsPersistent());
   engine::PlayerPrefs::SetInt("level_id", 6);
   disk.SetFull(true);
-  EXPECT_THROW(engine::PlayerPrefs::SetInt("level_id", 7), engine::PlayerPrefsException);
-  EXPECT_THROW(engine::PlayerPrefs::SetString("name", std::string(100000, 'x')), engine::PlayerPrefsException);
+  EXPECT_THROW(engine::PlayerPrefs::SetInt("level_id", 7), engine::EnvironmentError);
+  EXPECT_THROW(engine::PlayerPrefs::SetString("name", std::string(100000, 'x')), engine::EnvironmentError);
   EXPECT_GT(disk.RefusedWrites(), 0);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("level_id"), 6);
   disk.SetFull(false);

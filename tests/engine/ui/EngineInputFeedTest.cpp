@@ -75,7 +75,7 @@ TEST_F(Feed, TouchesAndTheMouseClickButtonsThroughTheEngineInput) {
 
 TEST_F(Feed, KeysPressedThisFrameReachTheKeyDownListeners) {
   std::vector<int> keys;
-  stage->AddKeyDownListener([&](InputContext& context) { keys.push_back(context.keyCode); });
+  stage->AddKeyDownListener([&](InputContext& context) { keys.push_back(int(context.keyCode)); });
   auto& input = engine::Input::Current();
   input.KeyDown(engine::KeyCode::Escape);
   t.Step();
@@ -83,7 +83,7 @@ TEST_F(Feed, KeysPressedThisFrameReachTheKeyDownListeners) {
   input.KeyUp(engine::KeyCode::Escape);
   input.KeyDown(engine::KeyCode::Space);
   t.Step(2);
-  EXPECT_EQ(keys, (std::vector<int>{KeyCode::Escape, ' '}));
+  EXPECT_EQ(keys, (std::vector<int>{int(engine::KeyCode::Escape), ' '}));
 }
 
 TEST_F(Feed, ANewRenderResolutionReachesTheStageAndItsScaler) {

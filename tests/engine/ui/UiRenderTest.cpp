@@ -46,8 +46,8 @@ struct Rgb {
   int r, g, b;
 };
 Rgb PixelAt(const Image& image, int x, int y) {
-  const auto* p = image.At(x, y);
-  return {p[0], p[1], p[2]};
+  const auto p = image.At(x, y);
+  return {p.r, p.g, p.b};
 }
 bool Near(Rgb a, const Color& c, int tolerance = 6) {
   return std::abs(a.r - int(c.r * 255)) <= tolerance && std::abs(a.g - int(c.g * 255)) <= tolerance &&
@@ -67,9 +67,9 @@ TEST(UiRender, SamplePackageAtDesignSize) {
   // The context lives until the process ends: tearing it down unloads the GL
   // driver, and the leak checker can then no longer tell the driver's own
   // allocations (which its suppressions cover) from ours.
-  static std::string error;
-  static GlOffscreenTarget* target = GlOffscreenTarget::Create(720, 1280, &error).release();
-  if (!target) GTEST_SKIP() << "no GL context: " << error;
+  static auto created = GlOffscreenTarget::Create(720, 1280);
+  if (!created) GTEST_SKIP() << "no GL context: " << created.error();
+  static GlOffscreenTarget* target = created->release();
   GlUiRenderer renderer;
   ASSERT_TRUE(renderer.Ready());
 
@@ -116,7 +116,7 @@ TEST(UiRender, SamplePackageAtDesignSize) {
   const char* tmp = std::getenv("HUEBOX_TEST_TMP");
   const std::filesystem::path folder = out ? out : tmp ? tmp : std::filesystem::temp_directory_path().c_str();
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(WritePng(folder / "ui-sample.png", shot));
+  EXPECT_TRUE(engine::WritePng(shot, folder / "ui-sample.png"));
 
   // Tinted swatches: the centre of each visible item has the palette colour.
   for (int i = 0; i < 16; ++i) {

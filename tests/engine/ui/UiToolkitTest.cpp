@@ -323,22 +323,22 @@ TEST_F(Toolkit, EventBlockerDropsTheFramesTouchesAndKeys) {
 
 TEST_F(Toolkit, KeyListenersReceiveTheKeyCodeAndTheBackButtonIsEscape) {
   std::vector<int> codes;
-  stage.AddKeyDownListener([&](InputContext& c) { codes.push_back(c.keyCode); });
+  stage.AddKeyDownListener([&](InputContext& c) { codes.push_back(int(c.keyCode)); });
   stage.OnKeyDown(SDLK_ESCAPE);
   stage.OnKeyDown(SDLK_AC_BACK);
   stage.OnKeyDown(SDLK_a);
   t.Step();
-  EXPECT_THAT(codes, ElementsAre(KeyCode::Escape, KeyCode::Escape, int(SDLK_a)));
+  EXPECT_THAT(codes, ElementsAre(int(engine::KeyCode::Escape), int(engine::KeyCode::Escape), int(SDLK_a)));
 }
 
 TEST_F(Toolkit, AKeyListenerAddedFirstCanTakeAKeyFromTheOthers) {
   std::vector<std::string> calls;
-  stage.AddKeyDownListener([&](InputContext& c) { calls.push_back("screen " + std::to_string(c.keyCode)); });
+  stage.AddKeyDownListener([&](InputContext& c) { calls.push_back("screen " + std::to_string(int(c.keyCode))); });
   bool overlayOpen = true;
   stage.AddKeyDownListener(
       [&](InputContext& c) {
-        calls.push_back("overlay " + std::to_string(c.keyCode));
-        if (overlayOpen && c.keyCode == KeyCode::Escape) c.handled = true;
+        calls.push_back("overlay " + std::to_string(int(c.keyCode)));
+        if (overlayOpen && c.keyCode == engine::KeyCode::Escape) c.handled = true;
       },
       true);
   stage.OnKeyDown(SDLK_ESCAPE);
@@ -347,7 +347,7 @@ TEST_F(Toolkit, AKeyListenerAddedFirstCanTakeAKeyFromTheOthers) {
   overlayOpen = false;
   stage.OnKeyDown(SDLK_ESCAPE);
   t.Step();
-  const std::string esc = std::to_string(KeyCode::Escape), a = std::to_string(int(SDLK_a));
+  const std::string esc = std::to_string(int(engine::KeyCode::Escape)), a = std::to_string(int(SDLK_a));
   EXPECT_THAT(calls, ElementsAre("overlay " + esc, "overlay " + a, "screen " + a, "overlay " + esc, "screen " + esc));
 }
 

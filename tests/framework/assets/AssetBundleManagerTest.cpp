@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "engine/assets/TextAsset.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/assets/UIPackage.h"
 #include "engine/assets/TextureAsset.h"
+#include "engine/assets/UIPackageAsset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "framework/assets/WidgetPackageRequest.h"
 #include "tests/framework/assets/BundleTestEnv.h"
@@ -284,7 +284,7 @@ TEST(AssetBundleManagerSetup, LocalModeSkipsSimulatedRequestsAFrameEach) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(requests[i]->IsStarted) << requests[i]->Name;
   EXPECT_TRUE(requests[3]->IsStarted);
   EXPECT_TRUE(mgr.LoadedAssetBundles().empty());
-  EXPECT_TRUE(engine::UIPackage::GetPackage("AssetBundles/UIs/Mini"));
+  EXPECT_TRUE(engine::UIPackageAsset::GetPackage("AssetBundles/UIs/Mini"));
 }
 
 TEST(AssetBundleManagerSetup, GateHoldsTheQueueUntilOpened) {

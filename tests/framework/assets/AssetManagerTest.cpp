@@ -4,7 +4,7 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/TextureAsset.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/core/SceneObject.h"
 #include "framework/assets/WidgetPackageRequest.h"
 #include "tests/framework/assets/BundleTestEnv.h"
@@ -110,15 +110,15 @@ TEST(AssetManager, VisitAssetBundlesOnlyFromBundles) {
 TEST(WidgetPackageRequest, AddsThePackageFromLocalResources) {
   asset_test::BundleTestEnv env(asset_test::FixtureAssets(), false);
   for (const char* name : {"UIs/Mini#xx", "UIs/Mini"}) {
-    engine::UIPackage::RemoveAllPackages();
+    engine::UIPackageAsset::RemoveAllPackages();
     auto request = WidgetPackageRequest::Create(name);
     EXPECT_FALSE(request->CanDoSimulation());
     request->Start();
     EXPECT_TRUE(request->IsStarted);
     EXPECT_TRUE(request->IsDone());
-    EXPECT_EQ(engine::UIPackage::AddedPackagePaths(), std::vector<std::string>{"AssetBundles/UIs/Mini"}) << name;
+    EXPECT_EQ(engine::UIPackageAsset::AddedPackagePaths(), std::vector<std::string>{"AssetBundles/UIs/Mini"}) << name;
   }
-  EXPECT_EQ(engine::UIPackage::GetPackage("AssetBundles/UIs/Mini")->Pictures().size(), 1u);
+  EXPECT_EQ(engine::UIPackageAsset::GetPackage("AssetBundles/UIs/Mini")->Pictures().size(), 1u);
 }
 
 TEST(WidgetPackageRequest, FromBundlesLogsAndAddsNothing) {
@@ -128,7 +128,7 @@ TEST(WidgetPackageRequest, FromBundlesLogsAndAddsNothing) {
   auto request = WidgetPackageRequest::Create("UIs/Mini#xx");
   request->Start();
   EXPECT_TRUE(request->IsDone());
-  EXPECT_TRUE(engine::UIPackage::AddedPackagePaths().empty());
+  EXPECT_TRUE(engine::UIPackageAsset::AddedPackagePaths().empty());
   EXPECT_TRUE(log.Contains("#从包里读取Widget包数据"));
   EXPECT_EQ(log.Count(engine::LogType::Error), 1);
 }

@@ -11,7 +11,7 @@
 namespace TamberGameFramework {
 namespace {
 
-using engine::ui::TouchPhase;
+using engine::TouchPhase;
 
 struct Report {
   float x, y, strength;

@@ -14,7 +14,7 @@
 namespace TamberGameFramework {
 namespace {
 
-using engine::ui::TouchPhase;
+using engine::TouchPhase;
 
 TEST(WidgetBlurFilterTest, WorkingSizeFollowsTheSampleScale) {
   testing_support::TestWorld world;

@@ -268,8 +268,8 @@ TEST_F(Files, WriteCreatesFoldersAndReplacesTheWholeFile) {
   EXPECT_EQ(Bytes(file), "id,name\n") << "no tail of the longer content is left";
   GeneralUtils::Write(file, "1,one", eFileMode::Append);
   EXPECT_EQ(Bytes(file), "id,name\n1,one\n");
-  EXPECT_THROW(GeneralUtils::Write(file, "x", eFileMode::CreateNew), engine::Exception);
-  EXPECT_THROW(GeneralUtils::Write(folder / "missing.txt", "x", eFileMode::Open), engine::Exception);
+  EXPECT_THROW(GeneralUtils::Write(file, "x", eFileMode::CreateNew), engine::EnvironmentError);
+  EXPECT_THROW(GeneralUtils::Write(folder / "missing.txt", "x", eFileMode::Open), engine::EnvironmentError);
   EXPECT_EQ(GeneralUtils::ReadText(file), "id,name\n1,one\n");
   EXPECT_TRUE(GeneralUtils::IsFileExisted(file));
   EXPECT_FALSE(GeneralUtils::IsFileExisted(""));
@@ -285,7 +285,7 @@ TEST_F(Files, ReadTextHonoursByteOrderMarks) {
   EXPECT_EQ(GeneralUtils::ReadText(folder / "le.txt"), "hż\xF0\x9F\x98\x80");
   GeneralUtils::SaveBinary(folder / "be.txt", {0xFE, 0xFF, 0, 'h', 0x01, 0x7C});
   EXPECT_EQ(GeneralUtils::ReadText(folder / "be.txt"), "hż");
-  EXPECT_THROW(GeneralUtils::ReadText(folder / "missing.txt"), engine::Exception);
+  EXPECT_THROW(GeneralUtils::ReadText(folder / "missing.txt"), engine::EnvironmentError);
   GeneralUtils::DeleteFile(folder / "be.txt");
   EXPECT_FALSE(GeneralUtils::IsFileExisted(folder / "be.txt"));
   GeneralUtils::DeleteFiles(folder, ".txt");

@@ -112,7 +112,7 @@ TEST(ModelAndGame, AgreeOnEveryCellAfterEachClosedTrailOnLevelsOfEachSize) {
           options, [&](const huebox::LevelResult& r) { won += r.won ? 1 : 0; }, [] { engine::Application::Quit(); });
     };
     engine::Runner runner(run);
-    EXPECT_EQ(runner.Run(world), 0);
+    EXPECT_TRUE(runner.Run(world));
     receiver.UnsubscribeFromAllEvents();
     engine::ads::SetProvider(nullptr);
     engine::Application::ClearQuitRequest();

@@ -53,7 +53,7 @@ TEST(AutoPlayer, WinsTheTwentyOpeningLevels) {
         options, [&](const huebox::LevelResult& r) { results.push_back(r); }, [] { engine::Application::Quit(); });
   };
   engine::Runner runner(run);
-  EXPECT_EQ(runner.Run(world), 0);
+  EXPECT_TRUE(runner.Run(world));
   engine::ads::SetProvider(nullptr);
   engine::Application::ClearQuitRequest();
 

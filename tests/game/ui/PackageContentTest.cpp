@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/UIPackage.h"
+#include "engine/assets/UIPackageAsset.h"
 #include "engine/core/ContentFiles.h"
 #include "tests/game/ui/ScreensFixture.h"
 
@@ -17,9 +17,9 @@ TEST(AllInOnePackage, LoadsThroughTheAssetSystemAndTheToolkitBuildsItsScreens) {
   engine::SetContentRoot(Assets());
   engine::Resources::ClearCache();
   testing_support::LogCapture log;
-  auto asset = engine::Resources::Load<engine::UIPackage>("UIs/AllInOne");
+  auto asset = engine::Resources::Load<engine::UIPackageAsset>("UIs/AllInOne");
   ASSERT_TRUE(asset);
-  engine::UIPackage::AddPackage("AssetBundles/UIs/AllInOne", asset);
+  engine::UIPackageAsset::AddPackage("AssetBundles/UIs/AllInOne", asset);
   EXPECT_EQ(asset->Pictures().size(), asset->Data().at("pictures").size()) << "every picture is beside the package";
 
   AllInOne::AllInOneBinder::BindAll();
@@ -46,7 +46,7 @@ TEST(AllInOnePackage, LoadsThroughTheAssetSystemAndTheToolkitBuildsItsScreens) {
     c->Dispose();
   engine::ui::UIPackage::RemoveAllExtensions();
   engine::ui::UIPackage::RemoveAllPackages();
-  engine::UIPackage::RemoveAllPackages();
+  engine::UIPackageAsset::RemoveAllPackages();
   engine::SetContentRoot(old);
   engine::Resources::ClearCache();
 }

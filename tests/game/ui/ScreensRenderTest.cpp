@@ -43,6 +43,7 @@ std::filesystem::path OutDir() {
 // driver down between tests only makes the leak checker's job harder.
 engine::Window* SharedWindow(std::string* error) {
   static std::unique_ptr<engine::Window> window;
+  static std::string reason;
   static bool tried = false;
   if (!tried) {
     tried = true;
@@ -52,8 +53,13 @@ engine::Window* SharedWindow(std::string* error) {
     options.height = 1280;
     options.fitToScreen = false;
     options.vsync = false;
-    window = engine::Window::Create(options, error);
+    auto created = engine::Window::Create(options);
+    if (created)
+      window = std::move(*created);
+    else
+      reason = created.error();
   }
+  if (!window) *error = reason;
   return window.get();
 }
 

@@ -1,20 +1,23 @@
-#include "engine/assets/UIPackage.h"
-#include "engine/core/World.h"
+#include "engine/assets/UIPackageAsset.h"
 
 #include <algorithm>
+
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
 struct AddedPackages final : WorldService {
-  std::map<std::string, std::shared_ptr<const UIPackage>> byName;
+  std::map<std::string, std::shared_ptr<const UIPackageAsset>> byName;
 };
 
-std::map<std::string, std::shared_ptr<const UIPackage>>& Added() { return CurrentWorldService<AddedPackages>().byName; }
+std::map<std::string, std::shared_ptr<const UIPackageAsset>>& Added() {
+  return CurrentWorldService<AddedPackages>().byName;
+}
 
 }  // namespace
 
-std::vector<std::string> UIPackage::PictureNames(const nlohmann::json& data) {
+std::vector<std::string> UIPackageAsset::PictureNames(const nlohmann::json& data) {
   std::vector<std::string> names;
   const auto it = data.find("pictures");
   if (it == data.end()) return names;
@@ -35,28 +38,28 @@ std::vector<std::string> UIPackage::PictureNames(const nlohmann::json& data) {
   return names;
 }
 
-std::string UIPackage::FileStem(const std::string& file) {
+std::string UIPackageAsset::FileStem(const std::string& file) {
   const auto dot = file.rfind('.');
   const auto slash = file.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file;
   return file.substr(0, dot);
 }
 
-void UIPackage::AddPackage(const std::string& path, std::shared_ptr<const UIPackage> package) {
+void UIPackageAsset::AddPackage(const std::string& path, std::shared_ptr<const UIPackageAsset> package) {
   if (package) Added()[path] = std::move(package);
 }
 
-std::shared_ptr<const UIPackage> UIPackage::GetPackage(const std::string& path) {
+std::shared_ptr<const UIPackageAsset> UIPackageAsset::GetPackage(const std::string& path) {
   const auto it = Added().find(path);
   return it == Added().end() ? nullptr : it->second;
 }
 
-std::vector<std::string> UIPackage::AddedPackagePaths() {
+std::vector<std::string> UIPackageAsset::AddedPackagePaths() {
   std::vector<std::string> paths;
   for (const auto& [path, package] : Added()) paths.push_back(path);
   return paths;
 }
 
-void UIPackage::RemoveAllPackages() { Added().clear(); }
+void UIPackageAsset::RemoveAllPackages() { Added().clear(); }
 
 }  // namespace engine
