@@ -13,6 +13,10 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
+# The engine opens libcurl when the first HTTP exchange starts
+# (engine/net/CurlLibrary.h), so it takes only the headers.
+add_library(huebox_curl INTERFACE)
+target_include_directories(huebox_curl SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(tl-expected CONFIG REQUIRED)

@@ -36,8 +36,8 @@ target_include_directories(PkgConfig::EPOXY INTERFACE "${PROJECT_SOURCE_DIR}/cma
 target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1)
 # Fonts are files of the preloaded content; requests go through emscripten's fetch.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
-add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
-target_link_options(CURL::libcurl INTERFACE -sFETCH=1)
+add_library(huebox_curl INTERFACE)
+target_link_options(huebox_curl INTERFACE -sFETCH=1)
 
 huebox_web_lib(glm::glm)
 huebox_web_lib(nlohmann_json::nlohmann_json)

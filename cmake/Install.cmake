@@ -56,8 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HUEBOX_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found at run time rather than linked: the text fonts and the GL drivers.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libegl1, libgl1")
+# Found at run time rather than linked: the text fonts, the GL drivers and
+# libcurl (opened when the first HTTP exchange starts).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libegl1, libgl1, libcurl4")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DebianLayout.cmake)
 # Installed files are readable by all, directories searchable: dpkg keeps these modes.

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev libglm-dev
-  libbullet-dev libtweeny-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev
+  libbullet-dev libtweeny-dev libminizip-dev libsqlite3-dev libcurl4-openssl-dev libvorbis-dev libogg-dev
   nlohmann-json3-dev libfmt-dev libexpected-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libhiredis-dev libssl-dev redis-server

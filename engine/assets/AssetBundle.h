@@ -3,7 +3,7 @@
 // Bundle format (written by tools/bundler):
 //   - One zip archive per bundle (entries stored or deflated). Its entries are
 //     content files under the paths they have in the content folder:
-//       Audios/Music/title_bg.wav, Audios/Sfx/bomb.wav, Scenes/GameScene.json
+//       Audios/Music/title_bg.ogg, Audios/Sfx/bomb.wav, Scenes/GameScene.json
 //     plus "__bundle__.json": { "format": "huebox-bundle", "version": 1,
 //     "name": "<bundle name>", "assets": ["Audios/Sfx/bomb.wav", ...] },
 //     informative only (it also keeps an empty bundle a valid archive).

@@ -80,7 +80,7 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
         Debug::LogWarning(fmt::format("UI package {} is not a JSON object", source));
         return nullptr;
       }
-      std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
+      std::map<std::string, ui::ImagePtr> pictures;
       for (const auto& picture : UIPackageAsset::PictureNames(*data)) {
         std::shared_ptr<const Texture2D> texture =
             lookup ? AssetTraits<Texture2D>::From(lookup(Folder(path) + picture, AssetType::Texture)) : nullptr;
@@ -88,7 +88,9 @@ AssetPtr ReadAsset(AssetType type, const std::string& path, std::vector<std::uin
           Debug::LogWarning(fmt::format("UI package {} names the picture '{}', which is missing", source, picture));
           continue;
         }
-        pictures.emplace(picture, std::move(texture));
+        // The texture asset is left to the cache, which forgets it once unused.
+        const Image& pixels = texture->Pixels();
+        pictures.emplace(picture, std::make_shared<const Image>(pixels.Valid() ? pixels : Image::Blank(pixels.width, pixels.height)));
       }
       return std::make_shared<const UIPackageAsset>(std::move(name), std::move(*data), std::move(pictures));
     }

@@ -58,7 +58,9 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
   return std::nullopt;
 }
 
-AssetPtr Resources::Load(const std::string& path, AssetType type) {
+AssetPtr Resources::Load(const std::string& path, AssetType type) { return Load(path, type, true); }
+
+AssetPtr Resources::Load(const std::string& path, AssetType type, bool keep) {
   const auto file = FindFile(path, type);
   if (!file) return nullptr;
   const auto key = std::make_pair(file->string(), type);
@@ -71,9 +73,14 @@ AssetPtr Resources::Load(const std::string& path, AssetType type) {
   }
   const std::string relative(StripResourceFolder(path));
   const std::string stored = relative + file->extension().string();
-  const AssetLookup lookup = [](const std::string& other, AssetType otherType) { return Load(other, otherType); };
+  // A UI package turns its pictures into the UI toolkit's own form: the
+  // decoded textures are read for it alone and not kept beside that.
+  const bool keepParts = type != AssetType::UIPackage;
+  const AssetLookup lookup = [keepParts](const std::string& other, AssetType otherType) {
+    return Load(other, otherType, keepParts);
+  };
   AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource {}", stored));
-  if (asset) Cache()[key] = asset;
+  if (asset && keep) Cache()[key] = asset;
   return asset;
 }
 

@@ -39,6 +39,10 @@ class Resources {
   static void UnloadUnusedAssets();
   static void ClearCache();
   static std::size_t CachedCount();
+
+ private:
+  // keep: whether the asset stays in the cache for the next load.
+  static AssetPtr Load(const std::string& path, AssetType type, bool keep);
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/TextureAsset.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -33,12 +33,13 @@ class UIPackageAsset final : public Asset {
  public:
   static constexpr AssetType kAssetType = AssetType::UIPackage;
   UIPackageAsset(std::string name, nlohmann::json data,
-                 std::map<std::string, std::shared_ptr<const Texture2D>> pictures)
+                 std::map<std::string, ui::ImagePtr> pictures)
       : Asset(std::move(name)), data(std::move(data)), pictures(std::move(pictures)) {}
   AssetType Type() const override { return kAssetType; }
   const nlohmann::json& Data() const { return data; }
-  // By file name without extension ("AllInOne_ring").
-  const std::map<std::string, std::shared_ptr<const Texture2D>>& Pictures() const { return pictures; }
+  // By file name without extension ("AllInOne_ring"), decoded in the UI
+  // toolkit's own form, so the toolkit draws from these very pixels.
+  const std::map<std::string, ui::ImagePtr>& Pictures() const { return pictures; }
 
   // The picture files a package's JSON names, without extension (entries
   // that name no file are skipped).
@@ -54,7 +55,7 @@ class UIPackageAsset final : public Asset {
 
  private:
   nlohmann::json data;
-  std::map<std::string, std::shared_ptr<const Texture2D>> pictures;
+  std::map<std::string, ui::ImagePtr> pictures;
 };
 
 }  // namespace engine

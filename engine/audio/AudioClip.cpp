@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "engine/audio/OggVorbisInfo.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,7 +49,12 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector
   }
   const bool isWave =
       bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-  if (!isWave) return std::make_shared<const AudioClip>(std::move(name), std::move(bytes), 0, 0, 0);
+  if (!isWave) {
+    const auto ogg = ReadOggVorbisInfo(bytes);
+    const int frames = ogg && ogg->samples <= INT32_MAX ? int(ogg->samples) : 0;
+    return std::make_shared<const AudioClip>(std::move(name), std::move(bytes), ogg ? ogg->frequency : 0,
+                                             ogg ? ogg->channels : 0, frames);
+  }
 
   if (const std::string chunk = ChunkBeyondTheFile(bytes); !chunk.empty()) {
     Debug::LogWarning(fmt::format("Audio clip {} is not a readable WAV file: its '{}' chunk is larger than the file",

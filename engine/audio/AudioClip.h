@@ -1,7 +1,7 @@
 // A sound as loaded from content: the encoded file (WAV, OGG, MP3, FLAC or
-// OPUS, as SDL_mixer reads them) and, for WAV, its format and length. The
-// mixer decodes it when it first plays it, so a clip can be loaded with no
-// audio device at all.
+// OPUS, as SDL_mixer reads them) and, for WAV and Ogg Vorbis, its format and
+// length. The mixer decodes it when it first plays it, so a clip can be
+// loaded with no audio device at all.
 #pragma once
 
 #include <cstdint>

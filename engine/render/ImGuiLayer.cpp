@@ -39,14 +39,23 @@ ImGuiLayer::ImGuiLayer() = default;
 
 ImGuiLayer::~ImGuiLayer() { Detach(); }
 
-ImGuiLayer::HookId ImGuiLayer::AddDrawHook(DrawHook hook) {
+ImGuiLayer::HookId ImGuiLayer::AddDrawHook(DrawHook hook, Condition drawsWhen) {
   const HookId id = nextHook++;
   hooks.emplace_back(id, std::move(hook));
+  if (drawsWhen) conditions.emplace(id, std::move(drawsWhen));
   return id;
 }
 
 void ImGuiLayer::RemoveDrawHook(HookId id) {
   std::erase_if(hooks, [id](const auto& entry) { return entry.first == id; });
+  conditions.erase(id);
+}
+
+bool ImGuiLayer::WantsFrame() const {
+  return std::any_of(hooks.begin(), hooks.end(), [this](const auto& entry) {
+    const auto condition = conditions.find(entry.first);
+    return condition == conditions.end() || condition->second();
+  });
 }
 
 void ImGuiLayer::Begin() {

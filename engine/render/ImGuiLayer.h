@@ -48,9 +48,14 @@ class ImGuiLayer {
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-  HookId AddDrawHook(DrawHook hook);
+  // A hook with a condition counts only while the condition holds: with no
+  // hook that counts, the renderer starts no ImGui frame at all (no fonts,
+  // no GL objects of its own).
+  using Condition = std::function<bool()>;
+  HookId AddDrawHook(DrawHook hook, Condition drawsWhen = {});
   void RemoveDrawHook(HookId id);
   bool HasDrawHooks() const { return !hooks.empty(); }
+  bool WantsFrame() const;
 
   // The GL context must be current here, in every DrawFrame and in Detach.
   // False (with the reason logged) when the GL side cannot start.
@@ -80,6 +85,7 @@ class ImGuiLayer {
   void BuildFonts();
 
   std::vector<std::pair<HookId, DrawHook>> hooks;
+  std::map<HookId, Condition> conditions;
   HookId nextHook = 1;
   ImGuiContext* context = nullptr;
   bool hasRenderer = false;

@@ -180,7 +180,7 @@ void RenderSystem::OnRender() {
   }
   for (Camera* camera : CamerasInOrder()) RenderCameraImage(*camera, lighting);
   if (ui::UIStage* stage = ui::UIStage::Existing(); stage && uiRenderer && uiRenderer->Ready()) RenderUi(*stage);
-  if (imguiLayer.Attached() && imguiLayer.HasDrawHooks()) {
+  if (imguiLayer.Attached() && imguiLayer.WantsFrame()) {
     backend->BeginOverlay();
     imguiLayer.DrawFrame(backend->RenderSize(), Time::UnscaledDeltaTime(), Pointer(backend->RenderSize()));
   }

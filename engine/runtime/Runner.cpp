@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowControls.h"
@@ -197,6 +198,7 @@ class WindowedSession {
       if (done(framesRun) && options.onLastFrame) options.onLastFrame(world, window.get());
     }
     window->Present();
+    freedMemory.AfterFrame();
     return true;
   }
 
@@ -245,6 +247,7 @@ class WindowedSession {
   double stepCredit = 0.0;
   Uint64 last = 0;
   Uint64 frameStart = 0;
+  FreedMemory freedMemory;
 };
 
 #ifdef __EMSCRIPTEN__

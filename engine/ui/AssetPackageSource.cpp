@@ -15,9 +15,7 @@ std::shared_ptr<UIPackage> LoadPackageFromAssets(const std::string& name) {
     if (!asset) continue;
     auto pictures = [asset](const std::string& file) -> ImagePtr {
       const auto it = asset->Pictures().find(engine::UIPackageAsset::FileStem(file));
-      if (it == asset->Pictures().end() || !it->second) return nullptr;
-      const Image& pixels = it->second->Pixels();
-      return std::make_shared<const Image>(pixels.Valid() ? pixels : Image::Blank(pixels.width, pixels.height));
+      return it == asset->Pictures().end() ? nullptr : it->second;
     };
     return UIPackage::LoadFromJson(name, asset->Data().dump(), pictures);
   }

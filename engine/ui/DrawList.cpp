@@ -66,7 +66,9 @@ void DrawList::AddEmbeddedDraw(EmbeddedDraw draw, const Rect& clip) {
 TextureStore::TextureStore() {
   auto white = std::make_shared<Image>(Image::Blank(1, 1));
   std::fill(white->pixels.begin(), white->pixels.end(), std::uint8_t(255));
-  entries[kWhiteTexture] = TextureEntry{white, 1, false};
+  // Sampled linearly like every picture: one texel reads the same either way,
+  // and one sampler setting for all spares the driver a shader variant.
+  entries[kWhiteTexture] = TextureEntry{white, 1, true};
 }
 
 TextureId TextureStore::Add(ImagePtr image, std::string name) {

@@ -14,13 +14,23 @@
 
 namespace engine::ui {
 
-struct FontLibrary::Font {
+struct FontLibrary::Face {
   TTF_Font* handle = nullptr;
+  int pixelSize = 0;
   int outline = 0;
-  std::unordered_map<char32_t, Glyph> glyphs;
-  ~Font() {
+  ~Face() {
     if (handle) TTF_CloseFont(handle);
   }
+};
+
+struct FontLibrary::Font {
+  Face* face = nullptr;
+  TTF_Font* handle = nullptr;  // the face's, set to this font by Select
+  int pixelSize = 0;
+  int outline = 0;
+  int lineSkip = 0;
+  int ascent = 0;
+  std::unordered_map<char32_t, Glyph> glyphs;
 };
 
 namespace {
@@ -86,6 +96,7 @@ FontLibrary::FontLibrary(TextureStore& textures) : textures(textures) {
 
 FontLibrary::~FontLibrary() {
   fonts.clear();
+  faces.clear();
   for (const Page& page : pages) textures.Remove(page.texture);
   if (ready) TTF_Quit();
 }
@@ -97,13 +108,17 @@ FontLibrary::Font* FontLibrary::Open(const std::string& family, int pixelSize, i
   const auto key = std::make_tuple(family, pixelSize, outline);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
   auto font = std::make_unique<Font>();
+  font->pixelSize = pixelSize;
   font->outline = outline;
   if (const auto face = Resolve(family)) {
-    font->handle = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
-    if (!font->handle) {
+    font->face = OpenFace(*face);
+    if (!font->face) {
       Debug::LogWarning(fmt::format("UI font '{}' ({}) cannot be opened: {}", family, face->file, TTF_GetError()));
-    } else if (outline > 0) {
-      TTF_SetFontOutline(font->handle, outline);
+    } else {
+      font->handle = font->face->handle;
+      Select(*font);
+      font->lineSkip = TTF_FontLineSkip(font->handle);
+      font->ascent = TTF_FontAscent(font->handle);
     }
   }
   Font* raw = font->handle ? font.get() : nullptr;
@@ -111,8 +126,31 @@ FontLibrary::Font* FontLibrary::Open(const std::string& family, int pixelSize, i
   return raw;
 }
 
-int FontLibrary::LineHeight(const Font& font) const { return font.handle ? TTF_FontLineSkip(font.handle) : 0; }
-int FontLibrary::Ascent(const Font& font) const { return font.handle ? TTF_FontAscent(font.handle) : 0; }
+FontLibrary::Face* FontLibrary::OpenFace(const FontFace& face) {
+  const auto key = std::make_pair(face.file, face.index);
+  if (auto it = faces.find(key); it != faces.end()) return it->second.get();
+  TTF_Font* handle = TTF_OpenFontIndex(face.file.c_str(), kOpeningSize, face.index);
+  if (!handle) return nullptr;  // tried again by the next font that asks
+  auto open = std::make_unique<Face>();
+  open->handle = handle;
+  open->pixelSize = kOpeningSize;
+  return faces.emplace(key, std::move(open)).first->second.get();
+}
+
+void FontLibrary::Select(Font& font) {
+  Face& face = *font.face;
+  if (face.pixelSize != font.pixelSize) {
+    TTF_SetFontSize(face.handle, font.pixelSize);
+    face.pixelSize = font.pixelSize;
+  }
+  if (face.outline != font.outline) {
+    TTF_SetFontOutline(face.handle, font.outline);
+    face.outline = font.outline;
+  }
+}
+
+int FontLibrary::LineHeight(const Font& font) const { return font.lineSkip; }
+int FontLibrary::Ascent(const Font& font) const { return font.ascent; }
 
 bool FontLibrary::ProvidesGlyph(const std::string& family, char32_t codepoint) {
   Font* font = Open(family, 16, 0);
@@ -147,6 +185,7 @@ bool FontLibrary::Pack(int w, int h, TextureId& texture, int& x, int& y) {
 
 const Glyph& FontLibrary::GetGlyph(Font& font, char32_t codepoint) {
   if (auto it = font.glyphs.find(codepoint); it != font.glyphs.end()) return it->second;
+  Select(font);
   Glyph glyph;
   const Uint32 cp = Uint32(codepoint);
   glyph.provided = TTF_GlyphIsProvided32(font.handle, cp) != 0;

@@ -3,7 +3,9 @@
 // Polish and Cyrillic), opens them with SDL2_ttf at pixel sizes, and
 // rasterises glyphs on demand into atlas pages that live in the stage's
 // texture store. Glyphs are white with coverage in alpha; text colour comes
-// from the vertex colour.
+// from the vertex colour. Each font file is opened once and set to the size
+// and outline of whichever font asks next: a face of a large collection
+// (Chinese) holds a few hundred kilobytes of tables.
 #pragma once
 
 #include <map>
@@ -64,12 +66,18 @@ class FontLibrary {
     TextureId texture;
     int cursorX = 0, cursorY = 0, rowHeight = 0;
   };
+  struct Face;
   bool Pack(int w, int h, TextureId& texture, int& x, int& y);
+  Face* OpenFace(const FontFace& face);
+  // Sets the font's face to the font's size and outline.
+  static void Select(Font& font);
 
   TextureStore& textures;
   bool ready = false;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;  // by file and index
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<Font>> fonts;
   std::vector<Page> pages;
+  static constexpr int kOpeningSize = 16;  // a face's size until a font sets its own
   static constexpr int kPageSize = 512;  // 1 MiB a page, on the CPU and again on the GPU
 };
 

@@ -39,7 +39,7 @@ void FPSDisplay::Update() { deltaTime += (engine::Time::UnscaledDeltaTime() - de
 void FPSDisplay::OnBecameEnable() {
   if (hook) return;
   auto& layer = GetSceneObject().GetWorld().GetOrAddSystem<engine::RenderSystem>().GetImGuiLayer();
-  hook = layer.AddDrawHook([this](engine::ImGuiLayer& l) { OnGUI(l); });
+  hook = layer.AddDrawHook([this](engine::ImGuiLayer& l) { OnGUI(l); }, [] { return AppManager::IsFPSAllowed(); });
 }
 
 void FPSDisplay::OnBecameDisable() { RemoveHook(); }

@@ -1,5 +1,7 @@
 #include "tools/sounds/Synth.h"
 
+#include "tools/sounds/OggVorbisEncoder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -262,6 +264,16 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int sampl
     put16(static_cast<std::uint16_t>(v));
   }
   return out;
+}
+
+namespace {
+bool IsMusic(const std::string& name) { return name.rfind("Music/", 0) == 0; }
+}  // namespace
+
+std::string FileName(const std::string& name) { return name + (IsMusic(name) ? ".ogg" : ".wav"); }
+
+std::vector<std::uint8_t> EncodeFile(const std::string& name, const std::vector<float>& samples) {
+  return IsMusic(name) ? EncodeOggVorbis(samples, kSampleRate) : EncodeWav(samples);
 }
 
 }  // namespace huebox::sounds

@@ -1,4 +1,4 @@
-// huebox-sounds: writes the game's sounds as WAV files.
+// huebox-sounds: writes the game's sounds (music as Ogg Vorbis, effects as WAV).
 //   huebox-sounds OUT_DIR   (the repository keeps them in assets/Audios)
 // Prints each sound's length, peak and RMS level, to check them without listening.
 #include <cmath>
@@ -21,9 +21,13 @@ int main(int argc, char** argv) {
       peak = std::fmax(peak, std::fabs(s));
       energy += static_cast<double>(s) * s;
     }
-    const auto file = root / (name + ".wav");
+    const auto file = root / huebox::sounds::FileName(name);
     std::filesystem::create_directories(file.parent_path());
-    const auto bytes = huebox::sounds::EncodeWav(samples);
+    const auto bytes = huebox::sounds::EncodeFile(name, samples);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "huebox-sounds: cannot encode %s\n", name.c_str());
+      return 1;
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -123,8 +123,12 @@ TEST_F(FPSDisplayDrawing, NothingIsDrawnUnlessTheApplicationAllowsIt) {
   auto* app = engine::SceneObject::Create("App")->AddComponent<AppManager>();
   ASSERT_FALSE(app->AllowFPS);
   EXPECT_EQ(DrawFrame().Vertices(), 0) << "AllowFPS off";
+  EXPECT_FALSE(layer().WantsFrame()) << "the renderer starts no ImGui frame for a readout it may not show";
   app->AllowFPS = true;
+  EXPECT_TRUE(layer().WantsFrame());
   EXPECT_GT(DrawFrame().Vertices(), 0) << "AllowFPS on";
+  app->AllowFPS = false;
+  EXPECT_FALSE(layer().WantsFrame());
 }
 
 TEST_F(FPSDisplayDrawing, TheReadoutIsGreenTextWithAShadowAtTheLowerLeftInTheLargeFont) {
