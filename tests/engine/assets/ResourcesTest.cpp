@@ -123,8 +123,7 @@ TEST(Resources, UIPackageCarriesThePicturesItNames) {
   EXPECT_TRUE(Resources::Load<engine::Texture2D>("UIs/Mini_atlas0")) << "a picture still loads as a texture by itself";
   EXPECT_EQ(package->Data().at("components").size(), 1u);
   ASSERT_EQ(package->Pictures().size(), 1u);
-  const std::uint8_t* pixel = package->Pictures().at("Mini_atlas0")->At(0, 0);
-  EXPECT_EQ(glm::u8vec4(pixel[0], pixel[1], pixel[2], pixel[3]), glm::u8vec4(1, 2, 3, 4));
+  EXPECT_EQ(package->Pictures().at("Mini_atlas0")->At(0, 0), glm::u8vec4(1, 2, 3, 4));
   EXPECT_TRUE(log.Contains("Mini_missing")) << "the missing picture is reported";
 }
 
