@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/World.h"
+
 namespace engine::ads {
 
 struct HouseAdProvider::Slot {
@@ -167,7 +169,8 @@ void HouseAdProvider::Present(const std::shared_ptr<Slot>& slot) {
     shownElapsed = 0.0f;
     rewardSent = false;
   }
-  if (slot->kind == Showing::Interstitial) Post([slot] { Fire(slot->interstitial, *slot, &InterstitialAd::OnAdOpening); });
+  if (slot->kind == Showing::Interstitial)
+    Post([slot] { Fire(slot->interstitial, *slot, &InterstitialAd::OnAdOpening); });
 }
 
 void HouseAdProvider::Update(float realDelta) {
@@ -247,8 +250,8 @@ void HouseAdProvider::Post(std::function<void()> job, float delaySeconds) {
     jobs.insert(at, Job{{}, due, std::move(job)});
     return;
   }
-  const auto due = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delaySeconds));
+  const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<float>(delaySeconds));
   {
     std::lock_guard guard(lock);
     // Keep jobs in due order; equal times keep the order they were posted in.
@@ -305,11 +308,20 @@ std::shared_ptr<AdProvider>& Installed() {
 }
 }  // namespace
 
+// The house provider made for a world (its loaded ads, its pacing) is let go
+// when that world ends, so the next world starts with a new one.
 std::shared_ptr<AdProvider> Provider() {
   std::lock_guard guard(providerLock);
   if (!Installed()) {
     Installed() = std::make_shared<HouseAdProvider>(AdFill::Always, 1, HouseAdProvider::kDefaultLoadDelay,
                                                     HouseAdProvider::DefaultPacing());
+    if (World* world = World::CurrentOrNull()) {
+      world->AtEnd([made = std::weak_ptr<AdProvider>(Installed())] {
+        std::shared_ptr<AdProvider> dropped;  // ends outside the lock: its worker may ask for the provider
+        std::lock_guard endGuard(providerLock);
+        if (Installed() == made.lock()) dropped = std::move(Installed());
+      });
+    }
   }
   return Installed();
 }

@@ -23,13 +23,12 @@ namespace {
 // A long frame over a very short looping clip must not spin for ever.
 constexpr long long kMaxLoopsPerStep = 1000;
 
-std::map<std::string, AnimationClipPtr>& LoadedClips() {
-  static std::map<std::string, AnimationClipPtr> clips = [] {
-    World::AtWorldEnd([] { LoadedClips().clear(); });
-    return std::map<std::string, AnimationClipPtr>{};
-  }();
-  return clips;
-}
+// Clips loaded once per path, for the world that loaded them.
+struct ClipCache final : WorldService {
+  std::map<std::string, AnimationClipPtr> clips;
+};
+
+std::map<std::string, AnimationClipPtr>& LoadedClips() { return CurrentWorldService<ClipCache>().clips; }
 
 bool PropertyFromName(const std::string& name, AnimatedProperty& out) {
   static const std::map<std::string, AnimatedProperty> names{{"localPosition", AnimatedProperty::LocalPosition},

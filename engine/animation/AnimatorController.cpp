@@ -24,12 +24,13 @@ int AnimatorStringToHash(const std::string& name) {
 
 namespace {
 
+// Controllers loaded once per path, for the world that loaded them.
+struct ControllerCache final : WorldService {
+  std::map<std::string, AnimatorControllerPtr> controllers;
+};
+
 std::map<std::string, AnimatorControllerPtr>& LoadedControllers() {
-  static std::map<std::string, AnimatorControllerPtr> controllers = [] {
-    World::AtWorldEnd([] { LoadedControllers().clear(); });
-    return std::map<std::string, AnimatorControllerPtr>{};
-  }();
-  return controllers;
+  return CurrentWorldService<ControllerCache>().controllers;
 }
 
 bool ParameterType(const std::string& name, AnimatorParameterType& out) {

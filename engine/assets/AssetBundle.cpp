@@ -11,16 +11,18 @@
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
 // Strong references: a loaded bundle stays loaded until Unload, like a file
 // the engine has opened, whoever else holds it.
-std::vector<std::shared_ptr<AssetBundle>>& Held() {
-  static std::vector<std::shared_ptr<AssetBundle>> held;
-  return held;
-}
+struct LoadedBundles final : WorldService {
+  std::vector<std::shared_ptr<AssetBundle>> held;
+};
+
+std::vector<std::shared_ptr<AssetBundle>>& Held() { return CurrentWorldService<LoadedBundles>().held; }
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -1,14 +1,16 @@
 #include "engine/assets/AssetOperation.h"
+#include "engine/core/World.h"
 
 #include <vector>
 
 namespace engine {
 namespace {
 
-std::vector<std::shared_ptr<AssetOperation>>& Pending() {
-  static std::vector<std::shared_ptr<AssetOperation>> pending;
-  return pending;
-}
+struct PendingOperations final : WorldService {
+  std::vector<std::shared_ptr<AssetOperation>> operations;
+};
+
+std::vector<std::shared_ptr<AssetOperation>>& Pending() { return CurrentWorldService<PendingOperations>().operations; }
 
 }  // namespace
 

@@ -21,14 +21,10 @@ AssetSystem& AssetSystem::Ensure(World& world) {
     }
     return fallback(name);
   });
-  static const bool registered = [] {
-    World::AtWorldEnd([] {
-      AssetOperation::CancelAll();
-      AssetBundle::UnloadAllAssetBundles();
-    });
-    return true;
-  }();
-  (void)registered;
+  world.AtEnd([] {
+    AssetOperation::CancelAll();
+    AssetBundle::UnloadAllAssetBundles();
+  });
   return world.GetOrAddSystem<AssetSystem>();
 }
 

@@ -10,13 +10,17 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
+struct LoadedResources final : WorldService {
+  std::map<std::pair<std::string, AssetType>, AssetPtr> byNameAndType;
+};
+
 std::map<std::pair<std::string, AssetType>, AssetPtr>& Cache() {
-  static std::map<std::pair<std::string, AssetType>, AssetPtr> cache;
-  return cache;
+  return CurrentWorldService<LoadedResources>().byNameAndType;
 }
 
 std::string_view StripResourceFolder(std::string_view path) {

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
+struct AddedPackages final : WorldService {
+  std::map<std::string, std::shared_ptr<const UIPackageAsset>> byName;
+};
+
 std::map<std::string, std::shared_ptr<const UIPackageAsset>>& Added() {
-  static std::map<std::string, std::shared_ptr<const UIPackageAsset>> added;
-  return added;
+  return CurrentWorldService<AddedPackages>().byName;
 }
 
 }  // namespace

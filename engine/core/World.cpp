@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -13,12 +14,10 @@
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
-
-std::vector<std::function<void()>>& WorldEndResets() {
-  static std::vector<std::function<void()>> resets;
-  return resets;
-}
+// Read from other threads too (plain singletons and providers made there).
+std::atomic<World*> currentWorld = nullptr;
+std::vector<World*> liveWorlds;  // in the order they were made
+std::atomic<std::uint64_t> lastServiceGeneration = 0;
 
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
   out.push_back(&object);
@@ -27,7 +26,8 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-World::World() : pool(std::make_unique<ObjectPool>(*this)) {
+World::World() : pool(std::make_unique<ObjectPool>(*this)), serviceGeneration(++lastServiceGeneration) {
+  liveWorlds.push_back(this);
   if (!currentWorld) currentWorld = this;
   sceneSource = DefaultSceneSource();
   prefabSource = DefaultPrefabSource();
@@ -40,23 +40,49 @@ World::~World() {
   CompactLists();
   graveyard.clear();
   pool.reset();
+  EndServices();
+  std::erase(liveWorlds, this);
+  // When the current world ends, the one made last before it carries on.
+  currentWorld = previous != this ? previous : liveWorlds.empty() ? nullptr : liveWorlds.back();
+}
+
+void World::EndServices() {
+  std::vector<std::function<void()>> actions;
+  {
+    std::lock_guard guard(endActionsLock);
+    actions.swap(endActions);
+  }
+  for (auto& action : actions) action();
   systemOrder = std::make_shared<std::vector<EngineSystem*>>();
-  systems.clear();
-  systemIndex.clear();
-  for (auto& reset : WorldEndResets()) reset();
-  currentWorld = previous == this ? nullptr : previous;
+  // A service that asks for another while it ends gets a new one, which ends
+  // in a later round.
+  while (!services.empty()) {
+    serviceGeneration = ++lastServiceGeneration;
+    std::unique_ptr<WorldService> last = std::move(services.back());
+    services.pop_back();
+    for (auto it = serviceIndex.begin(); it != serviceIndex.end(); ++it) {
+      if (it->second == last.get()) {
+        serviceIndex.erase(it);
+        break;
+      }
+    }
+    last.reset();
+  }
 }
 
 World& World::Current() {
   if (!currentWorld) throw Exception("No engine world exists. Forgot to create an engine::World?");
-  return *currentWorld;
+  return *currentWorld.load();
 }
 
 World* World::CurrentOrNull() { return currentWorld; }
 
 void World::MakeCurrent() { currentWorld = this; }
 
-void World::AtWorldEnd(std::function<void()> reset) { WorldEndResets().push_back(std::move(reset)); }
+void World::AtEnd(std::function<void()> action) {
+  std::lock_guard guard(endActionsLock);
+  endActions.push_back(std::move(action));
+}
 
 ObjectPool& World::Pool() { return *pool; }
 
@@ -338,13 +364,15 @@ void World::CompactLists() {
 
 // --- systems ---
 
-void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-  systemIndex[type] = system.get();
-  systems.push_back(std::move(system));
-  std::stable_sort(systems.begin(), systems.end(),
-                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
-  auto order = std::make_shared<std::vector<EngineSystem*>>();
-  for (const auto& each : systems) order->push_back(each.get());
+void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+  serviceIndex[type] = service.get();
+  auto* system = dynamic_cast<EngineSystem*>(service.get());
+  services.push_back(std::move(service));
+  if (!system) return;
+  auto order = std::make_shared<std::vector<EngineSystem*>>(*systemOrder);
+  order->push_back(system);
+  std::stable_sort(order->begin(), order->end(),
+                   [](const EngineSystem* a, const EngineSystem* b) { return a->Order() < b->Order(); });
   systemOrder = std::move(order);
 }
 

@@ -1,7 +1,10 @@
 // The running engine: every scene object, the frame loop, frame routines,
-// systems, scene loading and deferred destruction. One world is current at a
-// time (tests make their own); static helpers such as SceneObject::Create and
-// engine::Time use the current one.
+// services, scene loading and deferred destruction. One world is current at a
+// time (tests make their own; when the current one ends, the live world made
+// last before it is current again); static helpers such as
+// SceneObject::Create and engine::Time use the current one. Everything a
+// world fills while it runs (systems, caches, registries, singleton records)
+// is one of its services, so a second world in the same process starts fresh.
 //
 // One frame (Step):
 //   1. pending scene load           5. Update, frame routines, systems' OnAfterUpdate
@@ -12,10 +15,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +33,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldService.h"
 
 namespace engine {
 
@@ -57,9 +64,10 @@ class World {
   static World& Current();
   static World* CurrentOrNull();
   void MakeCurrent();
-  // Runs when the current world ends; singletons use it to forget their
-  // instances, so every world (every test) starts from a clean slate.
-  static void AtWorldEnd(std::function<void()> reset);
+  // Runs when this world ends, after its objects and before its services go:
+  // for state that is kept outside the world but was made for it. Callable
+  // from any thread.
+  void AtEnd(std::function<void()> action);
 
   // --- frame ---
   void Step(float realDelta);
@@ -92,21 +100,29 @@ class World {
     return found.empty() ? nullptr : found.front();
   }
 
-  // --- systems ---
-  // The system of type T, made with these arguments when there is none yet.
+  // --- services ---
+  // The one way to find a service in a world. T is a WorldService; one that
+  // is an EngineSystem also takes part in the frame. Services end with the
+  // world, the last made first.
+  // The service of type T, made with these arguments when there is none yet.
   template <class T, class... Args>
   T& GetOrAddSystem(Args&&... args) {
+    static_assert(std::is_base_of_v<WorldService, T>);
     if (T* existing = GetSystem<T>()) return *existing;
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *system;
-    AddSystem(typeid(T), std::move(system));
+    auto service = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *service;
+    AddService(typeid(T), std::move(service));
     return ref;
   }
+  // The service of type T, or null when the world has none.
   template <class T>
   T* GetSystem() const {
-    const auto it = systemIndex.find(typeid(T));
-    return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    const auto it = serviceIndex.find(typeid(T));
+    return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Unique across worlds, and new whenever one of this world's services may
+  // have gone: a service found under one value is still there while it holds.
+  std::uint64_t ServiceGeneration() const { return serviceGeneration; }
 
   // --- scenes and prefabs ---
   const SceneInfo& ActiveScene() const { return activeScene; }
@@ -134,7 +150,8 @@ class World {
 
   template <class Hook>
   void Invoke(Component& component, Hook&& hook);
-  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void AddService(std::type_index type, std::unique_ptr<WorldService> service);
+  void EndServices();
   void OnComponentAttached(Component& component);
   void OnActiveInHierarchyChanged(SceneObject& object, bool active);
   void OnComponentEnabledChanged(Component& component);
@@ -160,9 +177,12 @@ class World {
   std::vector<Component*> pendingStart;
   std::vector<WeakRef<SceneObject>> destroyQueue;
   std::vector<std::shared_ptr<Component>> destroyQueueComponents;
-  std::vector<std::shared_ptr<Object>> graveyard;  // destroyed this frame, freed at its end
-  std::vector<std::unique_ptr<EngineSystem>> systems;
-  std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+  std::vector<std::shared_ptr<Object>> graveyard;       // destroyed this frame, freed at its end
+  std::vector<std::unique_ptr<WorldService>> services;  // in the order they were made
+  std::uint64_t serviceGeneration;
+  std::unordered_map<std::type_index, WorldService*> serviceIndex;
+  std::mutex endActionsLock;
+  std::vector<std::function<void()>> endActions;
   // The systems in the order they run. A system added while systems run (a
   // contact handler that makes the world's first tween) replaces the list,
   // so a pass under way keeps the one it began with.
@@ -183,5 +203,24 @@ class World {
   bool lifecycleSuspended = false;
   bool needsCompaction = false;
 };
+
+// The current world's service of type T, made on first use. Outside any world
+// (a tool that reads content without running frames) the process keeps one.
+template <class T>
+T& CurrentWorldService() {
+  World* world = World::CurrentOrNull();
+  if (!world) {
+    static T* const outsideAnyWorld = new T();  // never freed: may still be used while the process exits
+    return *outsideAnyWorld;
+  }
+  // Asked for many times a frame (the screen's frame): remembered per thread.
+  thread_local std::uint64_t foundIn = 0;
+  thread_local T* found = nullptr;
+  if (foundIn != world->ServiceGeneration()) {
+    found = &world->GetOrAddSystem<T>();
+    foundIn = world->ServiceGeneration();
+  }
+  return *found;
+}
 
 }  // namespace engine

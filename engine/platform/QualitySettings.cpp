@@ -16,13 +16,12 @@ struct Preset {
 constexpr Preset kPresets[] = {
     {"Low", ShadowResolution::Low}, {"Medium", ShadowResolution::Medium}, {"High", ShadowResolution::High}};
 
-int& Level() {
-  static int level = [] {
-    World::AtWorldEnd([] { Level() = QualitySettings::kDefaultLevel; });
-    return QualitySettings::kDefaultLevel;
-  }();
-  return level;
-}
+// The game chooses the level for the world it runs.
+struct ChosenQuality final : WorldService {
+  int level = QualitySettings::kDefaultLevel;
+};
+
+int& Level() { return CurrentWorldService<ChosenQuality>().level; }
 
 }  // namespace
 

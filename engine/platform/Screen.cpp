@@ -12,41 +12,40 @@
 namespace engine {
 namespace {
 
+// What the window reports about the display; it outlives worlds.
 struct ScreenState {
   glm::ivec2 display = Screen::kHeadlessSize;
   glm::ivec2 monitor{0, 0};
-  glm::ivec2 requested{0, 0};
   float dpi = 96.0f;
   int refreshRate = 60;
-  bool fullScreen = false;
   bool hasWindow = false;
-  float frameAspect = 0.0f;
   Screen::FullScreenHook hook = nullptr;
 };
 
 ScreenState& State() {
-  static ScreenState state = [] {
-    // The game's settings last for one world; the next one starts as a new run would.
-    World::AtWorldEnd([] {
-      State().requested = {0, 0};
-      State().fullScreen = false;
-      State().frameAspect = 0.0f;
-    });
-    return ScreenState{};
-  }();
+  static ScreenState state;
   return state;
 }
+
+// What the game asked for; the next world starts as a new run would.
+struct ScreenChoices final : WorldService {
+  glm::ivec2 requested{0, 0};
+  bool fullScreen = false;
+  float frameAspect = 0.0f;
+};
+
+ScreenChoices& Choices() { return CurrentWorldService<ScreenChoices>(); }
 
 }  // namespace
 
 int Screen::Width() {
   const auto& s = State();
-  return s.requested.x > 0 ? s.requested.x : FrameIn(s.display).size.x;
+  return Choices().requested.x > 0 ? Choices().requested.x : FrameIn(s.display).size.x;
 }
 
 int Screen::Height() {
   const auto& s = State();
-  return s.requested.y > 0 ? s.requested.y : FrameIn(s.display).size.y;
+  return Choices().requested.y > 0 ? Choices().requested.y : FrameIn(s.display).size.y;
 }
 
 Resolution Screen::CurrentResolution() {
@@ -55,12 +54,12 @@ Resolution Screen::CurrentResolution() {
   return {frame.x, frame.y, s.refreshRate};
 }
 
-void Screen::SetFrameAspect(float widthOverHeight) { State().frameAspect = std::max(widthOverHeight, 0.0f); }
+void Screen::SetFrameAspect(float widthOverHeight) { Choices().frameAspect = std::max(widthOverHeight, 0.0f); }
 
-float Screen::FrameAspect() { return State().frameAspect; }
+float Screen::FrameAspect() { return Choices().frameAspect; }
 
 PixelRect Screen::FrameIn(glm::ivec2 box) {
-  const float aspect = State().frameAspect;
+  const float aspect = Choices().frameAspect;
   box = glm::max(box, glm::ivec2(1));
   if (aspect <= 0.0f) return {{0, 0}, box};
   // Rounded down on both axes, so the frame is never wider than its aspect
@@ -82,16 +81,16 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     return;
   }
   auto& s = State();
-  s.requested = {width, height};
-  if (s.fullScreen != fullScreen) {
-    s.fullScreen = fullScreen;
+  Choices().requested = {width, height};
+  if (Choices().fullScreen != fullScreen) {
+    Choices().fullScreen = fullScreen;
     if (s.hook) s.hook(fullScreen);
   }
 }
 
-void Screen::ResetResolution() { State().requested = {0, 0}; }
+void Screen::ResetResolution() { Choices().requested = {0, 0}; }
 
-bool Screen::FullScreen() { return State().fullScreen; }
+bool Screen::FullScreen() { return Choices().fullScreen; }
 
 float Screen::Dpi() { return State().dpi; }
 

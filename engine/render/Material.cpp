@@ -9,6 +9,7 @@
 
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -227,8 +228,15 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& data, const s
   return material;
 }
 
+namespace {
+// A material loaded by name is shared while anyone holds it, within one world.
+struct LoadedMaterials final : WorldService {
+  std::unordered_map<std::string, std::weak_ptr<Material>> byName;
+};
+}  // namespace
+
 std::shared_ptr<Material> Material::Load(const std::string& materialName) {
-  static std::unordered_map<std::string, std::weak_ptr<Material>> cache;
+  auto& cache = CurrentWorldService<LoadedMaterials>().byName;
   if (auto cached = cache[materialName].lock()) return cached;
   const auto path = ContentPath(materialName, ".json");
   const auto text = path ? ReadTextFile(*path) : std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "engine/core/ContentFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -146,8 +147,15 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& shaderName, const 
   return shader;
 }
 
+namespace {
+// Shaders found by name, read once per world.
+struct FoundShaders final : WorldService {
+  std::unordered_map<std::string, std::shared_ptr<Shader>> byName;
+};
+}  // namespace
+
 std::shared_ptr<Shader> Shader::Find(const std::string& shaderName) {
-  static std::unordered_map<std::string, std::shared_ptr<Shader>> cache;
+  auto& cache = CurrentWorldService<FoundShaders>().byName;
   if (const auto it = cache.find(shaderName); it != cache.end()) return it->second;
   const auto path = ContentPath("Shaders/" + shaderName, ".shader");
   const auto text = path ? ReadTextFile(*path) : std::nullopt;

@@ -42,8 +42,15 @@ Texture2D::Texture2D(Image source) : Texture(source.width, source.height), image
   }
 }
 
+namespace {
+// A texture loaded by name is shared while anyone holds it, within one world.
+struct LoadedTextures final : WorldService {
+  std::unordered_map<std::string, std::weak_ptr<Texture2D>> byName;
+};
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& textureName) {
-  static std::unordered_map<std::string, std::weak_ptr<Texture2D>> cache;
+  auto& cache = CurrentWorldService<LoadedTextures>().byName;
   if (auto cached = cache[textureName].lock()) return cached;
   const auto path = ContentPath(textureName, ".png");
   if (!path) {
@@ -90,13 +97,11 @@ RenderTexture::RenderTexture(int w, int h, int depth) : Texture(w, h), depthBits
 
 namespace {
 
-std::vector<std::shared_ptr<RenderTexture>>& FreeTemporaries() {
-  static std::vector<std::shared_ptr<RenderTexture>> free = [] {
-    World::AtWorldEnd([] { FreeTemporaries().clear(); });
-    return std::vector<std::shared_ptr<RenderTexture>>{};
-  }();
-  return free;
-}
+struct TemporaryTextures final : WorldService {
+  std::vector<std::shared_ptr<RenderTexture>> free;
+};
+
+std::vector<std::shared_ptr<RenderTexture>>& FreeTemporaries() { return CurrentWorldService<TemporaryTextures>().free; }
 
 }  // namespace
 

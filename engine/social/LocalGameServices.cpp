@@ -173,8 +173,9 @@ void LocalGameServices::Poll() {
 std::vector<LeaderboardEntry> LocalGameServices::TopScores(const std::string& leaderboardId, int count) const {
   std::vector<LeaderboardEntry> entries;
   if (!db) return entries;
-  Statement query(db, "SELECT player, score, reported_at FROM scores WHERE leaderboard = ?1"
-                      " ORDER BY score DESC, reported_at ASC LIMIT ?2");
+  Statement query(db,
+                  "SELECT player, score, reported_at FROM scores WHERE leaderboard = ?1"
+                  " ORDER BY score DESC, reported_at ASC LIMIT ?2");
   if (!query) return entries;
   sqlite3_bind_text(query.stmt, 1, leaderboardId.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int(query.stmt, 2, count);
@@ -196,9 +197,20 @@ std::shared_ptr<GameServicesClient>& Installed() {
 }
 }  // namespace
 
+// The local client reads the data folder of the world that made it; it is
+// dropped when that world ends, so the next world opens its own.
 GameServicesClient& Client() {
   std::lock_guard guard(clientLock);
-  if (!Installed()) Installed() = std::make_shared<LocalGameServices>(Application::PersistentDataPath());
+  if (!Installed()) {
+    Installed() = std::make_shared<LocalGameServices>(Application::PersistentDataPath());
+    if (World* world = World::CurrentOrNull()) {
+      world->AtEnd([made = std::weak_ptr<GameServicesClient>(Installed())] {
+        std::shared_ptr<GameServicesClient> dropped;  // ends outside the lock
+        std::lock_guard endGuard(clientLock);
+        if (Installed() == made.lock()) dropped = std::move(Installed());
+      });
+    }
+  }
   return *Installed();
 }
 

@@ -1,11 +1,15 @@
 #include "engine/ui/UIConfig.h"
 
+#include "engine/core/World.h"
+
 namespace engine::ui {
 namespace {
-std::string& Font() {
-  static std::string font = "WenQuanYi Micro Hei";
-  return font;
-}
+// A scene of the world sets it.
+struct ChosenFont final : WorldService {
+  std::string family = "WenQuanYi Micro Hei";
+};
+
+std::string& Font() { return CurrentWorldService<ChosenFont>().family; }
 }  // namespace
 
 const std::string& UIConfig::DefaultFont() { return Font(); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/AssetPackageSource.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraph.h"
@@ -22,17 +23,14 @@ using nlohmann::json;
 
 namespace {
 
-struct Registry {
+struct Registry final : WorldService {
   std::map<std::string, std::shared_ptr<UIPackage>> packages;
   std::map<std::string, ElementCreator> extensions;
   // By default a package the asset system has added is built on first use.
   PackageSource source = &LoadPackageFromAssets;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+Registry& TheRegistry() { return CurrentWorldService<Registry>(); }
 
 constexpr int kMaxDepth = 16;
 
@@ -540,8 +538,8 @@ std::shared_ptr<UIPackage> UIPackage::LoadFromJson(const std::string& name, cons
     return package;
   }
   if (const auto* number = FindOversizedNumber(doc)) {
-    Debug::LogWarning(fmt::format("UI package '{}' holds the number {}, past any field's range; it is empty", name,
-                                  number->dump()));
+    Debug::LogWarning(
+        fmt::format("UI package '{}' holds the number {}, past any field's range; it is empty", name, number->dump()));
     return package;
   }
   if (auto it = doc.find("components"); it != doc.end() && it->is_object()) {

@@ -15,22 +15,24 @@ namespace TamberGameFramework {
 namespace {
 // Agents that forward to each other in a ring would otherwise never stop.
 constexpr int kMaxForwardHops = 16;
+
+// Shared by the agents of one world, as the clips they name are.
+struct SharedAgentRecords final : engine::WorldService {
+  int animationAgentCount = 0;
+  std::unique_ptr<AnimationAgent::EventMap> animKeyEventMap;
+};
+
+SharedAgentRecords& Shared() { return engine::CurrentWorldService<SharedAgentRecords>(); }
 }  // namespace
 
+int AnimationAgent::AnimationAgentCount() { return Shared().animationAgentCount; }
+const AnimationAgent::EventMap* AnimationAgent::AnimKeyEventMap() { return Shared().animKeyEventMap.get(); }
+
 void AnimationAgent::OnCreate() {
-  // The shared count and map belong to one world, as the clips they name do.
-  static const bool resetsWithTheWorld = [] {
-    engine::World::AtWorldEnd([] {
-      animationAgentCount = 0;
-      animKeyEventMap.reset();
-    });
-    return true;
-  }();
-  (void)resetsWithTheWorld;
-  if (!animKeyEventMap) animKeyEventMap = std::make_unique<EventMap>();
+  if (!Shared().animKeyEventMap) Shared().animKeyEventMap = std::make_unique<EventMap>();
   eventedClips.clear();
   animationFunctionCallbacks.clear();
-  ++animationAgentCount;
+  ++Shared().animationAgentCount;
   animator = actor ? actor->GetSceneObject().GetComponentInChildren<engine::Animator>(true) : nullptr;
   if (engine::Animator* found = animator.Get()) {
     engine::SceneObject& holder = found->GetSceneObject();
@@ -104,8 +106,8 @@ void AnimationAgent::AddAnimationEvent(const std::string& animationName, float e
 
 void AnimationAgent::AddAnimationEvent(const engine::AnimationClipPtr& clip, const AnimationFrameEventData& data) {
   if (!clip) return;
-  if (!animKeyEventMap) animKeyEventMap = std::make_unique<EventMap>();
-  (*animKeyEventMap)[clip];
+  if (!Shared().animKeyEventMap) Shared().animKeyEventMap = std::make_unique<EventMap>();
+  (*Shared().animKeyEventMap)[clip];
   if (Contain(clip, data)) return;
   engine::AnimationEvent evt;
   evt.time = data.FrameTime;
@@ -114,14 +116,14 @@ void AnimationAgent::AddAnimationEvent(const engine::AnimationClipPtr& clip, con
   evt.intParameter = data.EventType;
   evt.messageRequiresReceiver = false;
   clip->AddEvent(evt);
-  (*animKeyEventMap)[clip].push_back(evt);
+  (*Shared().animKeyEventMap)[clip].push_back(evt);
   eventedClips.push_back(clip);
 }
 
 bool AnimationAgent::Contain(const engine::AnimationClipPtr& clip, const AnimationFrameEventData& data) const {
-  if (!animKeyEventMap) return false;
-  const auto it = animKeyEventMap->find(clip);
-  if (it == animKeyEventMap->end()) return false;
+  if (!Shared().animKeyEventMap) return false;
+  const auto it = Shared().animKeyEventMap->find(clip);
+  if (it == Shared().animKeyEventMap->end()) return false;
   return std::any_of(it->second.begin(), it->second.end(), [&](const engine::AnimationEvent& e) {
     return e.time == data.FrameTime && e.stringParameter == data.EventParameter && e.intParameter == data.EventType;
   });
@@ -130,16 +132,16 @@ bool AnimationAgent::Contain(const engine::AnimationClipPtr& clip, const Animati
 void AnimationAgent::ClearAnimationEvents() {
   for (const auto& clip : eventedClips) {
     clip->SetEvents(emptyEventList);
-    if (animKeyEventMap) (*animKeyEventMap)[clip].clear();
+    if (Shared().animKeyEventMap) (*Shared().animKeyEventMap)[clip].clear();
   }
   eventedClips.clear();
 }
 
 void AnimationAgent::ClearAnimationEvents(const std::string& animationName) {
   const auto clip = GetClip(animationName);
-  if (!clip || !animKeyEventMap || !animKeyEventMap->contains(clip)) return;
+  if (!clip || !Shared().animKeyEventMap || !Shared().animKeyEventMap->contains(clip)) return;
   clip->SetEvents(emptyEventList);
-  (*animKeyEventMap)[clip].clear();
+  (*Shared().animKeyEventMap)[clip].clear();
   if (const auto it = std::find(eventedClips.begin(), eventedClips.end(), clip); it != eventedClips.end()) {
     eventedClips.erase(it);
   }
@@ -177,9 +179,9 @@ void AnimationAgent::Dispatch(engine::AnimationEvent& evt, int hops) {
 }
 
 void AnimationAgent::DisposeManaged() {
-  if (--animationAgentCount <= 0) {
+  if (--Shared().animationAgentCount <= 0) {
     ClearAnimationEvents();
-    animKeyEventMap.reset();
+    Shared().animKeyEventMap.reset();
   }
   eventedClips.clear();
   animationFunctionCallbacks.clear();

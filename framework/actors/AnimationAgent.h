@@ -22,8 +22,8 @@ class AnimationAgent : public Agent {
   using EventMap = std::map<engine::AnimationClipPtr, std::vector<engine::AnimationEvent>>;
 
   // Shared by every animation agent.
-  static int AnimationAgentCount() { return animationAgentCount; }
-  static const EventMap* AnimKeyEventMap() { return animKeyEventMap.get(); }
+  static int AnimationAgentCount();
+  static const EventMap* AnimKeyEventMap();
 
   void OnCreate() override;
 
@@ -60,9 +60,6 @@ class AnimationAgent : public Agent {
 
  private:
   void Dispatch(engine::AnimationEvent& evt, int hops);
-
-  static inline int animationAgentCount = 0;
-  static inline std::unique_ptr<EventMap> animKeyEventMap;
 
   std::vector<engine::AnimationClipPtr> eventedClips;
   const std::vector<engine::AnimationEvent> emptyEventList{};

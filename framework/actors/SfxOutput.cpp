@@ -5,13 +5,12 @@
 namespace TamberGameFramework {
 
 namespace {
-SfxOutput::Player& Installed() {
-  static SfxOutput::Player player = [] {
-    engine::World::AtWorldEnd([] { Installed() = nullptr; });
-    return SfxOutput::Player{};
-  }();
-  return player;
-}
+// The audio service of one world installs itself in that world.
+struct InstalledPlayer final : engine::WorldService {
+  SfxOutput::Player player;
+};
+
+SfxOutput::Player& Installed() { return engine::CurrentWorldService<InstalledPlayer>().player; }
 }  // namespace
 
 void SfxOutput::Install(Player player) { Installed() = std::move(player); }

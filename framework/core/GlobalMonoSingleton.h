@@ -2,7 +2,8 @@
 // instance in the loaded scenes or makes one on a new scene object named after
 // the class ("TamberGameFramework.PoolManager"). Once an instance has existed,
 // every later one destroys itself on waking; releasing any instance clears the
-// record, and the next Get searches again.
+// record, and the next Get searches again. The records belong to the world
+// (SingletonRecords), so a new world starts without any.
 #pragma once
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/core/MonoExtension.h"
+#include "framework/core/SingletonRecords.h"
 #include "framework/core/TypeName.h"
 
 namespace TamberGameFramework {
@@ -19,26 +21,30 @@ class GlobalMonoSingleton : public MonoExtension {
  public:
   // Null when there is no engine world (or the new instance was a duplicate).
   static T* Get() {
-    if (T* recorded = State().singleton.Get()) return recorded;
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return nullptr;
+    auto& record = SingletonRecords::In<T>(*world);
+    if (T* recorded = record.singleton.Get()) return recorded;
     if (T* found = world->FindObjectOfType<T>()) {
-      State().singleton = found;
+      record.singleton = found;
       return found;
     }
     engine::SceneObject* object = world->CreateObject(TypeName<T>());
     T* created = object->AddComponent<T>();
-    State().singleton = created;
-    return State().singleton.Get();
+    record.singleton = created;
+    return record.singleton.Get();
   }
-  static bool IsNull() { return !State().singleton; }
+  static bool IsNull() {
+    const auto* record = SingletonRecords::InCurrentWorld<T>();
+    return !record || !record->singleton;
+  }
 
  protected:
   virtual void BeforeStart() {}
   virtual void OnDelete() {}
 
   void OnAwake() override {
-    auto& state = State();
+    auto& state = SingletonRecords::In<T>(GetSceneObject().GetWorld());
     if (state.existed) {
       engine::Debug::Log("Destroy the new monoSingleton." + GetSceneObject().Name());
       engine::SceneObject::DestroyImmediate(&GetSceneObject());
@@ -55,24 +61,8 @@ class GlobalMonoSingleton : public MonoExtension {
   // Events stay subscribed until the component's memory goes.
   void OnRelease() override {
     OnDelete();
-    State().singleton.Reset();
+    SingletonRecords::In<T>(GetSceneObject().GetWorld()).singleton.Reset();
     engine::SceneObject::Destroy(&GetSceneObject());
-  }
-
- private:
-  struct Shared {
-    bool existed = false;
-    engine::WeakRef<T> singleton;
-  };
-  // One record per class, forgotten when the world ends.
-  static Shared& State() {
-    static Shared shared;
-    static const bool resetRegistered = [] {
-      engine::World::AtWorldEnd([] { shared = Shared{}; });
-      return true;
-    }();
-    (void)resetRegistered;
-    return shared;
   }
 };
 

@@ -1,9 +1,11 @@
 // A component singleton bound to the current scene: Get finds an active
-// instance or makes one on "_" + the class name; it ends with its scene.
+// instance or makes one on "_" + the class name; it ends with its scene. The
+// record belongs to the world (SingletonRecords).
 #pragma once
 
 #include "engine/core/World.h"
 #include "framework/core/MonoExtension.h"
+#include "framework/core/SingletonRecords.h"
 #include "framework/core/TypeName.h"
 
 namespace TamberGameFramework {
@@ -12,19 +14,23 @@ template <class T>
 class MonoSingleton : public MonoExtension {
  public:
   static T* Get() {
-    if (T* recorded = Singleton().Get()) return recorded;
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return nullptr;
+    auto& singleton = SingletonRecords::In<T>(*world).singleton;
+    if (T* recorded = singleton.Get()) return recorded;
     if (T* found = world->FindObjectOfType<T>()) {
-      Singleton() = found;
+      singleton = found;
       return found;
     }
     engine::SceneObject* object = world->CreateObject("_" + TypeName<T>());
     T* created = object->AddComponent<T>();
-    Singleton() = created;
-    return Singleton().Get();
+    singleton = created;
+    return singleton.Get();
   }
-  static bool IsNull() { return !Singleton(); }
+  static bool IsNull() {
+    const auto* record = SingletonRecords::InCurrentWorld<T>();
+    return !record || !record->singleton;
+  }
 
  protected:
   virtual void BeforeStart() {}
@@ -32,7 +38,8 @@ class MonoSingleton : public MonoExtension {
 
   // BeforeStart runs for every instance, the first one is recorded.
   void OnAwake() override {
-    if (!Singleton()) Singleton() = static_cast<T*>(this);
+    auto& singleton = Singleton();
+    if (!singleton) singleton = static_cast<T*>(this);
     BeforeStart();
   }
 
@@ -43,10 +50,7 @@ class MonoSingleton : public MonoExtension {
   }
 
  private:
-  static engine::WeakRef<T>& Singleton() {
-    static engine::WeakRef<T> singleton;
-    return singleton;
-  }
+  engine::WeakRef<T>& Singleton() { return SingletonRecords::In<T>(GetSceneObject().GetWorld()).singleton; }
 };
 
 }  // namespace TamberGameFramework

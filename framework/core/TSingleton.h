@@ -1,6 +1,9 @@
 // A plain singleton, created on first use under a lock (safe from several
 // threads at once). T may keep its constructor private and befriend
 // TSingleton<T>. Disposing the instance forgets it; the next Get makes a new one.
+// An instance made while a world runs is disposed when that world ends, so the
+// next world starts with a fresh one; one made outside any world lives until
+// it is disposed.
 #pragma once
 
 #include <memory>
@@ -9,6 +12,7 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/core/Base.h"
 
 namespace TamberGameFramework {
@@ -19,7 +23,10 @@ class TSingleton : public Base {
   // Null when T cannot be made (abstract, or its constructor threw); the error is logged.
   static T* Get() {
     std::lock_guard lock(LockObject());
-    if (!Instance()) Instance() = Create();
+    if (!Instance()) {
+      Instance() = Create();
+      if (engine::World* world = engine::World::CurrentOrNull(); world && Instance()) DisposeAtEndOf(*world);
+    }
     return Instance().get();
   }
   // The instance if one exists; never creates.
@@ -40,6 +47,12 @@ class TSingleton : public Base {
   }
 
  private:
+  static void DisposeAtEndOf(engine::World& world) {
+    world.AtEnd([made = Instance().get()] {
+      std::lock_guard lock(LockObject());
+      if (Instance().get() == made) made->Dispose();
+    });
+  }
   static std::unique_ptr<T> Create() {
     try {
       if constexpr (std::is_abstract_v<T>) {

@@ -3,19 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace TamberGameFramework {
 
-// Shared by every instance, as the manager's records are.
-TimeEventManager::List& TimeEventManager::RealEvts() {
-  static List list;
-  return list;
-}
+namespace {
+// Shared by every instance in one world, as the manager's records are.
+struct TimeEventLists final : engine::WorldService {
+  std::vector<std::unique_ptr<TimeEvent>> real;
+  std::vector<std::unique_ptr<TimeEvent>> game;
+};
+}  // namespace
 
-TimeEventManager::List& TimeEventManager::GameEvts() {
-  static List list;
-  return list;
-}
+TimeEventManager::List& TimeEventManager::RealEvts() { return engine::CurrentWorldService<TimeEventLists>().real; }
+
+TimeEventManager::List& TimeEventManager::GameEvts() { return engine::CurrentWorldService<TimeEventLists>().game; }
 
 void TimeEventManager::BeforeStart() {
   RealEvts() = List();

@@ -6,15 +6,18 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/utils/GeneralUtils.h"
 
 namespace TamberGameFramework {
 
 namespace {
-NetworkManager::Clock& StallClock() {
-  static NetworkManager::Clock clock;
-  return clock;
-}
+// A test may set the clock of its world.
+struct StallClockSetting final : engine::WorldService {
+  NetworkManager::Clock clock;
+};
+
+NetworkManager::Clock& StallClock() { return engine::CurrentWorldService<StallClockSetting>().clock; }
 }  // namespace
 
 void NetworkManager::SetClock(Clock clock) { StallClock() = std::move(clock); }

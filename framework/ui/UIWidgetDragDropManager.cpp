@@ -7,24 +7,14 @@
 namespace TamberGameFramework {
 
 namespace {
-std::unique_ptr<UIWidgetDragDropManager>& Instance() {
-  static std::unique_ptr<UIWidgetDragDropManager> instance = [] {
-    // It holds UI elements: they go with the world.
-    engine::World::AtWorldEnd([] { Instance().reset(); });
-    return std::unique_ptr<UIWidgetDragDropManager>{};
-  }();
-  return instance;
-}
-
 void Detach(engine::ui::UIElement& element) {
   if (engine::ui::UIComponent* parent = element.Parent()) parent->RemoveChild(&element);
 }
 }  // namespace
 
+// It holds UI elements: it goes with the world.
 UIWidgetDragDropManager* UIWidgetDragDropManager::inst() {
-  auto& instance = Instance();
-  if (!instance) instance = std::make_unique<UIWidgetDragDropManager>();
-  return instance.get();
+  return &engine::CurrentWorldService<UIWidgetDragDropManager>();
 }
 
 void UIWidgetDragDropManager::SetDragAgent(const engine::ui::UIElementPtr& newAgent) {

@@ -8,11 +8,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/WorldService.h"
 #include "engine/ui/UIComponent.h"
 
 namespace TamberGameFramework {
 
-class UIWidgetDragDropManager {
+class UIWidgetDragDropManager final : public engine::WorldService {
  public:
   static constexpr int kAgentSortingOrder = 2147483647;
 

@@ -1,6 +1,7 @@
 #include "framework/ui/UIWidgetModelViewerGoWrapper.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UIGraph.h"
 #include "framework/ui/ModelViewerCamera.h"
@@ -9,9 +10,13 @@ namespace TamberGameFramework {
 
 namespace {
 // Each wrapper's camera stands apart, so no two see each other's objects.
+struct WrapperCount final : engine::WorldService {
+  int made = 0;
+};
+
 glm::vec3 NextCameraPosition() {
-  static int count = 0;
-  return {1000.0f * float(++count), 20000.0f, 0.0f};
+  const int count = ++engine::CurrentWorldService<WrapperCount>().made;
+  return {1000.0f * float(count), 20000.0f, 0.0f};
 }
 }  // namespace
 

@@ -1,12 +1,13 @@
 // The game screen's event handlers and buttons.
-#include "game/level/LevelConfig.h"
 #include "game/ui/GameMediator.h"
+#include "game/level/LevelConfig.h"
 
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/UiTypes.h"
@@ -133,8 +134,15 @@ void GameMediator::HandleGameStartEvent(BaseEvent& evt) {
   TintOptionsButton(ui->m_RankButton, start->IsDark);
 }
 
+namespace {
+struct ToldProgressIsNotSaved final : engine::WorldService {
+  bool told = false;
+};
+}  // namespace
+
+// Once per game: the next world tells again.
 void GameMediator::TellOnceThatProgressIsNotSaved() {
-  static bool told = false;
+  bool& told = engine::CurrentWorldService<ToldProgressIsNotSaved>().told;
   if (told || !engine::PlayerPrefs::IsReadOnly()) return;
   told = true;
   auto tips = PoolManager::SpawnOrCreate<UICommonOpenTipsViewEvent>();

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/ContentFiles.h"
 #include "engine/input/Input.h"
@@ -17,13 +17,13 @@
 #include "framework/core/EventManager.h"
 #include "game/app/GameComponents.h"
 #include "game/app/GameScene.h"
-#include "game/shared/SkinConfig.h"
 #include "game/editor/CellPicker.h"
 #include "game/editor/EditorLaunch.h"
 #include "game/editor/TestBG.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/PlayerActor.h"
+#include "game/shared/SkinConfig.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +86,28 @@ class EditorSceneTest : public ::testing::Test {
   testing_support::TestWorld tw;
   EditorLaunch* editor = nullptr;
 };
+
+// A second editor in the same process (after the first one's world ended)
+// opens as the first did: its own grid, bus and tables, nothing left over.
+TEST(EditorSecondWorld, OpensAsTheFirstDidAfterTheFirstWorldEnds) {
+  for (const int width : {17, 13}) {
+    testing_support::TestWorld tw;
+    RegisterGameComponents();
+    ASSERT_TRUE(tw.world().LoadSceneNow("EditorScene"));
+    tw.Step(3);
+    auto* editor = tw.world().FindObjectOfType<EditorLaunch>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->WidthInput.text, "13");
+    ASSERT_EQ(editor->Controller()->Profiles().size(), 121u);
+    editor->WidthInput.text = std::to_string(width);
+    editor->NewButton.Click();
+    tw.Step(3);
+    EXPECT_EQ(editor->Controller()->Dimensions, glm::ivec2(width, 13));
+  }
+  EXPECT_EQ(TamberGameFramework::EventManager::Existing(), nullptr);
+  EXPECT_EQ(LevelConfig::Existing(), nullptr);
+  engine::Screen::ClearDisplay();
+}
 
 TEST_F(EditorSceneTest, StartsWithTheInputsDefaultsAndAnEmptyThirteenGrid) {
   EXPECT_EQ(editor->WidthInput.text, "13");
@@ -201,7 +223,7 @@ TEST_F(EditorSceneTest, APictureIsCentredOnTheGridAndItsOpaquePixelsBecomeMonste
     px[3] = 255;
   };
   for (int x = 0; x < 15; ++x) set(x, 2, 200);  // the bottom row, all opaque
-  set(7, 0, 90);                                 // one pixel in the top row
+  set(7, 0, 90);                                // one pixel in the top row
   const fs::path png = TempFolder("editor-picture") / "block.png";
   ASSERT_TRUE(engine::WritePng(image, png));
   editor->WidthInput.text = "11";
