@@ -38,6 +38,19 @@ void Apply(Board& board, const Plan& plan) {
   CaptureRegions(board, [](int) { return 0; }, search);
 }
 
+// An 11 x 11 board with the cube's cell claimed and enemies standing still.
+Board BoardWithStandingEnemies(const std::vector<glm::ivec2>& standing, glm::ivec2 cube) {
+  Board board(11, 11);
+  board.Set(cube.x, cube.y, CellState::Claimed);
+  for (auto p : standing) {
+    BoardEnemy e;
+    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+    e.position = glm::vec2(p);
+    board.Enemies.push_back(e);
+  }
+  return board;
+}
+
 // Every property a route must have for the cube to drive it.
 void ExpectDrivable(const Board& board, const Plan& plan, const std::string& where) {
   ASSERT_GE(plan.trailBegin, 1) << where;
@@ -320,15 +333,8 @@ TEST(TrailPlanner, KeepsOutOfStandingEnemiesAndCutsThemOff) {
   // A 9 x 9 board with enemies standing still: no trail enters their cells,
   // and playing on to the end claims every cell but theirs.
   const std::vector<glm::ivec2> standing = {{2, 6}, {4, 4}, {7, 7}, {6, 2}};
-  Board board(11, 11);
   glm::ivec2 cube{5, 1};
-  board.Set(cube.x, cube.y, CellState::Claimed);
-  for (auto p : standing) {
-    BoardEnemy e;
-    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
-    e.position = glm::vec2(p);
-    board.Enemies.push_back(e);
-  }
+  Board board = BoardWithStandingEnemies(standing, cube);
   TrailPlanner planner;
   bool won = false;
   for (int move = 0; move < 40 && !won; ++move) {
@@ -392,15 +398,8 @@ TEST(TrailPlanner, APlayersTrailsLeaveRoomForALateTurn) {
   int exactUnsafe = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Board board(11, 11);
     glm::ivec2 cube{5, 1};
-    board.Set(cube.x, cube.y, CellState::Claimed);
-    for (auto p : standing) {
-      BoardEnemy e;
-      e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
-      e.position = glm::vec2(p);
-      board.Enemies.push_back(e);
-    }
+    Board board = BoardWithStandingEnemies(standing, cube);
     PlannerSettings settings;
     settings.minTurnRun = c.minTurnRun;
     settings.lateTurnCells = c.lateTurnCells;
