@@ -51,6 +51,9 @@ pictures = sorted((p for p in files if p.lower().endswith(".png")), key=os.path.
 for path in sorted(set(pictures) | {p for p in files if not p.lower().endswith(".png") and os.path.getsize(p) < 16000}):
     name = os.path.relpath(path, assets).replace("/", "_")
     put("asset", name, bytes([kinds[path.rsplit(".", 1)[-1].lower()]]) + read(path))
+# The music's opening pages: its Vorbis headers, which give rate and channels.
+put("asset", "Audios_Music_title_bg_head.ogg",
+    bytes([kinds["wav"]]) + read(os.path.join(assets, "Audios", "Music", "title_bg.ogg"))[:8192])
 put("asset", "prefab_Cell.json", bytes([4]) + read(os.path.join(assets, "Objects", "Cell.json")))
 put("asset", "scene_Splash.json", bytes([5]) + read(os.path.join(assets, "Scenes", "SplashScene.json")))
 put("settings", "Build.json", read(os.path.join(assets, "Settings", "Build.json")))
