@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/render/BenchWindow.h"
 #include "bench/render/LevelGeometry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -100,26 +100,11 @@ double Median(std::vector<double> times) {
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(argc, argv);
-  engine::Window::Options windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.fitToScreen = false;
-  windowOptions.resizable = false;
-  windowOptions.vsync = false;
-  auto created = engine::Window::Create(windowOptions);
-  if (!created) {
-    std::fprintf(stderr, "bench_popup_blur: no GL window: %s\n", created.error().c_str());
-    return 1;
-  }
-  auto window = std::move(*created);
+  auto window = bench::OpenWindow(options, "bench_popup_blur");
+  if (!window) return 1;
   {
     engine::World world;
-    world.MakeCurrent();
-    engine::Screen::SetDisplay(window->DrawableSize(), window->MonitorSize(), window->Dpi(), 60);
-    engine::Screen::SetResolution(options.width, options.height, false);
-    auto& renderer = world.GetOrAddSystem<engine::RenderSystem>();
-    engine::Window* raw = window.get();
-    renderer.AttachGl({[raw] { return raw->DrawableSize(); }, false});
+    auto& renderer = bench::AttachRenderer(world, *window, options);
     engine::ui::UIStage::Current()->SetScreenSize(options.width, options.height);
     engine::Camera* camera = BuildLevel();
     auto screen = BuildScreen();

@@ -12,12 +12,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/render/BenchWindow.h"
 #include "bench/render/LevelGeometry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,26 +25,11 @@
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(argc, argv);
-  engine::Window::Options windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.fitToScreen = false;
-  windowOptions.resizable = false;
-  windowOptions.vsync = false;
-  auto created = engine::Window::Create(windowOptions);
-  if (!created) {
-    std::fprintf(stderr, "bench_render: no GL window: %s\n", created.error().c_str());
-    return 1;
-  }
-  auto window = std::move(*created);
+  auto window = bench::OpenWindow(options, "bench_render");
+  if (!window) return 1;
   {
     engine::World world;
-    world.MakeCurrent();
-    engine::Screen::SetDisplay(window->DrawableSize(), window->MonitorSize(), window->Dpi(), 60);
-    engine::Screen::SetResolution(options.width, options.height, false);
-    auto& renderer = world.GetOrAddSystem<engine::RenderSystem>();
-    engine::Window* raw = window.get();
-    renderer.AttachGl({[raw] { return raw->DrawableSize(); }, false});
+    auto& renderer = bench::AttachRenderer(world, *window, options);
 
     auto shader = engine::Shader::Find("Custom/CellShader");
     std::vector<engine::MaterialPtr> materials;

@@ -14,8 +14,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "bench/render/BenchWindow.h"
 #include "bench/render/LevelGeometry.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 
@@ -54,18 +54,8 @@ struct Group {
 
 int main(int argc, char** argv) {
   const bench::Options options = bench::ParseOptions(argc, argv);
-  engine::Window::Options windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.fitToScreen = false;
-  windowOptions.resizable = false;
-  windowOptions.vsync = false;
-  auto created = engine::Window::Create(windowOptions);
-  if (!created) {
-    std::fprintf(stderr, "bench_render_baseline: no GL window: %s\n", created.error().c_str());
-    return 1;
-  }
-  auto window = std::move(*created);
+  auto window = bench::OpenWindow(options, "bench_render_baseline");
+  if (!window) return 1;
   const auto cellShader = engine::Shader::Find("Custom/CellShader");
   const auto spriteShader = engine::Shader::Find("Sprites/Default");
   const auto depthShader = engine::Shader::FromSource("Depth", R"(@vertex
