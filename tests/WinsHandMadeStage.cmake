@@ -3,15 +3,7 @@
 # pocket (it explodes), the last trail seals the final open cell from every
 # wall. The event dump must show the attempt's start, the change to play,
 # progress rising to 1 and the restart straight into play, in that order.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/assets/StageConfigs)
-file(GLOB entries RELATIVE ${ASSETS} ${ASSETS}/*)
-foreach(entry ${entries})
-  if(NOT entry STREQUAL "StageConfigs")
-    file(CREATE_LINK ${ASSETS}/${entry} ${WORK}/assets/${entry} SYMBOLIC)
-  endif()
-endforeach()
-file(COPY_FILE ${STAGE} ${WORK}/assets/StageConfigs/Stage_1111_1.json)
+include(${CMAKE_CURRENT_LIST_DIR}/AssetsWithStage.cmake)
 execute_process(COMMAND ${EXE} --headless --frames 900 --assets ${WORK}/assets --data-dir ${WORK}/data
   --dump-events ${WORK}/events.jsonl --swipes left,up,right,down RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET)
 if(NOT code EQUAL 0)

@@ -25,6 +25,7 @@
 #include "game/level/PlayerActor.h"
 #include "game/shared/SkinConfig.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace huebox;
@@ -32,13 +33,7 @@ using engine::KeyCode;
 
 namespace {
 
-fs::path TempFolder(const std::string& name) {
-  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-  const fs::path root = (tmp ? fs::path(tmp) : fs::temp_directory_path()) / name;
-  fs::remove_all(root);
-  fs::create_directories(root);
-  return root;
-}
+using testing_support::TempFolder;
 
 class EditorSceneTest : public ::testing::Test {
  protected:

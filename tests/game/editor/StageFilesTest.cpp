@@ -12,19 +12,14 @@
 #include "game/editor/StageCommands.h"
 #include "game/editor/StageFiles.h"
 #include "game/level/stage/StageWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace huebox;
 
 namespace {
 
-fs::path TempFolder(const std::string& name) {
-  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-  const fs::path root = (tmp ? fs::path(tmp) : fs::temp_directory_path()) / name;
-  fs::remove_all(root);
-  fs::create_directories(root);
-  return root;
-}
+using testing_support::TempFolder;
 
 void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

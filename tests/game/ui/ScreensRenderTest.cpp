@@ -22,6 +22,7 @@
 #include "engine/social/LocalGameServices.h"
 #include "tests/game/ui/RunningGameFixture.h"
 #include "tests/game/ui/ScreensFixture.h"
+#include "tests/support/ScreensFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -32,12 +33,6 @@ using engine::Color;
 using huebox::GameStates;
 
 namespace {
-
-std::filesystem::path OutDir() {
-  if (const char* out = std::getenv("HUEBOX_SCREENS_OUT"); out && *out) return out;
-  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-  return std::filesystem::path(tmp && *tmp ? tmp : ".") / "screens";
-}
 
 // The window and its context live for the whole process: tearing a GL
 // driver down between tests only makes the leak checker's job harder.
@@ -154,8 +149,8 @@ class ScreensPictures : public Screens, public testing::WithParamInterface<Langu
   engine::Image Shoot(const std::string& name) {
     t.Step();
     engine::Image frame = renderer->ReadFrame();
-    std::filesystem::create_directories(OutDir());
-    EXPECT_TRUE(engine::WritePng(frame, OutDir() / ("screen-" + name + "-" + GetParam().code + ".png")));
+    std::filesystem::create_directories(testing_support::ScreensFolder());
+    EXPECT_TRUE(engine::WritePng(frame, testing_support::ScreensFolder() / ("screen-" + name + "-" + GetParam().code + ".png")));
     return frame;
   }
   // A picture pixel under the element's centre.
@@ -329,8 +324,8 @@ class RunningGamePictures : public running_game::RunningGame, public testing::Wi
   engine::Image Shoot(const std::string& name) {
     t.Step();
     engine::Image frame = renderer->ReadFrame();
-    std::filesystem::create_directories(OutDir());
-    EXPECT_TRUE(engine::WritePng(frame, OutDir() / ("game-" + name + "-" + GetParam().code + ".png")));
+    std::filesystem::create_directories(testing_support::ScreensFolder());
+    EXPECT_TRUE(engine::WritePng(frame, testing_support::ScreensFolder() / ("game-" + name + "-" + GetParam().code + ".png")));
     return frame;
   }
 };

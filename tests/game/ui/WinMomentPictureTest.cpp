@@ -8,18 +8,13 @@
 #include "engine/render/Image.h"
 #include "tests/game/ui/RunningGameFixture.h"
 #include "tests/support/OffscreenGl.h"
+#include "tests/support/ScreensFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
-
-std::filesystem::path OutDir() {
-  if (const char* out = std::getenv("HUEBOX_SCREENS_OUT"); out && *out) return out;
-  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-  return std::filesystem::path(tmp && *tmp ? tmp : ".") / "screens";
-}
 
 class WinMomentPicture : public running_game::RunningGame {
  protected:
@@ -47,8 +42,8 @@ TEST_F(WinMomentPicture, TheWonLevelShowsLevelCompleteOverTheFilledBoard) {
   t.Step(30);  // the board has filled
   ASSERT_TRUE(moment->EffectiveVisible()) << "the moment lasts until the next level";
   const engine::Image picture = gl.Renderer()->ReadFrame();
-  std::filesystem::create_directories(OutDir());
-  EXPECT_TRUE(engine::WritePng(picture, OutDir() / "game-win-en.png"));
+  std::filesystem::create_directories(testing_support::ScreensFolder());
+  EXPECT_TRUE(engine::WritePng(picture, testing_support::ScreensFolder() / "game-win-en.png"));
   // The text's white letters inside its box.
   const float scale = engine::ui::UIStage::Current()->ContentScale();
   const glm::vec2 origin = moment->LocalToGlobal({0.0f, 0.0f}) * scale;

@@ -13,18 +13,13 @@
 #include "engine/render/Image.h"
 #include "tests/game/ui/RunningGameFixture.h"
 #include "tests/support/OffscreenGl.h"
+#include "tests/support/ScreensFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
-
-std::filesystem::path OutDir() {
-  if (const char* out = std::getenv("HUEBOX_SCREENS_OUT"); out && *out) return out;
-  const char* tmp = std::getenv("HUEBOX_TEST_TMP");
-  return std::filesystem::path(tmp && *tmp ? tmp : ".") / "screens";
-}
 
 struct WindowShape {
   int width, height;
@@ -64,8 +59,8 @@ TEST_P(WindowShapes, TheWholeBoardAndInterfaceShowInTheFrameWithBarsAround) {
   const engine::Image picture = gl.Renderer()->ReadFrame();
   ASSERT_EQ(picture.width, shape.width);
   ASSERT_EQ(picture.height, shape.height);
-  std::filesystem::create_directories(OutDir());
-  EXPECT_TRUE(engine::WritePng(picture, OutDir() / (std::string("game-window-") + shape.name + ".png")));
+  std::filesystem::create_directories(testing_support::ScreensFolder());
+  EXPECT_TRUE(engine::WritePng(picture, testing_support::ScreensFolder() / (std::string("game-window-") + shape.name + ".png")));
 
   // Bars: one colour from the window's edge up to the frame.
   const glm::u8vec4 bar = picture.At(0, 0);
