@@ -16,7 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "game/bot/Board.h"
-#include "game/level/grid/Capture.h"
+#include "game/level/grid/CapturePredictor.h"
 
 namespace huebox {
 

@@ -1,0 +1,366 @@
+#include "game/level/grid/CapturePredictor.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "game/level/grid/GridSteps.h"
+
+namespace huebox {
+
+void CapturePredictor::Prepare(const GridModel& g) {
+  grid = &g;
+  width = g.Width();
+  rowCount = g.Height() + 2;
+  wordsPerRow = (width + 2 + 63) / 64;
+  const std::size_t words = std::size_t(rowCount) * std::size_t(wordsPerRow);
+  const int n = int(g.PositionCount());
+  bits.resize(std::size_t(n));
+  open.assign(words, 0);
+  wallBeside.assign(words, 0);
+  for (int i = 0; i < n; ++i) {
+    const int column = i % width + 1;
+    bits[std::size_t(i)] = {(i / width + 1) * wordsPerRow + column / 64, Word(1) << (column % 64)};
+  }
+  for (int i = 0; i < n; ++i) {
+    if (g.AtIndex(i) != CellState::Open) continue;
+    const Bit b = bits[std::size_t(i)];
+    open[std::size_t(b.word)] |= b.mask;
+    for (Direction d : kGridDirections) {
+      if (g.NeighbourCell(i, d) < 0) wallBeside[std::size_t(b.word)] |= b.mask;
+    }
+  }
+  // The open regions, numbered in the grid's index order.
+  baseRegion.assign(std::size_t(n), -1);
+  seedAt.assign(std::size_t(n), -1);
+  baseSize.clear();
+  baseWallCells.clear();
+  std::vector<int> queue;
+  for (int start = 0; start < n; ++start) {
+    if (g.AtIndex(start) != CellState::Open || baseRegion[std::size_t(start)] >= 0) continue;
+    const int region = int(baseSize.size());
+    int walls = 0;
+    queue.assign(1, start);
+    baseRegion[std::size_t(start)] = region;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const int c = queue[head];
+      walls += Has(wallBeside, c) ? 1 : 0;
+      for (Direction d : kGridDirections) {
+        const int next = g.NeighbourCell(c, d);
+        if (next < 0 || g.AtIndex(next) != CellState::Open || baseRegion[std::size_t(next)] >= 0) continue;
+        baseRegion[std::size_t(next)] = region;
+        queue.push_back(next);
+      }
+    }
+    baseSize.push_back(int(queue.size()));
+    baseWallCells.push_back(walls);
+  }
+  free.assign(words, 0);
+  scratch.assign(words, 0);
+  trailBits.assign(words, 0);
+  reached.assign(words, 0);
+  claimed.assign(words, 0);
+}
+
+// `to` gets, over rows [low, high], the cells of `from` and their neighbours
+// that are free. `from` must be empty outside [low - 1, high + 1].
+void CapturePredictor::Dilate(const std::vector<Word>& from, int low, int high, std::vector<Word>& to) const {
+  const int last = wordsPerRow - 1;
+  for (int r = low; r <= high; ++r) {
+    const std::size_t row = std::size_t(r * wordsPerRow);
+    for (int k = 0; k <= last; ++k) {
+      const std::size_t at = row + std::size_t(k);
+      const Word c = from[at];
+      Word spread = c | (c << 1) | (c >> 1) | from[at - std::size_t(wordsPerRow)] | from[at + std::size_t(wordsPerRow)];
+      if (k > 0) spread |= from[at - 1] >> 63;
+      if (k < last) spread |= from[at + 1] << 63;
+      to[at] = spread & free[at];
+    }
+  }
+}
+
+// The open cells beside the trail, joined into groups where they touch.
+void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int high) {
+  for (int c : trail) {
+    const Bit b = bits[std::size_t(c)];
+    trailBits[std::size_t(b.word)] |= b.mask;
+  }
+  Dilate(trailBits, low, high, scratch);
+  for (int c : trail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
+  // Seeds in row order; each joins the seeds left of it and below it.
+  const auto find = [this](int s) {
+    while (seedParent[std::size_t(s)] != s) s = seedParent[std::size_t(s)] = seedParent[std::size_t(seedParent[std::size_t(s)])];
+    return s;
+  };
+  const auto join = [&](int s, int other) {
+    const int ra = find(s);
+    const int rb = find(other);
+    if (ra != rb) seedParent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
+  };
+  seedCells.clear();
+  seedParent.clear();
+  for (int r = low; r <= high; ++r) {
+    for (int k = 0; k < wordsPerRow; ++k) {
+      for (Word m = scratch[std::size_t(r * wordsPerRow + k)]; m != 0; m &= m - 1) {
+        const int x = k * 64 + std::countr_zero(m) - 1;
+        const int index = (r - 1) * width + x;
+        const int s = int(seedCells.size());
+        seedCells.push_back(index);
+        seedParent.push_back(s);
+        seedAt[std::size_t(index)] = s;
+        if (x > 0 && seedAt[std::size_t(index - 1)] >= 0) join(s, seedAt[std::size_t(index - 1)]);
+        if (r > 1 && seedAt[std::size_t(index - width)] >= 0) join(s, seedAt[std::size_t(index - width)]);
+        if (const int region = baseRegion[std::size_t(index)]; !touched[std::size_t(region)]) {
+          touched[std::size_t(region)] = 1;
+          ++touchedCount;
+        }
+      }
+    }
+  }
+  for (int c : seedCells) seedAt[std::size_t(c)] = -1;
+  groupCount = 0;
+  groupOfRoot.assign(seedCells.size(), -1);
+  for (std::size_t s = 0; s < seedCells.size(); ++s) {
+    const int root = find(int(s));
+    int& number = groupOfRoot[std::size_t(root)];
+    if (number < 0) {
+      number = groupCount++;
+      if (number == int(groups.size())) groups.emplace_back();
+      Group& fresh = groups[std::size_t(number)];
+      fresh.rows.assign(scratch.size(), 0);
+      fresh.low = rowCount;
+      fresh.high = -1;
+      fresh.done = false;
+      fresh.merged = false;
+    }
+    Group& group = groups[std::size_t(number)];
+    const Bit b = bits[std::size_t(seedCells[s])];
+    group.rows[std::size_t(b.word)] |= b.mask;
+    const int row = b.word / wordsPerRow;
+    group.low = std::min(group.low, row);
+    group.high = std::max(group.high, row);
+  }
+}
+
+// One step in every direction; false (and done) when the group has no free
+// neighbour left.
+bool CapturePredictor::Grow(Group& group) {
+  const int low = std::max(group.low - 1, 1);
+  const int high = std::min(group.high + 1, rowCount - 2);
+  Dilate(group.rows, low, high, scratch);
+  bool changed = false;
+  int newLow = rowCount;
+  int newHigh = -1;
+  for (int r = low; r <= high; ++r) {
+    Word any = 0;
+    for (int k = 0; k < wordsPerRow; ++k) {
+      const std::size_t at = std::size_t(r * wordsPerRow + k);
+      changed = changed || scratch[at] != group.rows[at];
+      group.rows[at] = scratch[at];
+      any |= scratch[at];
+    }
+    if (any) {
+      newLow = std::min(newLow, r);
+      newHigh = r;
+    }
+  }
+  group.low = newLow;
+  group.high = newHigh;
+  if (!changed) group.done = true;
+  return changed;
+}
+
+// Groups that share a cell are one group. A finished group is a whole
+// region: another group of that region has met it before it finished.
+void CapturePredictor::JoinMeeting() {
+  for (int i = 0; i < groupCount; ++i) {
+    Group& a = groups[std::size_t(i)];
+    if (a.merged || a.done) continue;
+    for (int j = i + 1; j < groupCount; ++j) {
+      Group& b = groups[std::size_t(j)];
+      if (b.merged || b.done) continue;
+      const int low = std::max(a.low, b.low);
+      const int high = std::min(a.high, b.high);
+      bool meet = false;
+      for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow) && !meet; ++at) {
+        meet = (a.rows[at] & b.rows[at]) != 0;
+      }
+      if (!meet) continue;
+      for (std::size_t at = std::size_t(b.low * wordsPerRow); at < std::size_t((b.high + 1) * wordsPerRow); ++at) {
+        a.rows[at] |= b.rows[at];
+      }
+      a.low = std::min(a.low, b.low);
+      a.high = std::max(a.high, b.high);
+      b.merged = true;
+    }
+  }
+}
+
+// Grows every unfinished group a step a turn. Stops when no more than one
+// group is still growing, or, with `toTheEnd`, when none is. True when one
+// group is still growing.
+bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
+  while (true) {
+    int growing = 0;
+    for (int i = 0; i < groupCount; ++i) {
+      const Group& g = groups[std::size_t(i)];
+      growing += !g.merged && !g.done ? 1 : 0;
+    }
+    if (growing == 0) return false;
+    if (growing == 1 && !toTheEnd) return true;
+    for (int i = 0; i < groupCount; ++i) {
+      Group& g = groups[std::size_t(i)];
+      if (!g.merged && !g.done) Grow(g);
+    }
+    JoinMeeting();
+  }
+}
+
+int CapturePredictor::Count(const Group& group, const std::vector<Word>& filter) const {
+  int count = 0;
+  for (std::size_t at = std::size_t(group.low * wordsPerRow); at < std::size_t((group.high + 1) * wordsPerRow); ++at) {
+    count += std::popcount(group.rows[at] & filter[at]);
+  }
+  return count;
+}
+
+const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int>& trail) {
+  outcome = {};
+  cutRegion = -1;
+  touched.assign(baseSize.size(), 0);
+  touchedCount = 0;
+  free = open;
+  int trailWallCells = 0;
+  bool allOpen = true;
+  int low = rowCount;
+  int high = -1;
+  for (int c : trail) {
+    const Bit b = bits[std::size_t(c)];
+    free[std::size_t(b.word)] &= ~b.mask;
+    trailWallCells += Has(wallBeside, c) ? 1 : 0;
+    allOpen = allOpen && Has(open, c);
+    low = std::min(low, b.word / wordsPerRow);
+    high = std::max(high, b.word / wordsPerRow);
+    const int r = baseRegion[std::size_t(c)];
+    if (r >= 0 && !touched[std::size_t(r)]) {
+      touched[std::size_t(r)] = 1;
+      ++touchedCount;
+      cutRegion = r;
+    }
+  }
+  if (trail.empty()) {
+    low = 2;
+    high = 1;
+  }
+  SeedGroups(trail, std::max(low - 1, 1), std::min(high + 1, rowCount - 2));
+  // A trail within one region splits only that region; any other trail is searched to the end.
+  const bool oneRegion = touchedCount == 1 && allOpen;
+  if (!oneRegion) cutRegion = -1;
+  const bool oneLeft = groupCount > 0 && GrowOpenGroups(!oneRegion);
+  CollectRegions(oneLeft, int(trail.size()), trailWallCells);
+  outcome.gain = int(trail.size());
+  ScoreRegions();
+  MarkOutcomeCells(trail);
+  return outcome;
+}
+
+// Every region after the trail closes: the untouched ones as they were, the
+// finished groups, and what the trail and those leave of the cut region.
+void CapturePredictor::CollectRegions(bool oneLeft, int trailSize, int trailWallCells) {
+  regions.clear();
+  for (std::size_t r = 0; r < baseSize.size(); ++r) {
+    if (!touched[r]) regions.push_back({baseSize[r], baseWallCells[r] > 0, -1, int(r)});
+  }
+  unfinished = -1;
+  int doneSize = 0;
+  int doneWalls = 0;
+  for (int i = 0; i < groupCount; ++i) {
+    const Group& g = groups[std::size_t(i)];
+    if (g.merged) continue;
+    if (!g.done) {
+      unfinished = i;
+      continue;
+    }
+    const int size = Count(g, open);
+    const int walls = Count(g, wallBeside);
+    doneSize += size;
+    doneWalls += walls;
+    regions.push_back({size, walls > 0, i, -1});
+  }
+  if (oneLeft) {
+    const int size = baseSize[std::size_t(cutRegion)] - trailSize - doneSize;
+    const int walls = baseWallCells[std::size_t(cutRegion)] - trailWallCells - doneWalls;
+    regions.push_back({size, walls > 0, unfinished, -1});
+  }
+}
+
+// Every region but the largest that touches a wall is claimed; on a tie for
+// the largest none of the tied ones counts.
+void CapturePredictor::ScoreRegions() {
+  int largest = -1;
+  int tied = 0;
+  for (const Region& r : regions) {
+    if (!r.wall) continue;
+    if (r.size > largest) {
+      largest = r.size;
+      tied = 1;
+    } else if (r.size == largest) {
+      ++tied;
+    }
+  }
+  outcome.openLeft = std::max(0, largest);
+  outcome.tie = tied >= 2;
+  groupClaimed.assign(std::size_t(groupCount), 0);
+  baseClaimed.assign(baseSize.size(), 0);
+  bool finishLast = false;
+  for (const Region& r : regions) {
+    if (r.wall && r.size == largest) continue;  // stays open (or may, on a tie)
+    outcome.gain += r.size;
+    if (r.group >= 0) {
+      groupClaimed[std::size_t(r.group)] = 1;
+      finishLast = finishLast || r.group == unfinished;
+    } else {
+      baseClaimed[std::size_t(r.base)] = 1;
+    }
+  }
+  // A claimed last group needs all its cells known for ClaimedAfter.
+  if (finishLast) GrowOpenGroups(true);
+}
+
+void CapturePredictor::MarkOutcomeCells(const std::vector<int>& trail) {
+  std::fill(reached.begin(), reached.end(), Word(0));
+  std::fill(claimed.begin(), claimed.end(), Word(0));
+  for (int c : trail) {
+    const Bit b = bits[std::size_t(c)];
+    reached[std::size_t(b.word)] |= b.mask;
+    claimed[std::size_t(b.word)] |= b.mask;
+  }
+  for (int i = 0; i < groupCount; ++i) {
+    const Group& g = groups[std::size_t(i)];
+    if (g.merged) continue;
+    const bool isClaimed = groupClaimed[std::size_t(i)] != 0;
+    for (std::size_t at = std::size_t(g.low * wordsPerRow); at < std::size_t((g.high + 1) * wordsPerRow); ++at) {
+      reached[at] |= g.rows[at];
+      if (isClaimed) claimed[at] |= g.rows[at];
+    }
+  }
+}
+
+bool CapturePredictor::ClaimedAfter(int index) const {
+  const CellState state = grid->AtIndex(index);
+  if (state == CellState::Claimed) return true;
+  if (state != CellState::Open) return false;
+  if (Has(reached, index)) return Has(claimed, index);
+  const int r = baseRegion[std::size_t(index)];
+  // Unreached cells of the cut region belong to the group that stays open.
+  return r >= 0 && r != cutRegion && baseClaimed[std::size_t(r)] != 0;
+}
+
+std::vector<int> CapturePredictor::Claimed() const {
+  std::vector<int> cells;
+  for (int i = 0; i < int(grid->PositionCount()); ++i) {
+    if (grid->AtIndex(i) != CellState::Claimed && ClaimedAfter(i)) cells.push_back(i);
+  }
+  return cells;
+}
+
+}  // namespace huebox
