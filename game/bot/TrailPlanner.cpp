@@ -261,8 +261,10 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
                             Direction endDirection) {
   Shape shape;
   shape.launch = launch;
-  for (int c : trail) shape.trail.push_back(board.CellOf(c));
-  const glm::ivec2 last = shape.trail.back();
+  shape.trailBegin = int(shapeCells.size());
+  shape.trailLength = int(trail.size());
+  for (int c : trail) shapeCells.push_back(board.CellOf(c));
+  const glm::ivec2 last = shapeCells.back();
   const glm::ivec2 beyond = last + Step(endDirection);
   shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
@@ -291,46 +293,48 @@ void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::ve
   }
   shape.wins = result.openLeft <= alive;
 
-  if (shape.endsAtWall) {
-    shape.rest = endDirection;
-  } else if (!shape.wins) {
+  shape.postBegin = int(shapeCells.size());
+  shape.rest = endDirection;
+  if (!shape.endsAtWall && !shape.wins) {
     // Straight on over claimed ground to a wall needs no turn; else the shortest way.
     glm::ivec2 p = beyond;
-    std::vector<glm::ivec2> straight;
     while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
-      straight.push_back(p);
+      shapeCells.push_back(p);
       p += Step(endDirection);
     }
-    if (board.At(p) == CellState::Wall) {
-      shape.post = std::move(straight);
-      shape.rest = endDirection;
-    } else {
+    if (board.At(p) != CellState::Wall) {
+      shapeCells.resize(std::size_t(shape.postBegin));
       auto park = RouteToWall(board, claimedAfter, beyond, endDirection, false);
-      if (!park) return;
-      shape.post = std::move(park->route);
+      if (!park) {
+        shapeCells.resize(std::size_t(shape.trailBegin));
+        return;
+      }
+      shapeCells.insert(shapeCells.end(), park->route.begin(), park->route.end());
       shape.rest = park->finalDirection;
     }
-  } else {
-    shape.post.push_back(beyond);
-    shape.rest = endDirection;
+  } else if (!shape.endsAtWall) {
+    shapeCells.push_back(beyond);
   }
+  shape.postLength = int(shapeCells.size()) - shape.postBegin;
+  shape.afterOpen = AfterOpen(shape.trailLength, shape.endsAtWall, shape.postLength);
+  shapes.push_back(shape);
+}
 
-  // The route's timing from the trail opening on; the walk before it is added per plan.
-  Plan probe;
-  probe.route.push_back(launch);
-  probe.route.insert(probe.route.end(), shape.trail.begin(), shape.trail.end());
-  probe.route.insert(probe.route.end(), shape.post.begin(), shape.post.end());
-  probe.trailBegin = 1;
-  probe.trailEnd = int(shape.trail.size());
-  probe.trailEndsAtWall = shape.endsAtWall;
-  probe.finalDirection = shape.rest;
-  const RouteTimes times = Times(probe);
-  shape.afterOpen = times.end - times.trailOpen;
-  shapes.push_back(std::move(shape));
+// Seconds from the trail opening to the end of a route that is a launch cell,
+// the trail and `post` cells after it: Times() of that route, worked out
+// without building it.
+float TrailPlanner::AfterOpen(int trailLength, bool endsAtWall, int post) const {
+  const float walk = settings.walkSpeed;
+  const float trailOpen = settings.latency + (1.0f - 0.5f) / walk;
+  const float closeDistance = endsAtWall ? float(trailLength) - 0.05f : float(trailLength);
+  const float trailClose = trailOpen + TrailDistanceTime(closeDistance);
+  const float end = post > 0 ? trailClose + (float(post - 1) + 0.5f) / walk : trailClose;
+  return end - trailOpen;
 }
 
 void TrailPlanner::EnumerateShapes(const Board& board) {
   shapes.clear();
+  shapeCells.clear();
   capture.Prepare(board);
   std::vector<std::uint8_t> inTrail(board.PositionCount(), 0);
   std::vector<int> trail;
@@ -513,9 +517,10 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     }
     std::reverse(plan.route.begin(), plan.route.end());
     plan.trailBegin = int(plan.route.size());
-    plan.route.insert(plan.route.end(), s.trail.begin(), s.trail.end());
+    const auto cells = shapeCells.begin();
+    plan.route.insert(plan.route.end(), cells + s.trailBegin, cells + s.trailBegin + s.trailLength);
     plan.trailEnd = int(plan.route.size()) - 1;
-    plan.route.insert(plan.route.end(), s.post.begin(), s.post.end());
+    plan.route.insert(plan.route.end(), cells + s.postBegin, cells + s.postBegin + s.postLength);
     plan.trailEndsAtWall = s.endsAtWall;
     plan.finalDirection = s.rest;
     plan.gain = s.gain;

@@ -117,12 +117,16 @@ class TrailPlanner {
   std::optional<float> SafeDelay(const Board& board, const Plan& plan);
 
  private:
-  // A trail from a launch cell, with what it claims and where the cube rests after it.
+  // A trail from a launch cell, with what it claims and where the cube rests
+  // after it. Its cells are in shapeCells: the trail, then the claimed cells
+  // after it to the resting cell (the post).
   struct Shape {
     glm::ivec2 launch{0, 0};
-    std::vector<glm::ivec2> trail;
+    int trailBegin = 0;
+    int trailLength = 0;
+    int postBegin = 0;
+    int postLength = 0;
     bool endsAtWall = false;
-    std::vector<glm::ivec2> post;  // claimed cells after the trail, to the resting cell
     Direction rest = Direction::Bottom;
     int gain = 0;
     int kills = 0;
@@ -132,6 +136,7 @@ class TrailPlanner {
 
   void EnumerateShapes(const Board& board);
   void AddShape(const Board& board, glm::ivec2 launch, const std::vector<int>& trail, Direction endDirection);
+  float AfterOpen(int trailLength, bool endsAtWall, int post) const;
   void WalkFrom(const Board& board, glm::ivec2 cube);
   // A route over the cells `walkable` says from `start` (heading, when under
   // way) to a cell beside a wall, ending with the direction into the wall.
@@ -149,6 +154,7 @@ class TrailPlanner {
   mutable std::vector<int> routeCost;
   mutable std::vector<int> routeParent;
   std::vector<Shape> shapes;
+  std::vector<glm::ivec2> shapeCells;
   std::uint64_t shapesKey = 0;
   bool haveShapes = false;
   std::vector<int> walkCost;     // per cell, -1 where unreachable
