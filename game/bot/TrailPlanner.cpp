@@ -490,8 +490,11 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     std::size_t shape;
     float value;
     float duration;
+    float rate;  // with no wait before setting off: the most the shape can be worth
   };
+  constexpr float kOverhead = 0.3f;  // planning and steering between moves
   std::vector<Candidate> candidates;
+  candidates.reserve(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const Shape& s = shapes[i];
     const int cost = walkCost[std::size_t(board.Index(s.launch))];
@@ -499,17 +502,14 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     const int steps = cost / kStepCost;
     const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
     const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
-    candidates.push_back({i, value, duration});
+    candidates.push_back({i, value, duration, value / (duration + kOverhead)});
   }
-  constexpr float kOverhead = 0.3f;  // planning and steering between moves
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) {
-    return l.value / (l.duration + kOverhead) > r.value / (r.duration + kOverhead);
-  });
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.rate > r.rate; });
 
   std::optional<Plan> best;
   float bestRate = 0.0f;
   for (const Candidate& c : candidates) {
-    if (best && c.value / (c.duration + kOverhead) <= bestRate) break;
+    if (best && c.rate <= bestRate) break;
     const Shape& s = shapes[c.shape];
     Plan plan;
     for (int st = walkBest[std::size_t(board.Index(s.launch))]; st >= 0; st = walkParent[std::size_t(st)]) {

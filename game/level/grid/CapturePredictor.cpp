@@ -19,7 +19,8 @@ void CapturePredictor::Prepare(const GridModel& g) {
   wallBeside.assign(words, 0);
   for (int i = 0; i < n; ++i) {
     const int column = i % width + 1;
-    bits[std::size_t(i)] = {(i / width + 1) * wordsPerRow + column / 64, Word(1) << (column % 64)};
+    const int row = i / width + 1;
+    bits[std::size_t(i)] = {row * wordsPerRow + column / 64, row, Word(1) << (column % 64)};
   }
   for (int i = 0; i < n; ++i) {
     if (g.AtIndex(i) != CellState::Open) continue;
@@ -135,9 +136,8 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
     Group& group = groups[std::size_t(number)];
     const Bit b = bits[std::size_t(seedCells[s])];
     group.rows[std::size_t(b.word)] |= b.mask;
-    const int row = b.word / wordsPerRow;
-    group.low = std::min(group.low, row);
-    group.high = std::max(group.high, row);
+    group.low = std::min(group.low, b.row);
+    group.high = std::max(group.high, b.row);
   }
 }
 
@@ -238,8 +238,8 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
     free[std::size_t(b.word)] &= ~b.mask;
     trailWallCells += Has(wallBeside, c) ? 1 : 0;
     allOpen = allOpen && Has(open, c);
-    low = std::min(low, b.word / wordsPerRow);
-    high = std::max(high, b.word / wordsPerRow);
+    low = std::min(low, b.row);
+    high = std::max(high, b.row);
     const int r = baseRegion[std::size_t(c)];
     if (r >= 0 && !touched[std::size_t(r)]) {
       touched[std::size_t(r)] = 1;

@@ -53,6 +53,7 @@ class CapturePredictor {
   };
   struct Bit {
     int word;  // row * wordsPerRow + word in the row
+    int row;
     Word mask;
   };
 
