@@ -32,7 +32,6 @@ void CapturePredictor::Prepare(const GridModel& g) {
   }
   // The open regions, numbered in the grid's index order.
   baseRegion.assign(std::size_t(n), -1);
-  seedAt.assign(std::size_t(n), -1);
   baseSize.clear();
   baseWallCells.clear();
   std::vector<int> queue;
@@ -79,94 +78,134 @@ void CapturePredictor::Dilate(const std::vector<Word>& from, int low, int high, 
   }
 }
 
-// The open cells beside the trail, joined into groups where they touch.
-void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int high) {
+// The open cells beside the trail, joined into groups where they touch: row
+// by row, each run of seeds joins the groups of the runs it touches in the
+// row below (and across a word's edge), or starts a group.
+void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen) {
   for (int c : trail) {
     const Bit b = bits[std::size_t(c)];
     trailBits[std::size_t(b.word)] |= b.mask;
   }
   Dilate(trailBits, low, high, scratch);
   for (int c : trail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
-  // Seeds in row order; each joins the seeds left of it and below it.
-  const auto find = [this](int s) {
-    while (seedParent[std::size_t(s)] != s) s = seedParent[std::size_t(s)] = seedParent[std::size_t(seedParent[std::size_t(s)])];
-    return s;
-  };
-  const auto join = [&](int s, int other) {
-    const int ra = find(s);
-    const int rb = find(other);
-    if (ra != rb) seedParent[std::size_t(std::max(ra, rb))] = std::min(ra, rb);
-  };
-  seedCells.clear();
-  seedParent.clear();
+  groupCount = 0;
+  groupParent.clear();
+  runsBelow.clear();
   for (int r = low; r <= high; ++r) {
+    runsHere.clear();
     for (int k = 0; k < wordsPerRow; ++k) {
-      for (Word m = scratch[std::size_t(r * wordsPerRow + k)]; m != 0; m &= m - 1) {
-        const int x = k * 64 + std::countr_zero(m) - 1;
-        const int index = (r - 1) * width + x;
-        const int s = int(seedCells.size());
-        seedCells.push_back(index);
-        seedParent.push_back(s);
-        seedAt[std::size_t(index)] = s;
-        if (x > 0 && seedAt[std::size_t(index - 1)] >= 0) join(s, seedAt[std::size_t(index - 1)]);
-        if (r > 1 && seedAt[std::size_t(index - width)] >= 0) join(s, seedAt[std::size_t(index - width)]);
-        if (const int region = baseRegion[std::size_t(index)]; !touched[std::size_t(region)]) {
-          touched[std::size_t(region)] = 1;
-          ++touchedCount;
+      for (Word m = At(scratch, r, k); m != 0;) {
+        const Word run = m & ~((m + (m & (~m + 1))) & m);  // the lowest run of set bits
+        m ^= run;
+        int group = -1;
+        const auto meet = [&](int other) {
+          other = GroupRoot(other);
+          if (group < 0) {
+            group = other;
+          } else if (other != group) {
+            groupParent[std::size_t(std::max(group, other))] = std::min(group, other);
+            group = std::min(group, other);
+          }
+        };
+        for (const Run& below : runsBelow) {
+          if (below.word == k && (below.cells & run) != 0) meet(below.group);
         }
+        if ((run & 1) != 0 && !runsHere.empty() && runsHere.back().word == k - 1 && (runsHere.back().cells >> 63) != 0) {
+          meet(runsHere.back().group);
+        }
+        if (group < 0) group = NewGroup();
+        Group& g = groups[std::size_t(group)];
+        At(g.rows, r, k) |= run;
+        g.low = std::min(g.low, r);
+        g.high = std::max(g.high, r);
+        runsHere.push_back({k, run, group});
+        if (!allOpen) TouchRegionsOf(r, k, run);
       }
     }
+    std::swap(runsBelow, runsHere);
   }
-  for (int c : seedCells) seedAt[std::size_t(c)] = -1;
-  groupCount = 0;
-  groupOfRoot.assign(seedCells.size(), -1);
-  for (std::size_t s = 0; s < seedCells.size(); ++s) {
-    const int root = find(int(s));
-    int& number = groupOfRoot[std::size_t(root)];
-    if (number < 0) {
-      number = groupCount++;
-      if (number == int(groups.size())) groups.emplace_back();
-      Group& fresh = groups[std::size_t(number)];
-      fresh.rows.assign(scratch.size(), 0);
-      fresh.low = rowCount;
-      fresh.high = -1;
-      fresh.done = false;
-      fresh.merged = false;
+  // Groups that met later in the rows: their cells go to the one they joined.
+  for (int i = 0; i < groupCount; ++i) {
+    const int root = GroupRoot(i);
+    if (root == i) continue;
+    Group& from = groups[std::size_t(i)];
+    Group& into = groups[std::size_t(root)];
+    for (int r = from.low; r <= from.high; ++r) {
+      for (int k = 0; k < wordsPerRow; ++k) At(into.rows, r, k) |= At(from.rows, r, k);
     }
-    Group& group = groups[std::size_t(number)];
-    const Bit b = bits[std::size_t(seedCells[s])];
-    group.rows[std::size_t(b.word)] |= b.mask;
-    group.low = std::min(group.low, b.row);
-    group.high = std::max(group.high, b.row);
+    into.low = std::min(into.low, from.low);
+    into.high = std::max(into.high, from.high);
+    from.merged = true;
+  }
+}
+
+int CapturePredictor::NewGroup() {
+  const int number = groupCount++;
+  if (number == int(groups.size())) groups.emplace_back();
+  Group& g = groups[std::size_t(number)];
+  g.rows.assign(scratch.size(), 0);
+  g.low = rowCount;
+  g.high = -1;
+  g.done = false;
+  g.merged = false;
+  groupParent.push_back(number);
+  return number;
+}
+
+int CapturePredictor::GroupRoot(int group) {
+  while (groupParent[std::size_t(group)] != group) group = groupParent[std::size_t(group)];
+  return group;
+}
+
+// The base regions of seeds in one word of a row.
+void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
+  for (; cells != 0; cells &= cells - 1) {
+    const int x = word * 64 + std::countr_zero(cells) - 1;
+    const int region = baseRegion[std::size_t((row - 1) * width + x)];
+    if (!touched[std::size_t(region)]) {
+      touched[std::size_t(region)] = 1;
+      ++touchedCount;
+    }
   }
 }
 
 // One step in every direction; false (and done) when the group has no free
-// neighbour left.
+// neighbour left. Rows of one word, the usual case, grow in place.
 bool CapturePredictor::Grow(Group& group) {
   const int low = std::max(group.low - 1, 1);
   const int high = std::min(group.high + 1, rowCount - 2);
-  Dilate(group.rows, low, high, scratch);
   bool changed = false;
-  int newLow = rowCount;
-  int newHigh = -1;
-  for (int r = low; r <= high; ++r) {
-    Word any = 0;
-    for (int k = 0; k < wordsPerRow; ++k) {
-      const std::size_t at = std::size_t(r * wordsPerRow + k);
+  if (wordsPerRow == 1) {
+    Word* rows = group.rows.data();
+    const Word* allowed = free.data();
+    Word below = rows[low - 1];
+    for (int r = low; r <= high; ++r) {
+      const Word c = rows[r];
+      const Word grown = (c | (c << 1) | (c >> 1) | below | rows[r + 1]) & allowed[r];
+      changed = changed || grown != c;
+      rows[r] = grown;
+      below = c;
+    }
+  } else {
+    Dilate(group.rows, low, high, scratch);
+    for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
       changed = changed || scratch[at] != group.rows[at];
       group.rows[at] = scratch[at];
-      any |= scratch[at];
-    }
-    if (any) {
-      newLow = std::min(newLow, r);
-      newHigh = r;
     }
   }
-  group.low = newLow;
-  group.high = newHigh;
-  if (!changed) group.done = true;
-  return changed;
+  if (!changed) {
+    group.done = true;
+    return false;
+  }
+  const auto rowHasCells = [&](int r) {
+    for (int k = 0; k < wordsPerRow; ++k) {
+      if (At(group.rows, r, k) != 0) return true;
+    }
+    return false;
+  };
+  if (low < group.low && rowHasCells(low)) group.low = low;
+  if (high > group.high && rowHasCells(high)) group.high = high;
+  return true;
 }
 
 // Groups that share a cell are one group. A finished group is a whole
@@ -251,7 +290,7 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
     low = 2;
     high = 1;
   }
-  SeedGroups(trail, std::max(low - 1, 1), std::min(high + 1, rowCount - 2));
+  SeedGroups(trail, std::max(low - 1, 1), std::min(high + 1, rowCount - 2), allOpen);
   // A trail within one region splits only that region; any other trail is searched to the end.
   const bool oneRegion = touchedCount == 1 && allOpen;
   if (!oneRegion) cutRegion = -1;

@@ -51,21 +51,32 @@ class CapturePredictor {
     int group;  // the group, or -1 for an untouched region
     int base;   // the untouched region's number
   };
+  struct Run {
+    int word;  // in the row
+    Word cells;
+    int group;
+  };
   struct Bit {
     int word;  // row * wordsPerRow + word in the row
     int row;
     Word mask;
   };
 
-  Word& At(std::vector<Word>& rows, int row, int word) const {
+  const Word& At(const std::vector<Word>& rows, int row, int word) const {
     return rows[std::size_t(row * wordsPerRow + word)];
   }
+  Word& At(std::vector<Word>& rows, int row, int word) const { return rows[std::size_t(row * wordsPerRow + word)]; }
   bool Has(const std::vector<Word>& rows, int index) const {
     const Bit b = bits[std::size_t(index)];
     return (rows[std::size_t(b.word)] & b.mask) != 0;
   }
   void Dilate(const std::vector<Word>& from, int low, int high, std::vector<Word>& to) const;
-  void SeedGroups(const std::vector<int>& trail, int low, int high);
+  // A seed beside an open trail cell lies in that cell's region, so only a
+  // trail that is not all open can touch more regions through its seeds.
+  void SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen);
+  int NewGroup();
+  int GroupRoot(int group);
+  void TouchRegionsOf(int row, int word, Word cells);
   bool GrowOpenGroups(bool toTheEnd);
   bool Grow(Group& group);
   void JoinMeeting();
@@ -91,10 +102,10 @@ class CapturePredictor {
   std::vector<Word> trailBits;
   std::vector<Group> groups;
   int groupCount = 0;
-  std::vector<int> seedCells;   // grid indices of the seeds
-  std::vector<int> seedParent;  // per seed: the seed it joined
-  std::vector<int> seedAt;      // per grid index: its seed, or -1
-  std::vector<int> groupOfRoot; // per root seed: its group
+  // Seeding: per group the group it joined; the runs of seeds in the row below and in this one.
+  std::vector<int> groupParent;
+  std::vector<Run> runsBelow;
+  std::vector<Run> runsHere;
   std::vector<std::uint8_t> touched;  // per base region: the trail cuts it
   int touchedCount = 0;
   int cutRegion = -1;
