@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
       {"a band left", 11, 23, {1, 1}},
   };
   double total = 0.0;
+  double fastest = 0.0;
   long checksum = 0;
   for (const Stage& stage : stages) {
     const Board board = Make(stage);
@@ -65,10 +66,12 @@ int main(int argc, char** argv) {
     }
     std::sort(samples.begin(), samples.end());
     const double median = samples[samples.size() / 2];
-    std::printf("%-16s %8.0f us\n", stage.name, median);
+    std::printf("%-16s %8.0f us  (fastest %.0f)\n", stage.name, median, samples.front());
     total += median;
+    fastest += samples.front();
   }
   std::printf("checksum: %ld\n", checksum);
+  std::printf("fastest_us: %.0f\n", fastest);
   std::printf("plan_us: %.0f\n", total);
   return 0;
 }

@@ -57,8 +57,6 @@ void CapturePredictor::Prepare(const GridModel& g) {
   free.assign(words, 0);
   scratch.assign(words, 0);
   trailBits.assign(words, 0);
-  reached.assign(words, 0);
-  claimed.assign(words, 0);
 }
 
 // `to` gets, over rows [low, high], the cells of `from` and their neighbours
@@ -87,7 +85,6 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
     trailBits[std::size_t(b.word)] |= b.mask;
   }
   Dilate(trailBits, low, high, scratch);
-  for (int c : trail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
   groupCount = 0;
   groupParent.clear();
   runsBelow.clear();
@@ -208,35 +205,40 @@ bool CapturePredictor::Grow(Group& group) {
   return true;
 }
 
-// Groups that share a cell are one group. A finished group is a whole
-// region: another group of that region has met it before it finished.
-void CapturePredictor::JoinMeeting() {
+// Groups that share a cell with the one that just grew join it (the lower
+// number is kept). A finished group is a whole region: every other group of
+// that region met it on the turn it took its last cells.
+int CapturePredictor::MeetOthers(int grown) {
   for (int i = 0; i < groupCount; ++i) {
-    Group& a = groups[std::size_t(i)];
-    if (a.merged || a.done) continue;
-    for (int j = i + 1; j < groupCount; ++j) {
-      Group& b = groups[std::size_t(j)];
-      if (b.merged || b.done) continue;
-      const int low = std::max(a.low, b.low);
-      const int high = std::min(a.high, b.high);
-      bool meet = false;
-      for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow) && !meet; ++at) {
-        meet = (a.rows[at] & b.rows[at]) != 0;
-      }
-      if (!meet) continue;
-      for (std::size_t at = std::size_t(b.low * wordsPerRow); at < std::size_t((b.high + 1) * wordsPerRow); ++at) {
-        a.rows[at] |= b.rows[at];
-      }
-      a.low = std::min(a.low, b.low);
-      a.high = std::max(a.high, b.high);
-      b.merged = true;
+    if (i == grown) continue;
+    Group& other = groups[std::size_t(i)];
+    if (other.merged || other.done) continue;
+    Group& g = groups[std::size_t(grown)];
+    const int low = std::max(g.low, other.low);
+    const int high = std::min(g.high, other.high);
+    bool meet = false;
+    for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow) && !meet; ++at) {
+      meet = (g.rows[at] & other.rows[at]) != 0;
     }
+    if (!meet) continue;
+    const int kept = std::min(i, grown);
+    Group& into = groups[std::size_t(kept)];
+    Group& from = groups[std::size_t(std::max(i, grown))];
+    for (std::size_t at = std::size_t(from.low * wordsPerRow); at < std::size_t((from.high + 1) * wordsPerRow); ++at) {
+      into.rows[at] |= from.rows[at];
+    }
+    into.low = std::min(into.low, from.low);
+    into.high = std::max(into.high, from.high);
+    from.merged = true;
+    grown = kept;
   }
+  return grown;
 }
 
-// Grows every unfinished group a step a turn. Stops when no more than one
-// group is still growing, or, with `toTheEnd`, when none is. True when one
-// group is still growing.
+// Grows the unfinished groups a step at a time, the one over the fewest rows
+// first: a pocket the trail cuts off is usually done long before the open
+// side. Stops when no more than one group is still growing, or, with
+// `toTheEnd`, when none is. True when one group is still growing.
 bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
   while (true) {
     int growing = 0;
@@ -248,9 +250,8 @@ bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
     if (growing == 1 && !toTheEnd) return true;
     for (int i = 0; i < groupCount; ++i) {
       Group& g = groups[std::size_t(i)];
-      if (!g.merged && !g.done) Grow(g);
+      if (!g.merged && !g.done && Grow(g)) MeetOthers(i);
     }
-    JoinMeeting();
   }
 }
 
@@ -267,6 +268,8 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   cutRegion = -1;
   touched.assign(baseSize.size(), 0);
   touchedCount = 0;
+  for (int c : lastTrail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
+  lastTrail = trail;
   free = open;
   int trailWallCells = 0;
   bool allOpen = true;
@@ -298,7 +301,6 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   CollectRegions(oneLeft, int(trail.size()), trailWallCells);
   outcome.gain = int(trail.size());
   ScoreRegions();
-  MarkOutcomeCells(trail);
   return outcome;
 }
 
@@ -365,30 +367,15 @@ void CapturePredictor::ScoreRegions() {
   if (finishLast) GrowOpenGroups(true);
 }
 
-void CapturePredictor::MarkOutcomeCells(const std::vector<int>& trail) {
-  std::fill(reached.begin(), reached.end(), Word(0));
-  std::fill(claimed.begin(), claimed.end(), Word(0));
-  for (int c : trail) {
-    const Bit b = bits[std::size_t(c)];
-    reached[std::size_t(b.word)] |= b.mask;
-    claimed[std::size_t(b.word)] |= b.mask;
-  }
-  for (int i = 0; i < groupCount; ++i) {
-    const Group& g = groups[std::size_t(i)];
-    if (g.merged) continue;
-    const bool isClaimed = groupClaimed[std::size_t(i)] != 0;
-    for (std::size_t at = std::size_t(g.low * wordsPerRow); at < std::size_t((g.high + 1) * wordsPerRow); ++at) {
-      reached[at] |= g.rows[at];
-      if (isClaimed) claimed[at] |= g.rows[at];
-    }
-  }
-}
-
 bool CapturePredictor::ClaimedAfter(int index) const {
   const CellState state = grid->AtIndex(index);
   if (state == CellState::Claimed) return true;
   if (state != CellState::Open) return false;
-  if (Has(reached, index)) return Has(claimed, index);
+  if (Has(trailBits, index)) return true;
+  for (int i = 0; i < groupCount; ++i) {
+    const Group& g = groups[std::size_t(i)];
+    if (!g.merged && Has(g.rows, index)) return groupClaimed[std::size_t(i)] != 0;
+  }
   const int r = baseRegion[std::size_t(index)];
   // Unreached cells of the cut region belong to the group that stays open.
   return r >= 0 && r != cutRegion && baseClaimed[std::size_t(r)] != 0;

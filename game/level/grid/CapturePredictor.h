@@ -79,11 +79,10 @@ class CapturePredictor {
   void TouchRegionsOf(int row, int word, Word cells);
   bool GrowOpenGroups(bool toTheEnd);
   bool Grow(Group& group);
-  void JoinMeeting();
+  int MeetOthers(int grown);
   int Count(const Group& group, const std::vector<Word>& filter) const;
   void CollectRegions(bool oneLeft, int trailSize, int trailWallCells);
   void ScoreRegions();
-  void MarkOutcomeCells(const std::vector<int>& trail);
 
   const GridModel* grid = nullptr;
   int width = 0;
@@ -99,7 +98,8 @@ class CapturePredictor {
   // The trail's search.
   std::vector<Word> free;     // open cells off the trail
   std::vector<Word> scratch;  // a grown group before it replaces the old
-  std::vector<Word> trailBits;
+  std::vector<Word> trailBits;  // the last prediction's trail
+  std::vector<int> lastTrail;
   std::vector<Group> groups;
   int groupCount = 0;
   // Seeding: per group the group it joined; the runs of seeds in the row below and in this one.
@@ -113,8 +113,6 @@ class CapturePredictor {
   std::vector<Region> regions;
   std::vector<std::uint8_t> groupClaimed;
   std::vector<std::uint8_t> baseClaimed;  // per base region after the prediction
-  std::vector<Word> reached;  // the trail and every group's cells
-  std::vector<Word> claimed;  // the trail and every claimed group's cells
   Outcome outcome;
 };
 
