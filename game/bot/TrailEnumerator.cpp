@@ -1,5 +1,6 @@
 #include "game/bot/TrailEnumerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/level/grid/GridSteps.h"
@@ -11,7 +12,11 @@ constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Directio
 
 }  // namespace
 
-TrailEnumerator::TrailEnumerator(const PlannerSettings& settings) : settings(settings), motion(settings) {}
+TrailEnumerator::TrailEnumerator(const PlannerSettings& settings) : settings(settings), motion(settings) {
+  for (int length = 0; length <= std::max(settings.maxTrail, 1); ++length) {
+    turnSpeedAt.push_back(motion.SpeedAfter(motion.TrailDistanceTime(float(length) - 0.5f)));
+  }
+}
 
 void TrailEnumerator::Prepare(const Board& board) {
   capture.Prepare(board);
@@ -62,7 +67,7 @@ void TrailEnumerator::From(const Board& board, glm::ivec2 launch, Direction d, T
         AddShape(board, launch, dir);
         break;
       }
-      const float turnSpeed = motion.SpeedAfter(motion.TrailDistanceTime(float(trail.size()) - 0.5f));
+      const float turnSpeed = turnSpeedAt[trail.size()];
       // Heading straight at an enemy that stands still, the cube may pass the
       // centre a little before it turns and touch the enemy when it is fast.
       const bool facesEnemy = ahead == CellState::Open && board.Blocked(board.Index(next));

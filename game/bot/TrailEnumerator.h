@@ -60,6 +60,7 @@ class TrailEnumerator {
   CubeMotion motion;
   CapturePredictor capture;
   RouteSearch routes;
+  std::vector<float> turnSpeedAt;  // per trail length: the cube's speed at the last cell's centre
   std::vector<std::uint8_t> inTrail;
   std::vector<int> trail;
   TrailShapes* out = nullptr;

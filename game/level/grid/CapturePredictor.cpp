@@ -57,6 +57,7 @@ void CapturePredictor::Prepare(const GridModel& g) {
   free.assign(words, 0);
   scratch.assign(words, 0);
   trailBits.assign(words, 0);
+  taken.assign(words, 0);
 }
 
 // `to` gets, over rows [low, high], the cells of `from` and their neighbours
@@ -85,6 +86,8 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
     trailBits[std::size_t(b.word)] |= b.mask;
   }
   Dilate(trailBits, low, high, scratch);
+  std::fill(taken.begin(), taken.end(), Word(0));
+  std::copy(scratch.begin() + low * wordsPerRow, scratch.begin() + (high + 1) * wordsPerRow, taken.begin() + low * wordsPerRow);
   groupCount = 0;
   groupParent.clear();
   runsBelow.clear();
@@ -166,33 +169,41 @@ void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
   }
 }
 
-// One step in every direction; false (and done) when the group has no free
-// neighbour left. Rows of one word, the usual case, grow in place.
-bool CapturePredictor::Grow(Group& group) {
+// One step in every direction. Marks the group done when it has no free
+// neighbour left; says whether it grew into cells another group holds.
+CapturePredictor::Step CapturePredictor::Grow(Group& group) {
   const int low = std::max(group.low - 1, 1);
   const int high = std::min(group.high + 1, rowCount - 2);
-  bool changed = false;
+  Word added = 0;
+  Word met = 0;
   if (wordsPerRow == 1) {
     Word* rows = group.rows.data();
+    Word* held = taken.data();
     const Word* allowed = free.data();
     Word below = rows[low - 1];
     for (int r = low; r <= high; ++r) {
       const Word c = rows[r];
       const Word grown = (c | (c << 1) | (c >> 1) | below | rows[r + 1]) & allowed[r];
-      changed = changed || grown != c;
+      const Word fresh = grown & ~c;
+      added |= fresh;
+      met |= fresh & held[r];
+      held[r] |= fresh;
       rows[r] = grown;
       below = c;
     }
   } else {
     Dilate(group.rows, low, high, scratch);
     for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
-      changed = changed || scratch[at] != group.rows[at];
+      const Word fresh = scratch[at] & ~group.rows[at];
+      added |= fresh;
+      met |= fresh & taken[at];
+      taken[at] |= fresh;
       group.rows[at] = scratch[at];
     }
   }
-  if (!changed) {
+  if (added == 0) {
     group.done = true;
-    return false;
+    return Step::Done;
   }
   const auto rowHasCells = [&](int r) {
     for (int k = 0; k < wordsPerRow; ++k) {
@@ -202,7 +213,7 @@ bool CapturePredictor::Grow(Group& group) {
   };
   if (low < group.low && rowHasCells(low)) group.low = low;
   if (high > group.high && rowHasCells(high)) group.high = high;
-  return true;
+  return met != 0 ? Step::Met : Step::Grew;
 }
 
 // Groups that share a cell with the one that just grew join it (the lower
@@ -250,15 +261,27 @@ bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
     if (growing == 1 && !toTheEnd) return true;
     for (int i = 0; i < groupCount; ++i) {
       Group& g = groups[std::size_t(i)];
-      if (!g.merged && !g.done && Grow(g)) MeetOthers(i);
+      if (!g.merged && !g.done && Grow(g) == Step::Met) MeetOthers(i);
     }
   }
 }
 
+namespace {
+
+// Set bits, without the library call a build for the plain x86-64 makes of std::popcount.
+int Bits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return int((x * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
 int CapturePredictor::Count(const Group& group, const std::vector<Word>& filter) const {
   int count = 0;
   for (std::size_t at = std::size_t(group.low * wordsPerRow); at < std::size_t((group.high + 1) * wordsPerRow); ++at) {
-    count += std::popcount(group.rows[at] & filter[at]);
+    count += Bits(group.rows[at] & filter[at]);
   }
   return count;
 }

@@ -78,7 +78,8 @@ class CapturePredictor {
   int GroupRoot(int group);
   void TouchRegionsOf(int row, int word, Word cells);
   bool GrowOpenGroups(bool toTheEnd);
-  bool Grow(Group& group);
+  enum class Step { Done, Grew, Met };
+  Step Grow(Group& group);
   int MeetOthers(int grown);
   int Count(const Group& group, const std::vector<Word>& filter) const;
   void CollectRegions(bool oneLeft, int trailSize, int trailWallCells);
@@ -99,6 +100,7 @@ class CapturePredictor {
   std::vector<Word> free;     // open cells off the trail
   std::vector<Word> scratch;  // a grown group before it replaces the old
   std::vector<Word> trailBits;  // the last prediction's trail
+  std::vector<Word> taken;      // cells some group holds
   std::vector<int> lastTrail;
   std::vector<Group> groups;
   int groupCount = 0;
