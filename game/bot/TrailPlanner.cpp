@@ -51,7 +51,7 @@ RouteTimes TrailPlanner::Times(const Plan& plan) const { return motion.Times(pla
 
 // Every trail from every claimed cell, in the order of the cells (row by row
 // from the bottom) and of the directions. The launches are shared out among
-// the workers; their trails are then put back in that order, so the list is
+// the workers, and the trails are read back in launch order, so the list is
 // the same however the work was split.
 void TrailPlanner::EnumerateShapes(const Board& board) {
   launches.clear();
@@ -63,12 +63,6 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
     }
   }
   pool.ForEach(pool.Workers(), [&](int, int w) { enumerators[std::size_t(w)].Prepare(board); });
-  trails.shapes.clear();
-  trails.cells.clear();
-  if (pool.Workers() == 1) {
-    for (const Launch& launch : launches) enumerators[0].From(board, launch.cell, launch.direction, trails);
-    return;
-  }
   parts.resize(std::size_t(pool.Workers()));
   for (TrailShapes& part : parts) {
     part.shapes.clear();
@@ -80,23 +74,10 @@ void TrailPlanner::EnumerateShapes(const Board& board) {
     LaunchPiece& piece = pieces[std::size_t(i)];
     piece.worker = worker;
     piece.shapeBegin = int(part.shapes.size());
-    piece.cellBegin = int(part.cells.size());
     const Launch& launch = launches[std::size_t(i)];
     enumerators[std::size_t(worker)].From(board, launch.cell, launch.direction, part);
     piece.shapeEnd = int(part.shapes.size());
-    piece.cellEnd = int(part.cells.size());
   });
-  for (const LaunchPiece& piece : pieces) {
-    const TrailShapes& part = parts[std::size_t(piece.worker)];
-    const int shift = int(trails.cells.size()) - piece.cellBegin;
-    for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
-      TrailShape shape = part.shapes[std::size_t(k)];
-      shape.trailBegin += shift;
-      shape.postBegin += shift;
-      trails.shapes.push_back(shape);
-    }
-    trails.cells.insert(trails.cells.end(), part.cells.begin() + piece.cellBegin, part.cells.begin() + piece.cellEnd);
-  }
 }
 
 // ---- routes over claimed ground ----
@@ -273,23 +254,28 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
   WalkFrom(board, cube);
 
   struct Candidate {
-    std::size_t shape;
+    const TrailShape* shape;
+    const glm::ivec2* cells;  // the list the shape's cells are in
     float value;
     float duration;
     float rate;  // with no wait before setting off: the most the shape can be worth
   };
   constexpr float kOverhead = 0.3f;  // planning and steering between moves
   std::vector<Candidate> candidates;
-  const std::vector<TrailShape>& shapes = trails.shapes;
-  candidates.reserve(shapes.size());
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    const TrailShape& s = shapes[i];
-    const int cost = walkCost[std::size_t(board.Index(s.launch))];
-    if (cost < 0) continue;
-    const int steps = cost / kStepCost;
-    const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
-    const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
-    candidates.push_back({i, value, duration, value / (duration + kOverhead)});
+  std::size_t shapeCount = 0;
+  for (const TrailShapes& part : parts) shapeCount += part.shapes.size();
+  candidates.reserve(shapeCount);
+  for (const LaunchPiece& piece : pieces) {
+    const TrailShapes& part = parts[std::size_t(piece.worker)];
+    for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
+      const TrailShape& s = part.shapes[std::size_t(k)];
+      const int cost = walkCost[std::size_t(board.Index(s.launch))];
+      if (cost < 0) continue;
+      const int steps = cost / kStepCost;
+      const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
+      const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
+      candidates.push_back({&s, part.cells.data(), value, duration, value / (duration + kOverhead)});
+    }
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.rate > r.rate; });
 
@@ -297,14 +283,14 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
   float bestRate = 0.0f;
   for (const Candidate& c : candidates) {
     if (best && c.rate <= bestRate) break;
-    const TrailShape& s = shapes[c.shape];
+    const TrailShape& s = *c.shape;
     Plan plan;
     for (int st = walkBest[std::size_t(board.Index(s.launch))]; st >= 0; st = walkParent[std::size_t(st)]) {
       plan.route.push_back(board.CellOf(st / 4));
     }
     std::reverse(plan.route.begin(), plan.route.end());
     plan.trailBegin = int(plan.route.size());
-    const auto cells = trails.cells.begin();
+    const glm::ivec2* cells = c.cells;
     plan.route.insert(plan.route.end(), cells + s.trailBegin, cells + s.trailBegin + s.trailLength);
     plan.trailEnd = int(plan.route.size()) - 1;
     plan.route.insert(plan.route.end(), cells + s.postBegin, cells + s.postBegin + s.postLength);

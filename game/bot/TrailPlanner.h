@@ -61,8 +61,6 @@ class TrailPlanner {
     int worker = 0;
     int shapeBegin = 0;
     int shapeEnd = 0;
-    int cellBegin = 0;
-    int cellEnd = 0;
   };
 
   void EnumerateShapes(const Board& board);
@@ -74,8 +72,8 @@ class TrailPlanner {
   engine::WorkerPool pool;
   std::vector<TrailEnumerator> enumerators;  // one per worker
   mutable RouteSearch parkRoutes;
-  // The trails of the board last seen, and the per-worker lists they are made from.
-  TrailShapes trails;
+  // The trails of the board last seen: per worker a list, and per launch
+  // (in launch order) where its trails are.
   std::vector<TrailShapes> parts;
   std::vector<Launch> launches;
   std::vector<LaunchPiece> pieces;
