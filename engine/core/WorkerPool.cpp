@@ -24,6 +24,7 @@ WorkerPool::WorkerPool(int helpers) {
 }
 
 WorkerPool::~WorkerPool() {
+  Finish();
   {
     std::lock_guard lock(mutex);
     stopping = true;
@@ -41,7 +42,7 @@ int WorkerPool::AvailableCores() {
 }
 
 void WorkerPool::Drain(int worker) {
-  for (int piece = next.fetch_add(1); piece < pieces; piece = next.fetch_add(1)) (*job)(worker, piece);
+  for (int piece = next.fetch_add(1); piece < pieces; piece = next.fetch_add(1)) job(worker, piece);
 }
 
 void WorkerPool::Serve(int worker) {
@@ -59,24 +60,36 @@ void WorkerPool::Serve(int worker) {
   }
 }
 
-void WorkerPool::ForEach(int count, const std::function<void(int worker, int piece)>& work) {
-  if (threads.empty() || count <= 1) {
-    for (int piece = 0; piece < count; ++piece) work(0, piece);
-    return;
-  }
+void WorkerPool::Start(int count, Work work) {
+  Finish();
+  active = true;
+  job = std::move(work);
+  pieces = count;
+  next.store(0);
+  if (threads.empty()) return;
   {
     std::lock_guard lock(mutex);
-    job = &work;
-    pieces = count;
-    next.store(0);
     busy = int(threads.size());
     ++generation;
   }
   wake.notify_all();
+}
+
+void WorkerPool::Finish() {
+  if (!active) return;
   Drain(0);
-  std::unique_lock lock(mutex);
-  finished.wait(lock, [&] { return busy == 0; });
+  if (!threads.empty()) {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return busy == 0; });
+  }
   job = nullptr;
+  active = false;
+}
+
+void WorkerPool::Cancel() {
+  if (!active) return;
+  next.store(pieces);
+  Finish();
 }
 
 }  // namespace engine

@@ -360,6 +360,8 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
                     plan->wins, RouteText(*plan)));
   const double departAt = t + plan->delay;
+  // While the cube goes, the planner's helpers try the trails of the board it will likely meet at its next rest.
+  planner.Prefetch(planner.BoardAfter(board, *plan));
   Steer(std::move(*plan), std::nullopt, departAt, now.State() == GameStates::TITLE);
 }
 

@@ -29,7 +29,12 @@ bool TrailEnumerator::CanLaunch(const Board& board, glm::ivec2 launch, Direction
   return board.At(launch) == CellState::Claimed && board.At(first) == CellState::Open && !board.Blocked(board.Index(first));
 }
 
-void TrailEnumerator::From(const Board& board, glm::ivec2 launch, Direction d, TrailShapes& into) {
+void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d,
+                           TrailShapes& into) {
+  if (serial != preparedFor) {
+    Prepare(board);
+    preparedFor = serial;
+  }
   out = &into;
   auto free = [&](glm::ivec2 p) {
     if (board.At(p) != CellState::Open) return false;

@@ -46,14 +46,15 @@ class TrailEnumerator {
  public:
   explicit TrailEnumerator(const PlannerSettings& settings);
 
-  // Learns the board's regions; From() then works on this board.
-  void Prepare(const Board& board);
   // A trail can set off from `launch` in direction `d`.
   static bool CanLaunch(const Board& board, glm::ivec2 launch, Direction d);
-  // Appends to `into` every trail launched from `launch` in direction `d`, in a fixed order.
-  void From(const Board& board, glm::ivec2 launch, Direction d, TrailShapes& into);
+  // Appends to `into` every trail launched from `launch` in direction `d`, in
+  // a fixed order. `serial` names the board: the enumerator learns a board's
+  // regions the first time it sees its serial.
+  void From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d, TrailShapes& into);
 
  private:
+  void Prepare(const Board& board);
   void AddShape(const Board& board, glm::ivec2 launch, Direction endDirection);
 
   PlannerSettings settings;
@@ -64,6 +65,7 @@ class TrailEnumerator {
   std::vector<std::uint8_t> inTrail;
   std::vector<int> trail;
   TrailShapes* out = nullptr;
+  std::uint64_t preparedFor = 0;  // the serial of the board learnt, 0 for none
 };
 
 }  // namespace huebox

@@ -16,21 +16,25 @@ constexpr float kDangerWindowExtra = 8.0f;
 
 int DirIndex(Direction d) { return int(d); }
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
-std::uint64_t BoardKey(const Board& board) {
-  std::uint64_t h = Mix(std::uint64_t(board.Width()), std::uint64_t(board.Height()));
-  for (std::size_t i = 0; i < board.PositionCount(); ++i) {
-    h = Mix(h, std::uint64_t(board.AtIndex(int(i))) * 3 + (board.Blocked(int(i)) ? 1 : 0));
+// Everything the trails of a board are made from: its cells, the cells kept
+// free around standing enemies, and each enemy's patrol and, standing, place.
+bool SameTrailInputs(const Board& a, const Board& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Enemies.size() != b.Enemies.size()) return false;
+  for (int i = 0; i < int(a.PositionCount()); ++i) {
+    if (a.AtIndex(i) != b.AtIndex(i) || a.Blocked(i) != b.Blocked(i)) return false;
   }
-  for (const BoardEnemy& e : board.Enemies) {
-    h = Mix(h, std::uint64_t(e.path.start.x * 131 + e.path.start.y) * 7 + std::uint64_t(e.path.axis));
-    h = Mix(h, std::uint64_t(e.path.firstOffset + 64) * 256 + std::uint64_t(e.path.secondOffset + 64));
+  for (std::size_t k = 0; k < a.Enemies.size(); ++k) {
+    const PatrolPath& p = a.Enemies[k].path;
+    const PatrolPath& q = b.Enemies[k].path;
+    if (p.start != q.start || p.axis != q.axis || p.firstOffset != q.firstOffset ||
+        p.secondOffset != q.secondOffset || p.speed != q.speed) {
+      return false;
+    }
+    const glm::vec2 u = a.Enemies[k].position;
+    const glm::vec2 v = b.Enemies[k].position;
+    if (!p.Moves() && (std::lround(u.x) != std::lround(v.x) || std::lround(u.y) != std::lround(v.y))) return false;
   }
-  return h;
+  return true;
 }
 
 }  // namespace
@@ -40,42 +44,86 @@ TrailPlanner::TrailPlanner(PlannerSettings settings)
   for (int w = 0; w < pool.Workers(); ++w) enumerators.emplace_back(settings);
 }
 
+TrailPlanner::~TrailPlanner() { pool.Cancel(); }
+
 void TrailPlanner::SetSettings(const PlannerSettings& value) {
+  pool.Cancel();
   settings = value;
   motion = CubeMotion(value);
   enumerators.assign(std::size_t(pool.Workers()), TrailEnumerator(value));
-  haveShapes = false;
+  current.valid = false;
+  ahead.valid = false;
+}
+
+bool TrailPlanner::Holds(const BoardTrails& trails, const Board& board) const {
+  return trails.valid && SameTrailInputs(trails.board, board);
+}
+
+void TrailPlanner::Prefetch(const Board& next) {
+  if (pool.Helpers() == 0 || Holds(current, next) || Holds(ahead, next)) return;
+  StartShapes(ahead, next);
+}
+
+Board TrailPlanner::BoardAfter(const Board& board, const Plan& plan) const {
+  Board after = board;
+  if (plan.trailBegin < 0) return after;
+  std::vector<int> trail;
+  for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) trail.push_back(board.Index(plan.route[std::size_t(i)]));
+  CapturePredictor capture;
+  capture.Prepare(board);
+  capture.Predict(trail);
+  for (int i : capture.Claimed()) after.SetIndex(i, CellState::Claimed);
+  // Enemies that claimed ground reaches blow up; the others stay as they are.
+  std::erase_if(after.Enemies, [&](const BoardEnemy& enemy) {
+    const PatrolPath& path = enemy.path;
+    if (!path.Moves()) {
+      const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
+      return after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed;
+    }
+    const bool alongRow = path.axis == MoveDirections::LEFT_RIGHT;
+    for (int a = int(path.Low()); a <= int(path.High()); ++a) {
+      const glm::ivec2 at = alongRow ? glm::ivec2(a, int(path.Across())) : glm::ivec2(int(path.Across()), a);
+      if (after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed) return true;
+    }
+    return false;
+  });
+  after.MarkStandingEnemies(settings.standingClearance);
+  return after;
 }
 
 RouteTimes TrailPlanner::Times(const Plan& plan) const { return motion.Times(plan); }
 
-// Every trail from every claimed cell, in the order of the cells (row by row
-// from the bottom) and of the directions. The launches are shared out among
-// the workers, and the trails are read back in launch order, so the list is
-// the same however the work was split.
-void TrailPlanner::EnumerateShapes(const Board& board) {
-  launches.clear();
+// Sets the workers on every trail from every claimed cell, in the order of
+// the cells (row by row from the bottom) and of the directions. The trails
+// are read back in launch order, so the list is the same however the work
+// was split.
+void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board) {
+  pool.Cancel();
+  ahead.valid = false;  // the pool's job, if any, was for it
+  trails.board = board;
+  trails.serial = ++serials;
+  trails.valid = true;
+  trails.launches.clear();
   for (int y = 0; y < board.Height(); ++y) {
     for (int x = 0; x < board.Width(); ++x) {
       for (Direction d : kDirections) {
-        if (TrailEnumerator::CanLaunch(board, {x, y}, d)) launches.push_back({{x, y}, d});
+        if (TrailEnumerator::CanLaunch(board, {x, y}, d)) trails.launches.push_back({{x, y}, d});
       }
     }
   }
-  pool.ForEach(pool.Workers(), [&](int, int w) { enumerators[std::size_t(w)].Prepare(board); });
-  parts.resize(std::size_t(pool.Workers()));
-  for (TrailShapes& part : parts) {
+  trails.parts.resize(std::size_t(pool.Workers()));
+  for (TrailShapes& part : trails.parts) {
     part.shapes.clear();
     part.cells.clear();
   }
-  pieces.resize(launches.size());
-  pool.ForEach(int(launches.size()), [&](int worker, int i) {
-    TrailShapes& part = parts[std::size_t(worker)];
-    LaunchPiece& piece = pieces[std::size_t(i)];
+  trails.pieces.resize(trails.launches.size());
+  pool.Start(int(trails.launches.size()), [this, &trails](int worker, int i) {
+    TrailShapes& part = trails.parts[std::size_t(worker)];
+    LaunchPiece& piece = trails.pieces[std::size_t(i)];
     piece.worker = worker;
     piece.shapeBegin = int(part.shapes.size());
-    const Launch& launch = launches[std::size_t(i)];
-    enumerators[std::size_t(worker)].From(board, launch.cell, launch.direction, part);
+    const Launch& launch = trails.launches[std::size_t(i)];
+    enumerators[std::size_t(worker)].From(trails.board, trails.serial, launch.cell, launch.direction, part);
     piece.shapeEnd = int(part.shapes.size());
   });
 }
@@ -243,11 +291,13 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
 }
 
 std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
-  const std::uint64_t key = BoardKey(board);
-  if (!haveShapes || key != shapesKey) {
-    EnumerateShapes(board);
-    shapesKey = key;
-    haveShapes = true;
+  if (Holds(ahead, board)) {
+    pool.Finish();
+    std::swap(current, ahead);
+    ahead.valid = false;
+  } else if (!Holds(current, board)) {
+    StartShapes(current, board);
+    pool.Finish();
   }
   danger.assign(board.PositionCount(), {});
   dangerKnown.assign(board.PositionCount(), 0);
@@ -263,10 +313,10 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
   constexpr float kOverhead = 0.3f;  // planning and steering between moves
   std::vector<Candidate> candidates;
   std::size_t shapeCount = 0;
-  for (const TrailShapes& part : parts) shapeCount += part.shapes.size();
+  for (const TrailShapes& part : current.parts) shapeCount += part.shapes.size();
   candidates.reserve(shapeCount);
-  for (const LaunchPiece& piece : pieces) {
-    const TrailShapes& part = parts[std::size_t(piece.worker)];
+  for (const LaunchPiece& piece : current.pieces) {
+    const TrailShapes& part = current.parts[std::size_t(piece.worker)];
     for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
       const TrailShape& s = part.shapes[std::size_t(k)];
       const int cost = walkCost[std::size_t(board.Index(s.launch))];

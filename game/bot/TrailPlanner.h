@@ -28,6 +28,9 @@ namespace huebox {
 class TrailPlanner {
  public:
   explicit TrailPlanner(PlannerSettings settings = {});
+  ~TrailPlanner();
+  TrailPlanner(const TrailPlanner&) = delete;
+  TrailPlanner& operator=(const TrailPlanner&) = delete;
 
   const PlannerSettings& Settings() const { return settings; }
   void SetSettings(const PlannerSettings& value);
@@ -42,6 +45,15 @@ class TrailPlanner {
                              Direction heading) const;
   // A route over claimed ground to a wall, where the cube comes to rest.
   std::optional<Plan> Park(const Board& board, glm::ivec2 cell, std::optional<Direction> heading) const;
+
+  // The board once the plan's trail has closed, as far as it can be told
+  // ahead: the trail and what it surely claims are claimed, and enemies that
+  // claimed ground reaches are gone.
+  Board BoardAfter(const Board& board, const Plan& plan) const;
+  // Sets the pool's helpers on the trails of a board the planner will likely
+  // be asked about next, while the caller goes on; Next uses them if that
+  // board comes, and drops them otherwise.
+  void Prefetch(const Board& next);
 
   RouteTimes Times(const Plan& plan) const;
   // The earliest wait before setting off after which no predicted enemy
@@ -63,7 +75,19 @@ class TrailPlanner {
     int shapeEnd = 0;
   };
 
-  void EnumerateShapes(const Board& board);
+  // The trails of one board: per worker a list, and per launch (in launch
+  // order) where its trails are.
+  struct BoardTrails {
+    Board board;
+    std::uint64_t serial = 0;
+    bool valid = false;  // made, or being made, for `board`
+    std::vector<Launch> launches;
+    std::vector<TrailShapes> parts;
+    std::vector<LaunchPiece> pieces;
+  };
+
+  bool Holds(const BoardTrails& trails, const Board& board) const;
+  void StartShapes(BoardTrails& trails, const Board& board);
   void WalkFrom(const Board& board, glm::ivec2 cube);
   const std::vector<TimeSpan>& DangerAt(const Board& board, int cell);
 
@@ -72,13 +96,11 @@ class TrailPlanner {
   engine::WorkerPool pool;
   std::vector<TrailEnumerator> enumerators;  // one per worker
   mutable RouteSearch parkRoutes;
-  // The trails of the board last seen: per worker a list, and per launch
-  // (in launch order) where its trails are.
-  std::vector<TrailShapes> parts;
-  std::vector<Launch> launches;
-  std::vector<LaunchPiece> pieces;
-  std::uint64_t shapesKey = 0;
-  bool haveShapes = false;
+  // The trails of the board last planned on, and of the board the helpers
+  // are trying ahead (the pool's one job, when there is one).
+  BoardTrails current;
+  BoardTrails ahead;
+  std::uint64_t serials = 0;
   std::vector<int> walkCost;     // per cell, -1 where unreachable
   std::vector<int> walkParent;   // per state (cell * 4 + heading)
   std::vector<int> walkBest;     // per cell: its best state
