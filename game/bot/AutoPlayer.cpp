@@ -361,7 +361,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
                     plan->wins, RouteText(*plan)));
   const double departAt = t + plan->delay;
   // While the cube goes, the planner's helpers try the trails of the board it will likely meet at its next rest.
-  planner.Prefetch(planner.BoardAfter(board, *plan));
+  planner.Prefetch(planner.BoardAfter(board, *plan), plan->route.back());
   Steer(std::move(*plan), std::nullopt, departAt, now.State() == GameStates::TITLE);
 }
 

@@ -11,6 +11,8 @@ namespace {
 constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
 constexpr int kStepCost = RouteSearch::kStepCost;
 constexpr int kTurnCost = RouteSearch::kTurnCost;
+// Seconds of planning and steering between moves, counted into each move's rate.
+constexpr float kOverhead = 0.3f;
 // The waits after which danger is still known: the horizon plus the longest trail.
 constexpr float kDangerWindowExtra = 8.0f;
 
@@ -59,9 +61,9 @@ bool TrailPlanner::Holds(const BoardTrails& trails, const Board& board) const {
   return trails.valid && SameTrailInputs(trails.board, board);
 }
 
-void TrailPlanner::Prefetch(const Board& next) {
+void TrailPlanner::Prefetch(const Board& next, glm::ivec2 rest) {
   if (pool.Helpers() == 0 || Holds(current, next) || Holds(ahead, next)) return;
-  StartShapes(ahead, next);
+  StartShapes(ahead, next, rest);
 }
 
 Board TrailPlanner::BoardAfter(const Board& board, const Plan& plan) const {
@@ -97,12 +99,13 @@ RouteTimes TrailPlanner::Times(const Plan& plan) const { return motion.Times(pla
 // the cells (row by row from the bottom) and of the directions. The trails
 // are read back in launch order, so the list is the same however the work
 // was split.
-void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board) {
+void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board, std::optional<glm::ivec2> rankFrom) {
   pool.Cancel();
   ahead.valid = false;  // the pool's job, if any, was for it
   trails.board = board;
   trails.serial = ++serials;
   trails.valid = true;
+  trails.ranking.valid = false;
   trails.launches.clear();
   for (int y = 0; y < board.Height(); ++y) {
     for (int x = 0; x < board.Width(); ++x) {
@@ -117,7 +120,8 @@ void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board) {
     part.cells.clear();
   }
   trails.pieces.resize(trails.launches.size());
-  pool.Start(int(trails.launches.size()), [this, &trails](int worker, int i) {
+  launchesLeft.store(int(trails.launches.size()));
+  pool.Start(int(trails.launches.size()), [this, &trails, rankFrom](int worker, int i) {
     TrailShapes& part = trails.parts[std::size_t(worker)];
     LaunchPiece& piece = trails.pieces[std::size_t(i)];
     piece.worker = worker;
@@ -125,7 +129,36 @@ void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board) {
     const Launch& launch = trails.launches[std::size_t(i)];
     enumerators[std::size_t(worker)].From(trails.board, trails.serial, launch.cell, launch.direction, part);
     piece.shapeEnd = int(part.shapes.size());
+    if (launchesLeft.fetch_sub(1) == 1 && rankFrom) Rank(trails, *rankFrom);
   });
+}
+
+// Every trail whose launch the cube can walk to, best first by what it
+// claims per second with no wait before setting off.
+void TrailPlanner::Rank(BoardTrails& trails, glm::ivec2 from) const {
+  Ranking& ranking = trails.ranking;
+  const Board& board = trails.board;
+  WalkFrom(board, from, ranking);
+  std::vector<Candidate>& candidates = ranking.candidates;
+  candidates.clear();
+  std::size_t shapeCount = 0;
+  for (const TrailShapes& part : trails.parts) shapeCount += part.shapes.size();
+  candidates.reserve(shapeCount);
+  for (const LaunchPiece& piece : trails.pieces) {
+    const TrailShapes& part = trails.parts[std::size_t(piece.worker)];
+    for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
+      const TrailShape& s = part.shapes[std::size_t(k)];
+      const int cost = ranking.walkCost[std::size_t(board.Index(s.launch))];
+      if (cost < 0) continue;
+      const int steps = cost / kStepCost;
+      const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
+      const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
+      candidates.push_back({&s, part.cells.data(), value, duration, value / (duration + kOverhead)});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.rate > r.rate; });
+  ranking.from = from;
+  ranking.valid = true;
 }
 
 // ---- routes over claimed ground ----
@@ -186,12 +219,16 @@ std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<g
 
 // ---- trails ----
 
-void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube) {
+void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube, Ranking& ranking) const {
   const int cells = int(board.PositionCount());
+  std::vector<int>& walkCost = ranking.walkCost;
+  std::vector<int>& walkBest = ranking.walkBest;
+  std::vector<int>& walkParent = ranking.walkParent;
+  std::vector<int>& cost = ranking.stateCost;
   walkCost.assign(std::size_t(cells), -1);
   walkBest.assign(std::size_t(cells), -1);
   walkParent.assign(std::size_t(cells) * 4, -1);
-  std::vector<int> cost(std::size_t(cells) * 4, -1);
+  cost.assign(std::size_t(cells) * 4, -1);
   using Item = std::tuple<int, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   if (!board.Inside(cube.x, cube.y) || board.At(cube) != CellState::Claimed) return;
@@ -299,43 +336,18 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     StartShapes(current, board);
     pool.Finish();
   }
+  if (!current.ranking.valid || current.ranking.from != cube) Rank(current, cube);
+  const Ranking& ranking = current.ranking;
   danger.assign(board.PositionCount(), {});
   dangerKnown.assign(board.PositionCount(), 0);
-  WalkFrom(board, cube);
-
-  struct Candidate {
-    const TrailShape* shape;
-    const glm::ivec2* cells;  // the list the shape's cells are in
-    float value;
-    float duration;
-    float rate;  // with no wait before setting off: the most the shape can be worth
-  };
-  constexpr float kOverhead = 0.3f;  // planning and steering between moves
-  std::vector<Candidate> candidates;
-  std::size_t shapeCount = 0;
-  for (const TrailShapes& part : current.parts) shapeCount += part.shapes.size();
-  candidates.reserve(shapeCount);
-  for (const LaunchPiece& piece : current.pieces) {
-    const TrailShapes& part = current.parts[std::size_t(piece.worker)];
-    for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
-      const TrailShape& s = part.shapes[std::size_t(k)];
-      const int cost = walkCost[std::size_t(board.Index(s.launch))];
-      if (cost < 0) continue;
-      const int steps = cost / kStepCost;
-      const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
-      const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
-      candidates.push_back({&s, part.cells.data(), value, duration, value / (duration + kOverhead)});
-    }
-  }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.rate > r.rate; });
-
   std::optional<Plan> best;
   float bestRate = 0.0f;
-  for (const Candidate& c : candidates) {
+  for (const Candidate& c : ranking.candidates) {
     if (best && c.rate <= bestRate) break;
     const TrailShape& s = *c.shape;
     Plan plan;
-    for (int st = walkBest[std::size_t(board.Index(s.launch))]; st >= 0; st = walkParent[std::size_t(st)]) {
+    for (int st = ranking.walkBest[std::size_t(board.Index(s.launch))]; st >= 0;
+         st = ranking.walkParent[std::size_t(st)]) {
       plan.route.push_back(board.CellOf(st / 4));
     }
     std::reverse(plan.route.begin(), plan.route.end());

@@ -8,6 +8,7 @@
 // cut enemies off. It is pure: the same board gives the same plan.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,7 +54,8 @@ class TrailPlanner {
   // Sets the pool's helpers on the trails of a board the planner will likely
   // be asked about next, while the caller goes on; Next uses them if that
   // board comes, and drops them otherwise.
-  void Prefetch(const Board& next);
+  // `rest`: where the cube will likely rest on it.
+  void Prefetch(const Board& next, glm::ivec2 rest);
 
   RouteTimes Times(const Plan& plan) const;
   // The earliest wait before setting off after which no predicted enemy
@@ -75,6 +77,24 @@ class TrailPlanner {
     int shapeEnd = 0;
   };
 
+  struct Candidate {
+    const TrailShape* shape;
+    const glm::ivec2* cells;  // the list the shape's cells are in
+    float value;
+    float duration;
+    float rate;  // with no wait before setting off: the most the shape can be worth
+  };
+  // From one cell: the walks over claimed ground to every launch, and the
+  // trails in the order of what they are worth from there.
+  struct Ranking {
+    bool valid = false;
+    glm::ivec2 from{0, 0};
+    std::vector<int> walkCost;    // per cell, -1 where unreachable
+    std::vector<int> walkParent;  // per state (cell * 4 + heading)
+    std::vector<int> walkBest;    // per cell: its best state
+    std::vector<int> stateCost;   // per state, while searching
+    std::vector<Candidate> candidates;
+  };
   // The trails of one board: per worker a list, and per launch (in launch
   // order) where its trails are.
   struct BoardTrails {
@@ -84,11 +104,14 @@ class TrailPlanner {
     std::vector<Launch> launches;
     std::vector<TrailShapes> parts;
     std::vector<LaunchPiece> pieces;
+    Ranking ranking;
   };
 
   bool Holds(const BoardTrails& trails, const Board& board) const;
-  void StartShapes(BoardTrails& trails, const Board& board);
-  void WalkFrom(const Board& board, glm::ivec2 cube);
+  // With `rankFrom`, the worker that finishes the last launch ranks the trails from there.
+  void StartShapes(BoardTrails& trails, const Board& board, std::optional<glm::ivec2> rankFrom = std::nullopt);
+  void Rank(BoardTrails& trails, glm::ivec2 from) const;
+  void WalkFrom(const Board& board, glm::ivec2 cube, Ranking& ranking) const;
   const std::vector<TimeSpan>& DangerAt(const Board& board, int cell);
 
   PlannerSettings settings;
@@ -101,9 +124,7 @@ class TrailPlanner {
   BoardTrails current;
   BoardTrails ahead;
   std::uint64_t serials = 0;
-  std::vector<int> walkCost;     // per cell, -1 where unreachable
-  std::vector<int> walkParent;   // per state (cell * 4 + heading)
-  std::vector<int> walkBest;     // per cell: its best state
+  std::atomic<int> launchesLeft{0};  // of the pool's job
   std::vector<std::vector<TimeSpan>> danger;
   std::vector<std::uint8_t> dangerKnown;
 };

@@ -246,9 +246,9 @@ TEST(TrailPlanner, TrailsTriedAheadGiveTheSamePlans) {
       for (int i = 0; i < int(wrong.PositionCount()); i += 2) {
         if (wrong.AtIndex(i) == CellState::Open) wrong.SetIndex(i, CellState::Claimed);
       }
-      ahead.Prefetch(wrong);
+      ahead.Prefetch(wrong, plan->route.back());
     } else {
-      ahead.Prefetch(expected);
+      ahead.Prefetch(expected, plan->route.back());
     }
     Apply(board, *plan);
     for (int i = 0; i < int(board.PositionCount()); ++i) {
