@@ -237,7 +237,12 @@ void AutoPlayer::LateUpdate() {
   LevelController* now = FindLevel();
   // The controller sets its level up on its first frame; until then it has no cube.
   if (!now || !now->ControlPlayer) return;
-  if (level.Get() != now) BeginAttempt(*now);
+  if (level.Get() != now) {
+    BeginAttempt(*now);
+    // While the level opens, the planner's helpers try the trails of its first board.
+    const Board first = ReadBoard(*now, SightEnemies(*now), watcher, options.planner.standingClearance);
+    planner.Prefetch(first, Cell(now->ControlPlayer->GridPosition));
+  }
   if (attemptOver) return;
   if (now->Cells().empty()) {
     // The cells exist before the cube; a level without any has no ground to claim.
