@@ -8,7 +8,6 @@
 // cut enemies off. It is pure: the same board gives the same plan.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,22 +15,18 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/WorkerPool.h"
 #include "game/bot/Board.h"
 #include "game/bot/CubeMotion.h"
 #include "game/bot/Plan.h"
 #include "game/bot/PlannerSettings.h"
 #include "game/bot/RouteSearch.h"
-#include "game/bot/TrailEnumerator.h"
+#include "game/bot/TrailCatalog.h"
 
 namespace huebox {
 
 class TrailPlanner {
  public:
   explicit TrailPlanner(PlannerSettings settings = {});
-  ~TrailPlanner();
-  TrailPlanner(const TrailPlanner&) = delete;
-  TrailPlanner& operator=(const TrailPlanner&) = delete;
 
   const PlannerSettings& Settings() const { return settings; }
   void SetSettings(const PlannerSettings& value);
@@ -51,10 +46,9 @@ class TrailPlanner {
   // ahead: the trail and what it surely claims are claimed, and enemies that
   // claimed ground reaches are gone.
   Board BoardAfter(const Board& board, const Plan& plan) const;
-  // Sets the pool's helpers on the trails of a board the planner will likely
-  // be asked about next, while the caller goes on; Next uses them if that
-  // board comes, and drops them otherwise.
-  // `rest`: where the cube will likely rest on it.
+  // Has the trails of a board the planner will likely be asked about next
+  // (with the cube resting at `rest`) made while the caller goes on; Next
+  // uses them if that board comes, and drops them otherwise.
   void Prefetch(const Board& next, glm::ivec2 rest);
 
   RouteTimes Times(const Plan& plan) const;
@@ -63,68 +57,12 @@ class TrailPlanner {
   std::optional<float> SafeDelay(const Board& board, const Plan& plan);
 
  private:
-  // Shared out among the workers: so many that a worker is never idle long,
-  // few enough that waking them pays.
-  static constexpr int kMostWorkers = 4;
-  struct Launch {
-    glm::ivec2 cell;
-    Direction direction;
-  };
-  // Where one launch's trails are in a worker's list.
-  struct LaunchPiece {
-    int worker = 0;
-    int shapeBegin = 0;
-    int shapeEnd = 0;
-  };
-
-  struct Candidate {
-    const TrailShape* shape;
-    const glm::ivec2* cells;  // the list the shape's cells are in
-    float value;
-    float duration;
-    float rate;  // with no wait before setting off: the most the shape can be worth
-  };
-  // From one cell: the walks over claimed ground to every launch, and the
-  // trails in the order of what they are worth from there.
-  struct Ranking {
-    bool valid = false;
-    glm::ivec2 from{0, 0};
-    std::vector<int> walkCost;    // per cell, -1 where unreachable
-    std::vector<int> walkParent;  // per state (cell * 4 + heading)
-    std::vector<int> walkBest;    // per cell: its best state
-    std::vector<int> stateCost;   // per state, while searching
-    std::vector<Candidate> candidates;
-  };
-  // The trails of one board: per worker a list, and per launch (in launch
-  // order) where its trails are.
-  struct BoardTrails {
-    Board board;
-    std::uint64_t serial = 0;
-    bool valid = false;  // made, or being made, for `board`
-    std::vector<Launch> launches;
-    std::vector<TrailShapes> parts;
-    std::vector<LaunchPiece> pieces;
-    Ranking ranking;
-  };
-
-  bool Holds(const BoardTrails& trails, const Board& board) const;
-  // With `rankFrom`, the worker that finishes the last launch ranks the trails from there.
-  void StartShapes(BoardTrails& trails, const Board& board, std::optional<glm::ivec2> rankFrom = std::nullopt);
-  void Rank(BoardTrails& trails, glm::ivec2 from) const;
-  void WalkFrom(const Board& board, glm::ivec2 cube, Ranking& ranking) const;
   const std::vector<TimeSpan>& DangerAt(const Board& board, int cell);
 
   PlannerSettings settings;
   CubeMotion motion;
-  engine::WorkerPool pool;
-  std::vector<TrailEnumerator> enumerators;  // one per worker
+  TrailCatalog catalog;
   mutable RouteSearch parkRoutes;
-  // The trails of the board last planned on, and of the board the helpers
-  // are trying ahead (the pool's one job, when there is one).
-  BoardTrails current;
-  BoardTrails ahead;
-  std::uint64_t serials = 0;
-  std::atomic<int> launchesLeft{0};  // of the pool's job
   std::vector<std::vector<TimeSpan>> danger;
   std::vector<std::uint8_t> dangerKnown;
 };
