@@ -1,6 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -316,6 +317,14 @@ void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double depar
   steering = std::move(s);
 }
 
+template <typename Search>
+std::optional<Plan> AutoPlayer::Timed(Search&& search) {
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<Plan> plan = search();
+  planningSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return plan;
+}
+
 void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   const double t = engine::Time::GameTime();
   if (t < retryAt) return;
@@ -323,7 +332,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   const glm::ivec2 at = Cell(cube.GridPosition);
   std::optional<Plan> plan;
   if (board.At(at) == CellState::Claimed) {
-    plan = planner.Next(board, at);
+    plan = Timed([&] { return planner.Next(board, at); });
   } else {
     engine::Debug::LogWarning("#AutoPlayer::PlanFromRest, the cube rests off claimed ground");
   }
@@ -396,10 +405,10 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   if (cube.IsDrawing) {
     if (board.At(next) == CellState::Wall) return;  // it closes against the wall by itself
     if (board.At(next) == CellState::Claimed) return;  // it closes on claimed ground by itself
-    plan = planner.Escape(board, trail, next, heading);
+    plan = Timed([&] { return planner.Escape(board, trail, next, heading); });
   } else {
     if (board.At(next) != CellState::Claimed) return;  // it stops at a wall or opens a trail: look again then
-    plan = planner.Park(board, next, heading);
+    plan = Timed([&] { return planner.Park(board, next, heading); });
   }
   if (!plan) return;
   Trace(fmt::format("mend {}", RouteText(*plan)));
