@@ -3,6 +3,7 @@
 // camera that looks along +z). Euler angles are degrees, applied z, x, then y.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -78,12 +79,14 @@ class Transform {
   // one counter, so whoever copied world poses (physics) can tell cheaply
   // whether anything on an object's path to the root changed since.
   static std::uint64_t LatestChangeStamp() { return latestChangeStamp; }
-  bool ChangedSince(std::uint64_t stamp) const {
-    for (const Transform* t = this; t; t = t->parent) {
-      if (t->changeStamp > stamp) return true;
-    }
-    return false;
+  bool ChangedSince(std::uint64_t stamp) const { return LatestChangeOnPath() > stamp; }
+  // The stamp of the latest change on this object's path to the root.
+  std::uint64_t LatestChangeOnPath() const {
+    std::uint64_t latest = changeStamp;
+    for (const Transform* t = parent; t; t = t->parent) latest = std::max(latest, t->changeStamp);
+    return latest;
   }
+  std::uint64_t OwnChangeStamp() const { return changeStamp; }
 
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& rotation);

@@ -170,20 +170,25 @@ void World::WakeSubtree(SceneObject& root) {
 }
 
 void World::RunPendingStarts() {
-  std::vector<Component*> waiting;
+  if (startsMayWake) {
+    startsMayWake = false;
+    // The waiting ones come first, as they were queued before the rest.
+    pendingStart.insert(pendingStart.begin(), waitingStart.begin(), waitingStart.end());
+    waitingStart.clear();
+  }
   while (!pendingStart.empty()) {
-    auto batch = std::exchange(pendingStart, {});
-    for (Component* c : batch) {
+    startBatch.swap(pendingStart);
+    for (Component* c : startBatch) {
       if (c->IsDestroyed()) continue;
       if (!c->IsActiveAndEnabled()) {
-        waiting.push_back(c);
+        waitingStart.push_back(c);
         continue;
       }
       c->started = true;
       Invoke(*c, [&] { c->Start(); });
     }
+    startBatch.clear();
   }
-  pendingStart = std::move(waiting);
 }
 
 // Runs one per-frame hook over the components that may have it. Components
@@ -357,6 +362,7 @@ void World::CompactLists() {
   std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
   for (auto& list : frameHookLists) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(waitingStart, [](Component* c) { return c->IsDestroyed(); });
   auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });
   for (auto it = dead; it != objects.end(); ++it) graveyard.push_back(*it);
   objects.erase(dead, objects.end());

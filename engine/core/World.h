@@ -96,8 +96,11 @@ class World {
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    auto found = FindObjectsOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    for (const auto& object : objects) {
+      if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      if (T* c = object->template GetComponent<T>()) return c;
+    }
+    return nullptr;
   }
 
   // --- services ---
@@ -175,6 +178,12 @@ class World {
   // Per frame hook, the components that may have it, in order of attachment.
   std::array<std::vector<Component*>, 3> frameHookLists;
   std::vector<Component*> pendingStart;
+  // Queued components that were not active and enabled when their start was
+  // due, in queue order. They are looked at again only after some object
+  // turned active or some component enabled (startsMayWake).
+  std::vector<Component*> waitingStart;
+  std::vector<Component*> startBatch;  // reused by RunPendingStarts
+  bool startsMayWake = false;
   std::vector<WeakRef<SceneObject>> destroyQueue;
   std::vector<std::shared_ptr<Component>> destroyQueueComponents;
   std::vector<std::shared_ptr<Object>> graveyard;       // destroyed this frame, freed at its end

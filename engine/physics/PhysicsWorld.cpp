@@ -62,6 +62,25 @@ class PoseCache {
   glm::vec3 parentScale{1.0f};
 };
 
+// The latest change on the paths to the root of many objects under one
+// parent: the parent's part is looked up once.
+class PathStamps {
+ public:
+  std::uint64_t LatestChange(const Transform& t) {
+    const Transform* parent = t.Parent();
+    if (!parent) return t.OwnChangeStamp();
+    if (parent != cachedParent) {
+      cachedParent = parent;
+      parentStamp = parent->LatestChangeOnPath();
+    }
+    return std::max(t.OwnChangeStamp(), parentStamp);
+  }
+
+ private:
+  const Transform* cachedParent = nullptr;
+  std::uint64_t parentStamp = 0;
+};
+
 glm::vec3 Frozen(const glm::vec3& value, const glm::vec3& factor) {
   return {factor.x == 0.0f ? 0.0f : value.x, factor.y == 0.0f ? 0.0f : value.y, factor.z == 0.0f ? 0.0f : value.z};
 }
@@ -139,12 +158,12 @@ void Guarded(SceneObject& object, Call&& call) {
 // ---------------------------------------------------------------- Impl
 
 // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (about
-// 4 MB); a level keeps a few dozen pairs touching, and past the pools Bullet
-// simply allocates.
+// 4 MB), and every slot is written when the world is made. A level keeps a few
+// dozen pairs touching, and past the pools Bullet simply allocates.
 btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
   return info;
 }
 
@@ -391,11 +410,12 @@ struct PhysicsWorld::Impl {
   std::vector<WeakRef<SceneObject>> PullTransforms() {
     std::vector<WeakRef<SceneObject>> reshaped;
     PoseCache poses;
+    PathStamps paths;
     const std::uint64_t stamp = Transform::LatestChangeStamp();
     for (auto& entry : colliders) {
       if (!entry->object) continue;
       const Transform& transform = entry->owner->GetTransform();
-      if (!transform.ChangedSince(entry->checkedAt)) continue;  // most colliders are still cells
+      if (paths.LatestChange(transform) <= entry->checkedAt) continue;  // most colliders are still cells
       const PhysicsPose pose = poses.Of(transform);
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
