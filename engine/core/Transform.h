@@ -18,6 +18,7 @@ class SceneObject;
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -87,18 +88,29 @@ class Transform {
     return latest;
   }
   std::uint64_t OwnChangeStamp() const { return changeStamp; }
+  // Marks this object and its ancestors (and, after a parent change, the new
+  // ones) so that each change of theirs is also listed in their world (see
+  // World::TakeWatchedChanges): the physics watches the objects that carry
+  // colliders, and reads only those lists instead of every collider's path.
+  void Watch();
 
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
  private:
   friend class World;
-  void Touch() { changeStamp = ++latestChangeStamp; }
+  void Touch() {
+    changeStamp = ++latestChangeStamp;
+    if (watched && !changeListed) ListChange();
+  }
+  void ListChange();
 
   static inline std::uint64_t latestChangeStamp = 0;
   SceneObject* owner;
   std::uint64_t changeStamp = ++latestChangeStamp;
   Transform* parent = nullptr;
+  bool watched = false;
+  bool changeListed = false;  // in the world's list of watched changes
   std::vector<Transform*> children;
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -34,6 +34,9 @@ World::World() : pool(std::make_unique<ObjectPool>(*this)), serviceGeneration(++
 }
 
 World::~World() {
+  // Objects kept alive past the world must not reach back into its list.
+  for (Transform* t : watchedChanges) t->changeListed = false;
+  watchedChanges.clear();
   World* previous = currentWorld;
   currentWorld = this;
   for (SceneObject* root : RootObjects()) DestroyNow(*root);
@@ -167,6 +170,12 @@ void World::WakeSubtree(SceneObject& root) {
       if (!c->IsDestroyed()) Activate(*c);
     }
   }
+}
+
+void World::TakeWatchedChanges(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(watchedChanges);
+  for (Transform* t : into) t->changeListed = false;
 }
 
 void World::RunPendingStarts() {

@@ -103,6 +103,11 @@ class World {
     return nullptr;
   }
 
+  // --- watched transforms (see Transform::Watch) ---
+  // Moves the transforms that changed since the last call into `into`
+  // (cleared first), each once, in the order of their first change.
+  void TakeWatchedChanges(std::vector<Transform*>& into);
+
   // --- services ---
   // The one way to find a service in a world. T is a WorldService; one that
   // is an EngineSystem also takes part in the frame. Services end with the
@@ -168,11 +173,15 @@ class World {
   void CompactLists();
   void RunPendingSceneLoad();
   void SetLifecycleSuspended(bool value) { lifecycleSuspended = value; }
+  friend class Transform;
+  void ListWatchedChange(Transform& transform) { watchedChanges.push_back(&transform); }
+  void ForgetWatchedChange(Transform& transform) { std::erase(watchedChanges, &transform); }
   void WakeSubtree(SceneObject& root);
 
   Clock clock;
   RoutineScheduler routines{clock};
   std::unique_ptr<ObjectPool> pool;
+  std::vector<Transform*> watchedChanges;  // outlives the objects, whose transforms leave it as they go
   std::vector<std::shared_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // all live components, in order of attachment
   // Per frame hook, the components that may have it, in order of attachment.
