@@ -727,6 +727,13 @@ std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
 
 void PhysicsWorld::Refresh(SceneObject& object) {
+  const bool inWorld = impl->collidersOf.count(&object) > 0 ||
+                       std::any_of(impl->bodies.begin(), impl->bodies.end(),
+                                   [&](const auto& body) { return body->owner == &object; });
+  if (!inWorld) {  // nothing to take down or forget (a cell that is spawned)
+    impl->Build(object);
+    return;
+  }
   std::vector<std::uint64_t> before;
   for (const auto& component : object.Components()) {
     if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->entry) {
