@@ -195,6 +195,7 @@ struct PhysicsWorld::Impl {
   std::vector<Transform*> changedTransforms;
   std::vector<const Transform*> subtree;
   std::vector<PhysicsColliderEntry*> moved;
+  std::vector<PhysicsColliderEntry*> riders;  // reused by FindStaticTriggerTouches
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -554,10 +555,18 @@ struct PhysicsWorld::Impl {
                            *entry->compound->getChildShape(i));
       }
     }
-    for (auto& entry : colliders) {
-      if (entry->object && entry->body) {  // a trigger riding on a body
-        MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
+    // The triggers riding on bodies (on the bodies' own objects), in list order.
+    riders.clear();
+    for (auto& body : bodies) {
+      const auto found = collidersOf.find(body->owner);
+      if (found == collidersOf.end()) continue;
+      for (PhysicsColliderEntry* entry : found->second) {
+        if (entry->object && entry->body) riders.push_back(entry);
       }
+    }
+    std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
+    for (PhysicsColliderEntry* entry : riders) {
+      MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
     }
   }
 
