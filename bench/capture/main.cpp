@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/grid/Capture.h"
+#include "game/level/grid/CapturePredictor.h"
+#include "game/level/grid/RegionSearch.h"
 #include "game/level/grid/GridModel.h"
 
 namespace {

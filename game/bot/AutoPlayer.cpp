@@ -238,7 +238,12 @@ void AutoPlayer::LateUpdate() {
   LevelController* now = FindLevel();
   // The controller sets its level up on its first frame; until then it has no cube.
   if (!now || !now->ControlPlayer) return;
-  if (level.Get() != now) BeginAttempt(*now);
+  if (level.Get() != now) {
+    BeginAttempt(*now);
+    // While the level opens, the planner's helpers try the trails of its first board.
+    const Board first = ReadBoard(*now, SightEnemies(*now), watcher, options.planner.standingClearance);
+    planner.Prefetch(first, Cell(now->ControlPlayer->GridPosition));
+  }
   if (attemptOver) return;
   if (now->Cells().empty()) {
     // The cells exist before the cube; a level without any has no ground to claim.
@@ -369,6 +374,8 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
                     plan->wins, RouteText(*plan)));
   const double departAt = t + plan->delay;
+  // While the cube goes, the planner's helpers try the trails of the board it will likely meet at its next rest.
+  planner.Prefetch(planner.BoardAfter(board, *plan), plan->route.back());
   Steer(std::move(*plan), std::nullopt, departAt, now.State() == GameStates::TITLE);
 }
 

@@ -9,168 +9,169 @@ namespace huebox {
 namespace {
 
 constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
-// Route costs: a step is worth much more than a turn, so routes are shortest
-// first and have the fewest turns among the shortest.
-constexpr int kStepCost = 16;
-constexpr int kTurnCost = 1;
+constexpr int kStepCost = RouteSearch::kStepCost;
+constexpr int kTurnCost = RouteSearch::kTurnCost;
+// Seconds of planning and steering between moves, counted into each move's rate.
+constexpr float kOverhead = 0.3f;
 // The waits after which danger is still known: the horizon plus the longest trail.
 constexpr float kDangerWindowExtra = 8.0f;
 
 int DirIndex(Direction d) { return int(d); }
 
-Direction DirectionBetween(glm::ivec2 from, glm::ivec2 to) {
-  const glm::ivec2 d = to - from;
-  if (d.y > 0) return Direction::Top;
-  if (d.y < 0) return Direction::Bottom;
-  if (d.x < 0) return Direction::Left;
-  return Direction::Right;
-}
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
-std::uint64_t BoardKey(const Board& board) {
-  std::uint64_t h = Mix(std::uint64_t(board.Width()), std::uint64_t(board.Height()));
-  for (std::size_t i = 0; i < board.PositionCount(); ++i) {
-    h = Mix(h, std::uint64_t(board.AtIndex(int(i))) * 3 + (board.Blocked(int(i)) ? 1 : 0));
+// Everything the trails of a board are made from: its cells, the cells kept
+// free around standing enemies, and each enemy's patrol and, standing, place.
+bool SameTrailInputs(const Board& a, const Board& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Enemies.size() != b.Enemies.size()) return false;
+  for (int i = 0; i < int(a.PositionCount()); ++i) {
+    if (a.AtIndex(i) != b.AtIndex(i) || a.Blocked(i) != b.Blocked(i)) return false;
   }
-  for (const BoardEnemy& e : board.Enemies) {
-    h = Mix(h, std::uint64_t(e.path.start.x * 131 + e.path.start.y) * 7 + std::uint64_t(e.path.axis));
-    h = Mix(h, std::uint64_t(e.path.firstOffset + 64) * 256 + std::uint64_t(e.path.secondOffset + 64));
+  for (std::size_t k = 0; k < a.Enemies.size(); ++k) {
+    const PatrolPath& p = a.Enemies[k].path;
+    const PatrolPath& q = b.Enemies[k].path;
+    if (p.start != q.start || p.axis != q.axis || p.firstOffset != q.firstOffset ||
+        p.secondOffset != q.secondOffset || p.speed != q.speed) {
+      return false;
+    }
+    const glm::vec2 u = a.Enemies[k].position;
+    const glm::vec2 v = b.Enemies[k].position;
+    if (!p.Moves() && (std::lround(u.x) != std::lround(v.x) || std::lround(u.y) != std::lround(v.y))) return false;
   }
-  return h;
+  return true;
 }
 
 }  // namespace
 
-Direction Plan::DirectionAt(std::size_t i) const {
-  if (i + 1 < route.size()) return DirectionBetween(route[i], route[i + 1]);
-  return finalDirection;
+TrailPlanner::TrailPlanner(PlannerSettings settings)
+    : settings(settings), motion(settings), pool(std::min(engine::WorkerPool::AvailableCores(), kMostWorkers) - 1) {
+  for (int w = 0; w < pool.Workers(); ++w) enumerators.emplace_back(settings);
 }
 
-TrailPlanner::TrailPlanner(PlannerSettings settings) : settings(settings) {}
+TrailPlanner::~TrailPlanner() { pool.Cancel(); }
 
 void TrailPlanner::SetSettings(const PlannerSettings& value) {
+  pool.Cancel();
   settings = value;
-  haveShapes = false;
+  motion = CubeMotion(value);
+  enumerators.assign(std::size_t(pool.Workers()), TrailEnumerator(value));
+  current.valid = false;
+  ahead.valid = false;
 }
 
-float TrailPlanner::SpeedAfter(float seconds) const {
-  const float t = settings.speedMaxTime > 0.0f ? std::clamp(seconds / settings.speedMaxTime, 0.0f, 1.0f) : 1.0f;
-  return settings.walkSpeed + (settings.walkSpeed * settings.speedMaxMultiplier - settings.walkSpeed) * t;
+bool TrailPlanner::Holds(const BoardTrails& trails, const Board& board) const {
+  return trails.valid && SameTrailInputs(trails.board, board);
 }
 
-// Seconds the cube needs to cover `distance` cells from the moment its trail
-// opens: the speed rises linearly to its top over speedMaxTime.
-float TrailPlanner::TrailDistanceTime(float distance) const {
-  const float v0 = settings.walkSpeed;
-  const float top = v0 * settings.speedMaxMultiplier;
-  const float rampTime = settings.speedMaxTime;
-  const float a = rampTime > 0.0f ? (top - v0) / rampTime : 0.0f;
-  if (a <= 0.0f) return distance / v0;
-  const float rampDistance = v0 * rampTime + 0.5f * a * rampTime * rampTime;
-  if (distance <= rampDistance) return (-v0 + std::sqrt(v0 * v0 + 2.0f * a * distance)) / a;
-  return rampTime + (distance - rampDistance) / top;
+void TrailPlanner::Prefetch(const Board& next, glm::ivec2 rest) {
+  if (pool.Helpers() == 0 || Holds(current, next) || Holds(ahead, next)) return;
+  StartShapes(ahead, next, rest);
 }
 
-RouteTimes TrailPlanner::Times(const Plan& plan) const {
-  RouteTimes t;
-  const std::size_t n = plan.route.size();
-  t.enter.assign(n, 0.0f);
-  const float walk = settings.walkSpeed;
-  const float start = settings.latency;
-  if (plan.trailBegin < 0) {
-    for (std::size_t i = 1; i < n; ++i) t.enter[i] = start + (float(i) - 0.5f) / walk;
-    t.trailOpen = t.trailClose = t.end = start + float(n > 0 ? n - 1 : 0) / walk;
-    return t;
-  }
-  const int begin = plan.trailBegin;
-  const int end = plan.trailEnd;
-  for (int i = 1; i < begin; ++i) t.enter[std::size_t(i)] = start + (float(i) - 0.5f) / walk;
-  t.trailOpen = start + (float(begin) - 0.5f) / walk;
-  for (int i = begin; i <= end && i < int(n); ++i) {
-    t.enter[std::size_t(i)] = t.trailOpen + TrailDistanceTime(float(i - begin));
-    if (i > begin && plan.DirectionAt(std::size_t(i)) != plan.DirectionAt(std::size_t(i - 1))) {
-      t.fastestTurn = std::max(t.fastestTurn, SpeedAfter(TrailDistanceTime(float(i - begin) + 0.5f)));
+Board TrailPlanner::BoardAfter(const Board& board, const Plan& plan) const {
+  Board after = board;
+  if (plan.trailBegin < 0) return after;
+  std::vector<int> trail;
+  for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) trail.push_back(board.Index(plan.route[std::size_t(i)]));
+  CapturePredictor capture;
+  capture.Prepare(board);
+  capture.Predict(trail);
+  for (int i : capture.Claimed()) after.SetIndex(i, CellState::Claimed);
+  // Enemies that claimed ground reaches blow up; the others stay as they are.
+  std::erase_if(after.Enemies, [&](const BoardEnemy& enemy) {
+    const PatrolPath& path = enemy.path;
+    if (!path.Moves()) {
+      const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
+      return after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed;
+    }
+    const bool alongRow = path.axis == MoveDirections::LEFT_RIGHT;
+    for (int a = int(path.Low()); a <= int(path.High()); ++a) {
+      const glm::ivec2 at = alongRow ? glm::ivec2(a, int(path.Across())) : glm::ivec2(int(path.Across()), a);
+      if (after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed) return true;
+    }
+    return false;
+  });
+  after.MarkStandingEnemies(settings.standingClearance);
+  return after;
+}
+
+RouteTimes TrailPlanner::Times(const Plan& plan) const { return motion.Times(plan); }
+
+// Sets the workers on every trail from every claimed cell, in the order of
+// the cells (row by row from the bottom) and of the directions. The trails
+// are read back in launch order, so the list is the same however the work
+// was split.
+void TrailPlanner::StartShapes(BoardTrails& trails, const Board& board, std::optional<glm::ivec2> rankFrom) {
+  pool.Cancel();
+  ahead.valid = false;  // the pool's job, if any, was for it
+  trails.board = board;
+  trails.serial = ++serials;
+  trails.valid = true;
+  trails.ranking.valid = false;
+  trails.launches.clear();
+  for (int y = 0; y < board.Height(); ++y) {
+    for (int x = 0; x < board.Width(); ++x) {
+      for (Direction d : kDirections) {
+        if (TrailEnumerator::CanLaunch(board, {x, y}, d)) trails.launches.push_back({{x, y}, d});
+      }
     }
   }
-  const int length = end - begin + 1;
-  // Against a wall the trail closes when the cube's face meets it, just short of the cell edge.
-  const float closeDistance = plan.trailEndsAtWall ? float(length) - 0.05f : float(length);
-  t.trailClose = t.trailOpen + TrailDistanceTime(closeDistance);
-  for (int i = end + 1; i < int(n); ++i) t.enter[std::size_t(i)] = t.trailClose + float(i - end - 1) / walk;
-  t.end = end + 1 < int(n) ? t.trailClose + (float(int(n) - end - 2) + 0.5f) / walk : t.trailClose;
-  return t;
+  trails.parts.resize(std::size_t(pool.Workers()));
+  for (TrailShapes& part : trails.parts) {
+    part.shapes.clear();
+    part.cells.clear();
+  }
+  trails.pieces.resize(trails.launches.size());
+  launchesLeft.store(int(trails.launches.size()));
+  pool.Start(int(trails.launches.size()), [this, &trails, rankFrom](int worker, int i) {
+    TrailShapes& part = trails.parts[std::size_t(worker)];
+    LaunchPiece& piece = trails.pieces[std::size_t(i)];
+    piece.worker = worker;
+    piece.shapeBegin = int(part.shapes.size());
+    const Launch& launch = trails.launches[std::size_t(i)];
+    enumerators[std::size_t(worker)].From(trails.board, trails.serial, launch.cell, launch.direction, part);
+    piece.shapeEnd = int(part.shapes.size());
+    if (launchesLeft.fetch_sub(1) == 1 && rankFrom) Rank(trails, *rankFrom);
+  });
+}
+
+// Every trail whose launch the cube can walk to, best first by what it
+// claims per second with no wait before setting off.
+void TrailPlanner::Rank(BoardTrails& trails, glm::ivec2 from) const {
+  Ranking& ranking = trails.ranking;
+  const Board& board = trails.board;
+  WalkFrom(board, from, ranking);
+  std::vector<Candidate>& candidates = ranking.candidates;
+  candidates.clear();
+  std::size_t shapeCount = 0;
+  for (const TrailShapes& part : trails.parts) shapeCount += part.shapes.size();
+  candidates.reserve(shapeCount);
+  for (const LaunchPiece& piece : trails.pieces) {
+    const TrailShapes& part = trails.parts[std::size_t(piece.worker)];
+    for (int k = piece.shapeBegin; k < piece.shapeEnd; ++k) {
+      const TrailShape& s = part.shapes[std::size_t(k)];
+      const int cost = ranking.walkCost[std::size_t(board.Index(s.launch))];
+      if (cost < 0) continue;
+      const int steps = cost / kStepCost;
+      const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
+      const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
+      candidates.push_back({&s, part.cells.data(), value, duration, value / (duration + kOverhead)});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) { return l.rate > r.rate; });
+  ranking.from = from;
+  ranking.valid = true;
 }
 
 // ---- routes over claimed ground ----
 
-std::optional<Plan> TrailPlanner::RouteToWall(const Board& board, const Walkable& walkable, glm::ivec2 start,
-                                              std::optional<Direction> heading, bool mayReverse) const {
-  if (!board.Inside(start.x, start.y) || !walkable(board.Index(start))) return std::nullopt;
-  const int states = int(board.PositionCount()) * 4;
-  std::vector<int>& cost = routeCost;
-  std::vector<int>& parent = routeParent;
-  cost.assign(std::size_t(states), -1);
-  parent.assign(std::size_t(states), -1);
-  using Item = std::tuple<int, int>;  // cost, state
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  const int startCell = board.Index(start);
-  for (Direction d : kDirections) {
-    if (heading && d != *heading) continue;
-    const int s = startCell * 4 + DirIndex(d);
-    cost[std::size_t(s)] = 0;
-    open.push({0, s});
-  }
-  int bestGoal = -1;
-  int bestGoalCost = 0;
-  Direction bestRest = Direction::Bottom;
-  while (!open.empty()) {
-    const auto [c, s] = open.top();
-    open.pop();
-    if (c != cost[std::size_t(s)]) continue;
-    if (bestGoal >= 0 && c >= bestGoalCost) break;
-    const int cell = s / 4;
-    const Direction h = Direction(s % 4);
-    const glm::ivec2 p = board.CellOf(cell);
-    // Resting here: straight on into a wall, or one turn into one.
-    for (Direction d : kDirections) {
-      if (board.At(p + Step(d)) != CellState::Wall) continue;
-      if (cell == startCell && heading && !mayReverse && d == Opposite(*heading)) continue;
-      const int total = c + (d == h ? 0 : kTurnCost);
-      if (bestGoal < 0 || total < bestGoalCost) {
-        bestGoal = s;
-        bestGoalCost = total;
-        bestRest = d;
-      }
-    }
-    for (Direction d : kDirections) {
-      if (cell == startCell && heading && !mayReverse && d == Opposite(*heading)) continue;
-      const glm::ivec2 q = p + Step(d);
-      if (!board.Inside(q.x, q.y) || !walkable(board.Index(q))) continue;
-      const int next = board.Index(q) * 4 + DirIndex(d);
-      const int nc = c + kStepCost + (d == h ? 0 : kTurnCost);
-      if (cost[std::size_t(next)] < 0 || nc < cost[std::size_t(next)]) {
-        cost[std::size_t(next)] = nc;
-        parent[std::size_t(next)] = s;
-        open.push({nc, next});
-      }
-    }
-  }
-  if (bestGoal < 0) return std::nullopt;
-  Plan plan;
-  for (int s = bestGoal; s >= 0; s = parent[std::size_t(s)]) plan.route.push_back(board.CellOf(s / 4));
-  std::reverse(plan.route.begin(), plan.route.end());
-  plan.finalDirection = bestRest;
-  plan.duration = Times(plan).end;
-  return plan;
-}
-
 std::optional<Plan> TrailPlanner::Park(const Board& board, glm::ivec2 cell, std::optional<Direction> heading) const {
   const auto claimed = [&board](int index) { return board.AtIndex(index) == CellState::Claimed; };
-  return RouteToWall(board, claimed, cell, heading, true);
+  auto route = parkRoutes.ToWall(board, claimed, cell, heading, true);
+  if (!route) return std::nullopt;
+  Plan plan;
+  plan.route = std::move(route->cells);
+  plan.finalDirection = route->rest;
+  plan.duration = motion.Times(plan).end;
+  return plan;
 }
 
 std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<glm::ivec2>& trail, glm::ivec2 cell,
@@ -218,12 +219,16 @@ std::optional<Plan> TrailPlanner::Escape(const Board& board, const std::vector<g
 
 // ---- trails ----
 
-void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube) {
+void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube, Ranking& ranking) const {
   const int cells = int(board.PositionCount());
+  std::vector<int>& walkCost = ranking.walkCost;
+  std::vector<int>& walkBest = ranking.walkBest;
+  std::vector<int>& walkParent = ranking.walkParent;
+  std::vector<int>& cost = ranking.stateCost;
   walkCost.assign(std::size_t(cells), -1);
   walkBest.assign(std::size_t(cells), -1);
   walkParent.assign(std::size_t(cells) * 4, -1);
-  std::vector<int> cost(std::size_t(cells) * 4, -1);
+  cost.assign(std::size_t(cells) * 4, -1);
   using Item = std::tuple<int, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   if (!board.Inside(cube.x, cube.y) || board.At(cube) != CellState::Claimed) return;
@@ -252,155 +257,6 @@ void TrailPlanner::WalkFrom(const Board& board, glm::ivec2 cube) {
         cost[std::size_t(next)] = nc;
         walkParent[std::size_t(next)] = s;
         open.push({nc, next});
-      }
-    }
-  }
-}
-
-void TrailPlanner::AddShape(const Board& board, glm::ivec2 launch, const std::vector<int>& trail,
-                            Direction endDirection) {
-  Shape shape;
-  shape.launch = launch;
-  for (int c : trail) shape.trail.push_back(board.CellOf(c));
-  const glm::ivec2 last = shape.trail.back();
-  const glm::ivec2 beyond = last + Step(endDirection);
-  shape.endsAtWall = board.At(beyond) == CellState::Wall;
-
-  const CapturePredictor::Outcome& result = capture.Predict(trail);
-  shape.gain = result.gain;
-  const auto claimedAfter = [this](int index) { return capture.ClaimedAfter(index); };
-
-  int alive = 0;
-  for (const BoardEnemy& enemy : board.Enemies) {
-    bool dies = false;
-    if (enemy.path.Moves()) {
-      // It blows up on reaching claimed ground anywhere on its patrol.
-      const bool alongRow = enemy.path.axis == MoveDirections::LEFT_RIGHT;
-      const int across = int(enemy.path.Across());
-      for (int a = int(enemy.path.Low()); a <= int(enemy.path.High()) && !dies; ++a) {
-        const int x = alongRow ? a : across;
-        const int y = alongRow ? across : a;
-        if (board.Inside(x, y) && claimedAfter(board.Index(x, y))) dies = true;
-      }
-      if (dies) ++shape.kills;
-    } else {
-      const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
-      dies = board.Inside(at.x, at.y) && claimedAfter(board.Index(at));
-    }
-    if (!dies) ++alive;
-  }
-  shape.wins = result.openLeft <= alive;
-
-  if (shape.endsAtWall) {
-    shape.rest = endDirection;
-  } else if (!shape.wins) {
-    // Straight on over claimed ground to a wall needs no turn; else the shortest way.
-    glm::ivec2 p = beyond;
-    std::vector<glm::ivec2> straight;
-    while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
-      straight.push_back(p);
-      p += Step(endDirection);
-    }
-    if (board.At(p) == CellState::Wall) {
-      shape.post = std::move(straight);
-      shape.rest = endDirection;
-    } else {
-      auto park = RouteToWall(board, claimedAfter, beyond, endDirection, false);
-      if (!park) return;
-      shape.post = std::move(park->route);
-      shape.rest = park->finalDirection;
-    }
-  } else {
-    shape.post.push_back(beyond);
-    shape.rest = endDirection;
-  }
-
-  // The route's timing from the trail opening on; the walk before it is added per plan.
-  Plan probe;
-  probe.route.push_back(launch);
-  probe.route.insert(probe.route.end(), shape.trail.begin(), shape.trail.end());
-  probe.route.insert(probe.route.end(), shape.post.begin(), shape.post.end());
-  probe.trailBegin = 1;
-  probe.trailEnd = int(shape.trail.size());
-  probe.trailEndsAtWall = shape.endsAtWall;
-  probe.finalDirection = shape.rest;
-  const RouteTimes times = Times(probe);
-  shape.afterOpen = times.end - times.trailOpen;
-  shapes.push_back(std::move(shape));
-}
-
-void TrailPlanner::EnumerateShapes(const Board& board) {
-  shapes.clear();
-  capture.Prepare(board);
-  std::vector<std::uint8_t> inTrail(board.PositionCount(), 0);
-  std::vector<int> trail;
-  auto free = [&](glm::ivec2 p) {
-    if (board.At(p) != CellState::Open) return false;
-    const int i = board.Index(p);
-    return !board.Blocked(i) && !inTrail[std::size_t(i)];
-  };
-  auto closes = [&](glm::ivec2 p) {
-    const CellState state = board.At(p);
-    return state == CellState::Claimed || state == CellState::Wall;
-  };
-  // A turn at `q` from `dir` into `d` that lands late still leads somewhere safe.
-  auto survivesLateTurn = [&](glm::ivec2 q, Direction dir, Direction d) {
-    for (int k = 1; k <= settings.lateTurnCells; ++k) {
-      const glm::ivec2 past = q + Step(dir) * k;
-      if (closes(past)) return true;
-      if (!free(past)) return false;
-      const glm::ivec2 side = past + Step(d);
-      if (!closes(side) && !free(side)) return false;
-    }
-    return true;
-  };
-  // A straight run from `from` in `dir`; at each cell it may end (on claimed
-  // ground or a wall), turn (while turns are left) or go on.
-  auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft) -> void {
-    const std::size_t mark = trail.size();
-    glm::ivec2 q = from;
-    int length = 0;
-    while (true) {
-      trail.push_back(board.Index(q));
-      inTrail[std::size_t(board.Index(q))] = 1;
-      ++length;
-      const glm::ivec2 next = q + Step(dir);
-      const CellState ahead = board.At(next);
-      if (ahead == CellState::Claimed || ahead == CellState::Wall) {
-        AddShape(board, launch, trail, dir);
-        break;
-      }
-      const float turnSpeed = SpeedAfter(TrailDistanceTime(float(trail.size()) - 0.5f));
-      // Heading straight at an enemy that stands still, the cube may pass the
-      // centre a little before it turns and touch the enemy when it is fast.
-      const bool facesEnemy = ahead == CellState::Open && board.Blocked(board.Index(next));
-      const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
-      if (turnSpeed <= turnLimit) {
-        for (Direction d : kDirections) {
-          if (SameAxis(d, dir)) continue;
-          const glm::ivec2 side = q + Step(d);
-          const CellState beside = board.At(side);
-          if (beside == CellState::Claimed || beside == CellState::Wall) {
-            // A turn into claimed ground or a wall closes the trail right here.
-            AddShape(board, launch, trail, d);
-          } else if (turnsLeft > 0 && length >= settings.minTurnRun && length <= settings.maxTurnRun && free(side) &&
-                     int(trail.size()) < settings.maxTrail && survivesLateTurn(q, dir, d)) {
-            self(self, launch, side, d, turnsLeft - 1);
-          }
-        }
-      }
-      if (!free(next) || int(trail.size()) >= settings.maxTrail) break;
-      q = next;
-    }
-    for (std::size_t i = mark; i < trail.size(); ++i) inTrail[std::size_t(trail[i])] = 0;
-    trail.resize(mark);
-  };
-  for (int y = 0; y < board.Height(); ++y) {
-    for (int x = 0; x < board.Width(); ++x) {
-      if (board.At(x, y) != CellState::Claimed) continue;
-      for (Direction d : kDirections) {
-        const glm::ivec2 first = glm::ivec2(x, y) + Step(d);
-        if (free(first)) run(run, {x, y}, first, d, settings.maxTurns);
       }
     }
   }
@@ -437,7 +293,7 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
     dangerKnown.assign(board.PositionCount(), 0);
   }
   if (plan.trailBegin < 0) return settings.reaction;
-  const RouteTimes times = Times(plan);
+  const RouteTimes times = motion.Times(plan);
   std::vector<TimeSpan> forbidden;
   for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) {
     const float a = times.enter[std::size_t(i)];
@@ -472,50 +328,34 @@ std::optional<float> TrailPlanner::SafeDelay(const Board& board, const Plan& pla
 }
 
 std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
-  const std::uint64_t key = BoardKey(board);
-  if (!haveShapes || key != shapesKey) {
-    EnumerateShapes(board);
-    shapesKey = key;
-    haveShapes = true;
+  if (Holds(ahead, board)) {
+    pool.Finish();
+    std::swap(current, ahead);
+    ahead.valid = false;
+  } else if (!Holds(current, board)) {
+    StartShapes(current, board);
+    pool.Finish();
   }
+  if (!current.ranking.valid || current.ranking.from != cube) Rank(current, cube);
+  const Ranking& ranking = current.ranking;
   danger.assign(board.PositionCount(), {});
   dangerKnown.assign(board.PositionCount(), 0);
-  WalkFrom(board, cube);
-
-  struct Candidate {
-    std::size_t shape;
-    float value;
-    float duration;
-  };
-  std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    const Shape& s = shapes[i];
-    const int cost = walkCost[std::size_t(board.Index(s.launch))];
-    if (cost < 0) continue;
-    const int steps = cost / kStepCost;
-    const float duration = settings.latency + (float(steps) + 0.5f) / settings.walkSpeed + s.afterOpen;
-    const float value = float(s.gain) + settings.killValue * float(s.kills) + (s.wins ? 1e5f : 0.0f);
-    candidates.push_back({i, value, duration});
-  }
-  constexpr float kOverhead = 0.3f;  // planning and steering between moves
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& l, const Candidate& r) {
-    return l.value / (l.duration + kOverhead) > r.value / (r.duration + kOverhead);
-  });
-
   std::optional<Plan> best;
   float bestRate = 0.0f;
-  for (const Candidate& c : candidates) {
-    if (best && c.value / (c.duration + kOverhead) <= bestRate) break;
-    const Shape& s = shapes[c.shape];
+  for (const Candidate& c : ranking.candidates) {
+    if (best && c.rate <= bestRate) break;
+    const TrailShape& s = *c.shape;
     Plan plan;
-    for (int st = walkBest[std::size_t(board.Index(s.launch))]; st >= 0; st = walkParent[std::size_t(st)]) {
+    for (int st = ranking.walkBest[std::size_t(board.Index(s.launch))]; st >= 0;
+         st = ranking.walkParent[std::size_t(st)]) {
       plan.route.push_back(board.CellOf(st / 4));
     }
     std::reverse(plan.route.begin(), plan.route.end());
     plan.trailBegin = int(plan.route.size());
-    plan.route.insert(plan.route.end(), s.trail.begin(), s.trail.end());
+    const glm::ivec2* cells = c.cells;
+    plan.route.insert(plan.route.end(), cells + s.trailBegin, cells + s.trailBegin + s.trailLength);
     plan.trailEnd = int(plan.route.size()) - 1;
-    plan.route.insert(plan.route.end(), s.post.begin(), s.post.end());
+    plan.route.insert(plan.route.end(), cells + s.postBegin, cells + s.postBegin + s.postLength);
     plan.trailEndsAtWall = s.endsAtWall;
     plan.finalDirection = s.rest;
     plan.gain = s.gain;

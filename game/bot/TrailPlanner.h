@@ -8,6 +8,7 @@
 // cut enemies off. It is pure: the same board gives the same plan.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,87 +16,22 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/WorkerPool.h"
 #include "game/bot/Board.h"
-#include "game/level/grid/Capture.h"
+#include "game/bot/CubeMotion.h"
+#include "game/bot/Plan.h"
+#include "game/bot/PlannerSettings.h"
+#include "game/bot/RouteSearch.h"
+#include "game/bot/TrailEnumerator.h"
 
 namespace huebox {
-
-struct PlannerSettings {
-  // The cube's motion (the level controller's values).
-  float walkSpeed = 7.0f;
-  float speedMaxMultiplier = 2.0f;
-  float speedMaxTime = 4.0f;
-  // From a swipe to the cube taking it: the touch reaches the game a frame
-  // later and the cube turns at its next physics step.
-  float latency = 0.05f;
-  // An enemy touches a cell when their centres are closer than this on the
-  // patrol axis (half the enemy's size plus half the cell's).
-  float touchDistance = 0.95f;
-  // Safety kept between any trail cell and any enemy, in cells along the
-  // patrol and in seconds.
-  float spaceMargin = 0.25f;
-  float timeMargin = 0.25f;
-  // The longest wait before setting off that is considered.
-  float horizon = 6.0f;
-  // Above this speed the cube may pass a cell centre between two physics
-  // steps and miss a turn, so no trail turns faster.
-  float maxTurnSpeed = 9.8f;
-  // Turning in the cell before an enemy that stands still overshoots the
-  // centre by up to (speed x physics step - 0.1) cells; the cube touches the
-  // enemy past 0.07, so such turns stay below this speed.
-  float maxTurnSpeedFacingEnemy = 8.0f;
-  int maxTrail = 30;
-  // The most turns a trail takes (0: straight runs only).
-  int maxTurns = 2;
-  // A player's limits: the shortest wait before the first swipe lands (the
-  // reaction), and how much later than planned it may land (the jitter).
-  // Every trail is kept safe for any departure in [wait, wait + jitter].
-  float reaction = 0.0f;
-  float jitter = 0.0f;
-  // The longest straight run before a turn.
-  int maxTurnRun = 9;
-  // The shortest straight run before a turn that goes on over open ground. A
-  // late swipe turns a cell or more past its corner; with runs this long the
-  // next turn's swipe cannot land before the cube has taken the one before.
-  int minTurnRun = 1;
-  // How many cells past its corner a turn may land. Each such cell, and the
-  // cell beside it the late turn leads into, must be free ground or close
-  // the trail, never an enemy that stands still or the trail itself.
-  int lateTurnCells = 0;
-  // Cells kept free around an enemy that stands still (0: only its own cell).
-  int standingClearance = 0;
-  // What cutting off one patrolling enemy is worth, in cells.
-  float killValue = 12.0f;
-};
-
-struct Plan {
-  float delay = 0.0f;                  // seconds to wait before the first swipe
-  std::vector<glm::ivec2> route;       // route[0] is the cube's cell; each next one beside the last
-  Direction finalDirection = Direction::Bottom;  // held at the route's end, into a wall
-  int trailBegin = -1;                 // route index of the first trail cell; -1 without a trail
-  int trailEnd = -1;                   // route index of the last trail cell
-  bool trailEndsAtWall = false;        // the trail closes against a wall, not on claimed ground
-  int gain = 0;                        // cells claimed for sure
-  int kills = 0;                       // patrolling enemies cut off
-  bool wins = false;
-  float duration = 0.0f;               // seconds from the first swipe to the route's end
-
-  // The direction from route[i] to route[i + 1], or the final one at the end.
-  Direction DirectionAt(std::size_t i) const;
-};
-
-// When the cube is where along a plan, in seconds after the first swipe.
-struct RouteTimes {
-  std::vector<float> enter;  // the cube crosses into route[i] (0 for the first cell)
-  float trailOpen = 0.0f;
-  float trailClose = 0.0f;
-  float end = 0.0f;
-  float fastestTurn = 0.0f;  // the highest speed at which the trail turns
-};
 
 class TrailPlanner {
  public:
   explicit TrailPlanner(PlannerSettings settings = {});
+  ~TrailPlanner();
+  TrailPlanner(const TrailPlanner&) = delete;
+  TrailPlanner& operator=(const TrailPlanner&) = delete;
 
   const PlannerSettings& Settings() const { return settings; }
   void SetSettings(const PlannerSettings& value);
@@ -111,49 +47,84 @@ class TrailPlanner {
   // A route over claimed ground to a wall, where the cube comes to rest.
   std::optional<Plan> Park(const Board& board, glm::ivec2 cell, std::optional<Direction> heading) const;
 
+  // The board once the plan's trail has closed, as far as it can be told
+  // ahead: the trail and what it surely claims are claimed, and enemies that
+  // claimed ground reaches are gone.
+  Board BoardAfter(const Board& board, const Plan& plan) const;
+  // Sets the pool's helpers on the trails of a board the planner will likely
+  // be asked about next, while the caller goes on; Next uses them if that
+  // board comes, and drops them otherwise.
+  // `rest`: where the cube will likely rest on it.
+  void Prefetch(const Board& next, glm::ivec2 rest);
+
   RouteTimes Times(const Plan& plan) const;
   // The earliest wait before setting off after which no predicted enemy
   // comes near the plan's trail while it is open; none within the horizon.
   std::optional<float> SafeDelay(const Board& board, const Plan& plan);
 
  private:
-  // A trail from a launch cell, with what it claims and where the cube rests after it.
-  struct Shape {
-    glm::ivec2 launch{0, 0};
-    std::vector<glm::ivec2> trail;
-    bool endsAtWall = false;
-    std::vector<glm::ivec2> post;  // claimed cells after the trail, to the resting cell
-    Direction rest = Direction::Bottom;
-    int gain = 0;
-    int kills = 0;
-    bool wins = false;
-    float afterOpen = 0.0f;  // seconds from the trail opening to the route's end
+  // Shared out among the workers: so many that a worker is never idle long,
+  // few enough that waking them pays.
+  static constexpr int kMostWorkers = 4;
+  struct Launch {
+    glm::ivec2 cell;
+    Direction direction;
+  };
+  // Where one launch's trails are in a worker's list.
+  struct LaunchPiece {
+    int worker = 0;
+    int shapeBegin = 0;
+    int shapeEnd = 0;
   };
 
-  void EnumerateShapes(const Board& board);
-  void AddShape(const Board& board, glm::ivec2 launch, const std::vector<int>& trail, Direction endDirection);
-  void WalkFrom(const Board& board, glm::ivec2 cube);
-  // A route over the cells `walkable` says from `start` (heading, when under
-  // way) to a cell beside a wall, ending with the direction into the wall.
-  using Walkable = std::function<bool(int index)>;
-  std::optional<Plan> RouteToWall(const Board& board, const Walkable& walkable, glm::ivec2 start,
-                                  std::optional<Direction> heading, bool mayReverse) const;
+  struct Candidate {
+    const TrailShape* shape;
+    const glm::ivec2* cells;  // the list the shape's cells are in
+    float value;
+    float duration;
+    float rate;  // with no wait before setting off: the most the shape can be worth
+  };
+  // From one cell: the walks over claimed ground to every launch, and the
+  // trails in the order of what they are worth from there.
+  struct Ranking {
+    bool valid = false;
+    glm::ivec2 from{0, 0};
+    std::vector<int> walkCost;    // per cell, -1 where unreachable
+    std::vector<int> walkParent;  // per state (cell * 4 + heading)
+    std::vector<int> walkBest;    // per cell: its best state
+    std::vector<int> stateCost;   // per state, while searching
+    std::vector<Candidate> candidates;
+  };
+  // The trails of one board: per worker a list, and per launch (in launch
+  // order) where its trails are.
+  struct BoardTrails {
+    Board board;
+    std::uint64_t serial = 0;
+    bool valid = false;  // made, or being made, for `board`
+    std::vector<Launch> launches;
+    std::vector<TrailShapes> parts;
+    std::vector<LaunchPiece> pieces;
+    Ranking ranking;
+  };
+
+  bool Holds(const BoardTrails& trails, const Board& board) const;
+  // With `rankFrom`, the worker that finishes the last launch ranks the trails from there.
+  void StartShapes(BoardTrails& trails, const Board& board, std::optional<glm::ivec2> rankFrom = std::nullopt);
+  void Rank(BoardTrails& trails, glm::ivec2 from) const;
+  void WalkFrom(const Board& board, glm::ivec2 cube, Ranking& ranking) const;
   const std::vector<TimeSpan>& DangerAt(const Board& board, int cell);
-  float TrailDistanceTime(float distance) const;
-  float SpeedAfter(float seconds) const;
 
   PlannerSettings settings;
-  // What each tried trail claims, from the board's regions learnt once per board.
-  CapturePredictor capture;
-  // The route search's buffers, kept from call to call.
-  mutable std::vector<int> routeCost;
-  mutable std::vector<int> routeParent;
-  std::vector<Shape> shapes;
-  std::uint64_t shapesKey = 0;
-  bool haveShapes = false;
-  std::vector<int> walkCost;     // per cell, -1 where unreachable
-  std::vector<int> walkParent;   // per state (cell * 4 + heading)
-  std::vector<int> walkBest;     // per cell: its best state
+  CubeMotion motion;
+  engine::WorkerPool pool;
+  std::vector<TrailEnumerator> enumerators;  // one per worker
+  mutable RouteSearch parkRoutes;
+  // The trails of the board last planned on, and of the board the helpers
+  // are trying ahead (the pool's one job, when there is one).
+  BoardTrails current;
+  BoardTrails ahead;
+  std::uint64_t serials = 0;
+  std::atomic<int> launchesLeft{0};  // of the pool's job
   std::vector<std::vector<TimeSpan>> danger;
   std::vector<std::uint8_t> dangerKnown;
 };

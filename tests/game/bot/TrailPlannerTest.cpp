@@ -210,6 +210,57 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
   }
 }
 
+// A planner whose helpers try each next board ahead plans as a fresh one
+// does, whether the board it was told of comes, another comes, or it is
+// asked again about the board it planned on; and the board it expects after
+// a move is the one the game leaves.
+TEST(TrailPlanner, TrailsTriedAheadGiveTheSamePlans) {
+  Board board(17, 25);
+  board.Set(8, 1, CellState::Claimed);
+  board.Set(3, 10, CellState::Wall);
+  for (glm::ivec2 p : {glm::ivec2(4, 12), glm::ivec2(12, 6)}) {
+    BoardEnemy e;
+    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
+    e.position = glm::vec2(p);
+    board.Enemies.push_back(e);
+  }
+  board.MarkStandingEnemies(0);
+  TrailPlanner ahead;
+  glm::ivec2 cube{8, 1};
+  for (int move = 0; move < 12 && board.Count(CellState::Open) > 0; ++move) {
+    const std::string where = "move " + std::to_string(move);
+    const auto plan = ahead.Next(board, cube);
+    const auto fresh = TrailPlanner().Next(board, cube);
+    ASSERT_EQ(plan.has_value(), fresh.has_value()) << where;
+    if (!plan) break;
+    EXPECT_EQ(plan->route, fresh->route) << where;
+    EXPECT_EQ(plan->delay, fresh->delay) << where;
+    EXPECT_EQ(plan->finalDirection, fresh->finalDirection) << where;
+    const auto again = ahead.Next(board, cube);
+    ASSERT_TRUE(again) << where;
+    EXPECT_EQ(again->route, plan->route) << where;
+
+    Board expected = ahead.BoardAfter(board, *plan);
+    if (move % 3 == 2) {
+      Board wrong = expected;  // a board that will not come: every other open cell claimed
+      for (int i = 0; i < int(wrong.PositionCount()); i += 2) {
+        if (wrong.AtIndex(i) == CellState::Open) wrong.SetIndex(i, CellState::Claimed);
+      }
+      ahead.Prefetch(wrong, plan->route.back());
+    } else {
+      ahead.Prefetch(expected, plan->route.back());
+    }
+    Apply(board, *plan);
+    for (int i = 0; i < int(board.PositionCount()); ++i) {
+      ASSERT_EQ(expected.AtIndex(i), board.AtIndex(i)) << where << ", cell " << i;
+    }
+    std::erase_if(board.Enemies, [&](const BoardEnemy& e) { return board.At(e.path.start) == CellState::Claimed; });
+    board.MarkStandingEnemies(0);
+    EXPECT_EQ(expected.Enemies.size(), board.Enemies.size()) << where;
+    cube = plan->route.back();
+  }
+}
+
 // For every trail cell, over the time it is open, the predicted enemy keeps
 // its distance (checked by sampling, apart from the planner's own arithmetic).
 void ExpectClearOf(const TrailPlanner& planner, const Plan& plan, const std::vector<BoardEnemy>& enemies,

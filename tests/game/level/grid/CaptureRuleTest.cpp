@@ -5,11 +5,16 @@
 // on every grid and must agree wherever the outcome does not hang on a tie.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "game/level/grid/Capture.h"
+#include "game/level/grid/CapturePredictor.h"
 #include "game/level/grid/GridModel.h"
+#include "game/level/grid/GridSteps.h"
+#include "game/level/grid/RegionSearch.h"
 
 using namespace huebox;
 
@@ -183,6 +188,72 @@ TEST(CaptureRule, GameAndPredictionAgreeOnEveryGrid) {
       }
     }
   }
+}
+
+// Random grids with obstacles and claimed blobs, and random trails: walks
+// over open cells from claimed ground, and scattered open cells (a trail
+// the planner never draws, that cuts several regions at once). Wide grids
+// take more than one machine word per row in the prediction.
+TEST(CaptureRule, PredictionAgreesWithTheGameOnRandomGrids) {
+  std::mt19937 random(7);
+  const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+  const int sizes[][2] = {{9, 9}, {17, 25}, {64, 7}, {70, 12}, {130, 5}};
+  int compared = 0;
+  for (int round = 0; round < 400; ++round) {
+    const auto& size = sizes[round % 5];
+    GridModel grid(size[0], size[1]);
+    for (int k = below(grid.CellCount() / 6 + 1); k > 0; --k) {
+      grid.Set(1 + below(size[0] - 2), 1 + below(size[1] - 2), below(3) == 0 ? CellState::Wall : CellState::Claimed);
+    }
+    std::vector<int> open;
+    for (int i = 0; i < int(grid.PositionCount()); ++i) {
+      if (grid.AtIndex(i) == CellState::Open) open.push_back(i);
+    }
+    if (open.empty()) continue;
+    std::vector<int> trail;
+    std::vector<std::uint8_t> inTrail(grid.PositionCount(), 0);
+    if (round % 4 == 3) {
+      for (int k = 1 + below(6); k > 0; --k) {
+        const int c = open[std::size_t(below(int(open.size())))];
+        if (!inTrail[std::size_t(c)]) trail.push_back(c);
+        inTrail[std::size_t(c)] = 1;
+      }
+    } else {
+      int at = open[std::size_t(below(int(open.size())))];
+      for (int steps = 1 + below(40); steps > 0; --steps) {
+        trail.push_back(at);
+        inTrail[std::size_t(at)] = 1;
+        std::vector<int> next;
+        for (Direction d : kGridDirections) {
+          const int n = grid.NeighbourCell(at, d);
+          if (n >= 0 && grid.AtIndex(n) == CellState::Open && !inTrail[std::size_t(n)]) next.push_back(n);
+        }
+        if (next.empty()) break;
+        at = next[std::size_t(below(int(next.size())))];
+      }
+    }
+    CapturePredictor predictor;
+    predictor.Prepare(grid);
+    const auto& outcome = predictor.Predict(trail);
+    const std::vector<int> predicted = predictor.Claimed();
+    ASSERT_EQ(outcome.gain, int(predicted.size())) << "round " << round;
+    if (outcome.tie) continue;
+    for (const PickIndex& pick : {PickIndex([](int) { return 0; }), PickIndex([](int count) { return count - 1; })}) {
+      GridModel game = grid;
+      for (int c : trail) game.SetIndex(c, CellState::Trail);
+      game.CloseTrail();
+      RegionSearch search;
+      CaptureRegions(game, pick, search);
+      std::vector<int> claimedInGame;
+      for (int i = 0; i < int(grid.PositionCount()); ++i) {
+        if (grid.AtIndex(i) != CellState::Claimed && game.AtIndex(i) == CellState::Claimed) claimedInGame.push_back(i);
+      }
+      ASSERT_EQ(predicted, claimedInGame) << "round " << round;
+      ASSERT_EQ(outcome.openLeft, game.Count(CellState::Open)) << "round " << round;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 300);
 }
 
 // clang-format off

@@ -1,0 +1,167 @@
+#include "game/bot/TrailEnumerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/level/grid/GridSteps.h"
+
+namespace huebox {
+namespace {
+
+constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
+
+}  // namespace
+
+TrailEnumerator::TrailEnumerator(const PlannerSettings& settings) : settings(settings), motion(settings) {
+  for (int length = 0; length <= std::max(settings.maxTrail, 1); ++length) {
+    turnSpeedAt.push_back(motion.SpeedAfter(motion.TrailDistanceTime(float(length) - 0.5f)));
+  }
+}
+
+void TrailEnumerator::Prepare(const Board& board) {
+  capture.Prepare(board);
+  inTrail.assign(board.PositionCount(), 0);
+  trail.clear();
+}
+
+bool TrailEnumerator::CanLaunch(const Board& board, glm::ivec2 launch, Direction d) {
+  const glm::ivec2 first = launch + Step(d);
+  return board.At(launch) == CellState::Claimed && board.At(first) == CellState::Open && !board.Blocked(board.Index(first));
+}
+
+void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d,
+                           TrailShapes& into) {
+  if (serial != preparedFor) {
+    Prepare(board);
+    preparedFor = serial;
+  }
+  out = &into;
+  auto free = [&](glm::ivec2 p) {
+    if (board.At(p) != CellState::Open) return false;
+    const int i = board.Index(p);
+    return !board.Blocked(i) && !inTrail[std::size_t(i)];
+  };
+  auto closes = [&](glm::ivec2 p) {
+    const CellState state = board.At(p);
+    return state == CellState::Claimed || state == CellState::Wall;
+  };
+  // A turn at `q` from `dir` into `d` that lands late still leads somewhere safe.
+  auto survivesLateTurn = [&](glm::ivec2 q, Direction dir, Direction d) {
+    for (int k = 1; k <= settings.lateTurnCells; ++k) {
+      const glm::ivec2 past = q + Step(dir) * k;
+      if (closes(past)) return true;
+      if (!free(past)) return false;
+      const glm::ivec2 side = past + Step(d);
+      if (!closes(side) && !free(side)) return false;
+    }
+    return true;
+  };
+  // A straight run from `from` in `dir`; at each cell it may end (on claimed
+  // ground or a wall), turn (while turns are left) or go on.
+  auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft) -> void {
+    const std::size_t mark = trail.size();
+    glm::ivec2 q = from;
+    int length = 0;
+    while (true) {
+      trail.push_back(board.Index(q));
+      inTrail[std::size_t(board.Index(q))] = 1;
+      ++length;
+      const glm::ivec2 next = q + Step(dir);
+      const CellState ahead = board.At(next);
+      if (ahead == CellState::Claimed || ahead == CellState::Wall) {
+        AddShape(board, launch, dir);
+        break;
+      }
+      const float turnSpeed = turnSpeedAt[trail.size()];
+      // Heading straight at an enemy that stands still, the cube may pass the
+      // centre a little before it turns and touch the enemy when it is fast.
+      const bool facesEnemy = ahead == CellState::Open && board.Blocked(board.Index(next));
+      const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
+      if (turnSpeed <= turnLimit) {
+        for (Direction d : kDirections) {
+          if (SameAxis(d, dir)) continue;
+          const glm::ivec2 side = q + Step(d);
+          const CellState beside = board.At(side);
+          if (beside == CellState::Claimed || beside == CellState::Wall) {
+            // A turn into claimed ground or a wall closes the trail right here.
+            AddShape(board, launch, d);
+          } else if (turnsLeft > 0 && length >= settings.minTurnRun && length <= settings.maxTurnRun && free(side) &&
+                     int(trail.size()) < settings.maxTrail && survivesLateTurn(q, dir, d)) {
+            self(self, launch, side, d, turnsLeft - 1);
+          }
+        }
+      }
+      if (!free(next) || int(trail.size()) >= settings.maxTrail) break;
+      q = next;
+    }
+    for (std::size_t i = mark; i < trail.size(); ++i) inTrail[std::size_t(trail[i])] = 0;
+    trail.resize(mark);
+  };
+  const glm::ivec2 first = launch + Step(d);
+  if (free(first)) run(run, launch, first, d, settings.maxTurns);
+  out = nullptr;
+}
+
+void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction endDirection) {
+  TrailShape shape;
+  shape.launch = launch;
+  shape.trailBegin = int(out->cells.size());
+  shape.trailLength = int(trail.size());
+  for (int c : trail) out->cells.push_back(board.CellOf(c));
+  const glm::ivec2 last = out->cells.back();
+  const glm::ivec2 beyond = last + Step(endDirection);
+  shape.endsAtWall = board.At(beyond) == CellState::Wall;
+
+  const CapturePredictor::Outcome& result = capture.Predict(trail);
+  shape.gain = result.gain;
+  const auto claimedAfter = [this](int index) { return capture.ClaimedAfter(index); };
+
+  int alive = 0;
+  for (const BoardEnemy& enemy : board.Enemies) {
+    bool dies = false;
+    if (enemy.path.Moves()) {
+      // It blows up on reaching claimed ground anywhere on its patrol.
+      const bool alongRow = enemy.path.axis == MoveDirections::LEFT_RIGHT;
+      const int across = int(enemy.path.Across());
+      for (int a = int(enemy.path.Low()); a <= int(enemy.path.High()) && !dies; ++a) {
+        const int x = alongRow ? a : across;
+        const int y = alongRow ? across : a;
+        if (board.Inside(x, y) && claimedAfter(board.Index(x, y))) dies = true;
+      }
+      if (dies) ++shape.kills;
+    } else {
+      const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
+      dies = board.Inside(at.x, at.y) && claimedAfter(board.Index(at));
+    }
+    if (!dies) ++alive;
+  }
+  shape.wins = result.openLeft <= alive;
+
+  shape.postBegin = int(out->cells.size());
+  shape.rest = endDirection;
+  if (!shape.endsAtWall && !shape.wins) {
+    // Straight on over claimed ground to a wall needs no turn; else the shortest way.
+    glm::ivec2 p = beyond;
+    while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
+      out->cells.push_back(p);
+      p += Step(endDirection);
+    }
+    if (board.At(p) != CellState::Wall) {
+      out->cells.resize(std::size_t(shape.postBegin));
+      auto park = routes.ToWall(board, claimedAfter, beyond, endDirection, false);
+      if (!park) {
+        out->cells.resize(std::size_t(shape.trailBegin));
+        return;
+      }
+      out->cells.insert(out->cells.end(), park->cells.begin(), park->cells.end());
+      shape.rest = park->rest;
+    }
+  } else if (!shape.endsAtWall) {
+    out->cells.push_back(beyond);
+  }
+  shape.postLength = int(out->cells.size()) - shape.postBegin;
+  shape.afterOpen = motion.AfterOpen(shape.trailLength, shape.endsAtWall, shape.postLength);
+  out->shapes.push_back(shape);
+}
+
+}  // namespace huebox

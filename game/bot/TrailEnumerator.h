@@ -1,0 +1,71 @@
+// The trails the level bot's planner tries on one board: from a launch cell
+// on claimed ground a straight run, or one with a turn or two, back to
+// claimed ground or into a wall, within the limits of the planner's
+// settings. For each it predicts what closing it claims, which patrolling
+// enemies that cuts off, whether it wins the level, and where the cube rests
+// after it. Each enumerator keeps its own buffers, so several can work on
+// one board at once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/bot/Board.h"
+#include "game/bot/CubeMotion.h"
+#include "game/bot/PlannerSettings.h"
+#include "game/bot/RouteSearch.h"
+#include "game/level/grid/CapturePredictor.h"
+
+namespace huebox {
+
+// A trail from a launch cell, with what it claims and where the cube rests
+// after it. Its cells are in the list's `cells`: the trail, then the claimed
+// cells after it to the resting cell (the post).
+struct TrailShape {
+  glm::ivec2 launch{0, 0};
+  int trailBegin = 0;
+  int trailLength = 0;
+  int postBegin = 0;
+  int postLength = 0;
+  bool endsAtWall = false;
+  Direction rest = Direction::Bottom;
+  int gain = 0;
+  int kills = 0;
+  bool wins = false;
+  float afterOpen = 0.0f;  // seconds from the trail opening to the route's end
+};
+
+struct TrailShapes {
+  std::vector<TrailShape> shapes;
+  std::vector<glm::ivec2> cells;
+};
+
+class TrailEnumerator {
+ public:
+  explicit TrailEnumerator(const PlannerSettings& settings);
+
+  // A trail can set off from `launch` in direction `d`.
+  static bool CanLaunch(const Board& board, glm::ivec2 launch, Direction d);
+  // Appends to `into` every trail launched from `launch` in direction `d`, in
+  // a fixed order. `serial` names the board: the enumerator learns a board's
+  // regions the first time it sees its serial.
+  void From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d, TrailShapes& into);
+
+ private:
+  void Prepare(const Board& board);
+  void AddShape(const Board& board, glm::ivec2 launch, Direction endDirection);
+
+  PlannerSettings settings;
+  CubeMotion motion;
+  CapturePredictor capture;
+  RouteSearch routes;
+  std::vector<float> turnSpeedAt;  // per trail length: the cube's speed at the last cell's centre
+  std::vector<std::uint8_t> inTrail;
+  std::vector<int> trail;
+  TrailShapes* out = nullptr;
+  std::uint64_t preparedFor = 0;  // the serial of the board learnt, 0 for none
+};
+
+}  // namespace huebox
