@@ -11,7 +11,10 @@
 // For a profile of the in-level frames alone, one level runs in this process
 // with `--one LEVEL DATA_DIR [CONTROL_FIFO ACK_FIFO]`: given the fifos of
 // `perf record -D -1 --control fifo:CONTROL,ACK`, it turns the sampling on
-// while a level is under way and off otherwise.
+// while a level is under way and off otherwise. With BENCH_LEVELS_FRAME_LOG
+// set to a file, it writes there one line per in-level frame: its start and
+// end (steady clock, ns) and its wall time in us, all and outside planning;
+// the first is the frame that sets the level up.
 // The whole 606-level run is timed by run_all.sh beside this file.
 #include <sys/wait.h>
 #include <unistd.h>
