@@ -75,19 +75,38 @@ Board TrailPlanner::BoardAfter(const Board& board, const Plan& plan) const {
   capture.Prepare(board);
   capture.Predict(trail);
   for (int i : capture.Claimed()) after.SetIndex(i, CellState::Claimed);
-  // Enemies that claimed ground reaches blow up; the others stay as they are.
+  // A standing enemy on claimed ground blows up at once; one on patrol when it
+  // comes to claimed ground, so it is gone if it gets there, on every phase it
+  // may be at, before the cube comes to rest.
+  const RouteTimes times = motion.Times(plan);
   std::erase_if(after.Enemies, [&](const BoardEnemy& enemy) {
     const PatrolPath& path = enemy.path;
     if (!path.Moves()) {
       const glm::ivec2 at{int(std::lround(enemy.position.x)), int(std::lround(enemy.position.y))};
       return after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed;
     }
+    if (enemy.phases.empty()) return false;
     const bool alongRow = path.axis == MoveDirections::LEFT_RIGHT;
-    for (int a = int(path.Low()); a <= int(path.High()); ++a) {
-      const glm::ivec2 at = alongRow ? glm::ivec2(a, int(path.Across())) : glm::ivec2(int(path.Across()), a);
-      if (after.Inside(at.x, at.y) && after.At(at) == CellState::Claimed) return true;
+    const int across = int(path.Across());
+    const auto claimedNear = [&](float along) {
+      for (int a = int(std::floor(along - settings.touchDistance)); a <= int(std::ceil(along + settings.touchDistance)); ++a) {
+        const glm::ivec2 at = alongRow ? glm::ivec2(a, across) : glm::ivec2(across, a);
+        if (std::abs(float(a) - along) < settings.touchDistance && after.Inside(at.x, at.y) &&
+            after.At(at) == CellState::Claimed) {
+          return true;
+        }
+      }
+      return false;
+    };
+    constexpr float kStep = 1.0f / 60.0f;
+    for (float phase : enemy.phases) {
+      bool reaches = false;
+      for (float t = plan.delay + times.trailClose; t <= plan.delay + times.end && !reaches; t += kStep) {
+        reaches = claimedNear(path.Coordinate(phase + t));
+      }
+      if (!reaches) return false;
     }
-    return false;
+    return true;
   });
   after.MarkStandingEnemies(settings.standingClearance);
   return after;

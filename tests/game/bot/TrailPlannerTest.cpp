@@ -38,16 +38,20 @@ void Apply(Board& board, const Plan& plan) {
   CaptureRegions(board, [](int) { return 0; }, search);
 }
 
-// An 11 x 11 board with the cube's cell claimed and enemies standing still.
-Board BoardWithStandingEnemies(const std::vector<glm::ivec2>& standing, glm::ivec2 cube) {
-  Board board(11, 11);
-  board.Set(cube.x, cube.y, CellState::Claimed);
+void AddStandingEnemies(Board& board, const std::vector<glm::ivec2>& standing) {
   for (auto p : standing) {
     BoardEnemy e;
     e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
     e.position = glm::vec2(p);
     board.Enemies.push_back(e);
   }
+}
+
+// An 11 x 11 board with the cube's cell claimed and enemies standing still.
+Board BoardWithStandingEnemies(const std::vector<glm::ivec2>& standing, glm::ivec2 cube) {
+  Board board(11, 11);
+  board.Set(cube.x, cube.y, CellState::Claimed);
+  AddStandingEnemies(board, standing);
   return board;
 }
 
@@ -218,12 +222,7 @@ TEST(TrailPlanner, TrailsTriedAheadGiveTheSamePlans) {
   Board board(17, 25);
   board.Set(8, 1, CellState::Claimed);
   board.Set(3, 10, CellState::Wall);
-  for (glm::ivec2 p : {glm::ivec2(4, 12), glm::ivec2(12, 6)}) {
-    BoardEnemy e;
-    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
-    e.position = glm::vec2(p);
-    board.Enemies.push_back(e);
-  }
+  AddStandingEnemies(board, {{4, 12}, {12, 6}});
   board.MarkStandingEnemies(0);
   TrailPlanner ahead;
   glm::ivec2 cube{8, 1};
@@ -494,12 +493,7 @@ TEST(TrailPlanner, ClosesACellBetweenEnemiesByTurningIntoAWall) {
   for (glm::ivec2 open : {glm::ivec2(3, 4), glm::ivec2(4, 3), glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
     board.Set(open.x, open.y, CellState::Open);
   }
-  for (glm::ivec2 p : {glm::ivec2(4, 4), glm::ivec2(3, 3)}) {
-    BoardEnemy e;
-    e.path = Patrol(p, MoveDirections::NONE, 0, 0, 0.0f);
-    e.position = glm::vec2(p);
-    board.Enemies.push_back(e);
-  }
+  AddStandingEnemies(board, {{4, 4}, {3, 3}});
   board.MarkStandingEnemies(0);
   TrailPlanner planner;
   glm::ivec2 cube{5, 1};
