@@ -14,7 +14,9 @@ const std::string& Component::Name() const { return owner->Name(); }
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
-  if (owner && !IsDestroyed()) owner->GetWorld().OnComponentEnabledChanged(*this);
+  if (!owner) return;
+  if (value) owner->GetWorld().startsMayWake = true;
+  if (!IsDestroyed()) owner->GetWorld().OnComponentEnabledChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }

@@ -1,5 +1,8 @@
 #include "engine/core/SceneBuilder.h"
 
+#include <unordered_map>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.h"
@@ -16,6 +19,19 @@ constexpr int kMaxPrefabDepth = 16;
 glm::vec3 ReadVec3(const nlohmann::json& value, const glm::vec3& fallback) {
   if (!value.is_array() || value.size() != 3) return fallback;
   return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+// Whether nothing in a prefab's data is an oversized number, looked at once
+// per prefab: the entries of one that is clean need no look of their own.
+// The weak reference tells a prefab from a later one at the same address.
+bool IsCleanPrefab(const PrefabPtr& prefab) {
+  static std::unordered_map<const Prefab*, std::pair<std::weak_ptr<const Prefab>, bool>> known;
+  auto& [held, clean] = known[prefab.get()];
+  if (held.lock() != prefab) {
+    held = prefab;
+    clean = FindOversizedNumber(prefab->Data()) == nullptr;
+  }
+  return clean;
 }
 
 class SuspendLifecycle {
@@ -49,7 +65,7 @@ SceneObject* SceneBuilder::BuildPrefab(const PrefabPtr& prefab, Transform* paren
   SceneObject* root = nullptr;
   {
     SuspendLifecycle suspend(world, world.lifecycleSuspended);
-    root = Build(prefab->Data(), nullptr, 0, prefab->Name());
+    root = Build(prefab->Data(), nullptr, 0, prefab->Name(), IsCleanPrefab(prefab));
     if (!root) return nullptr;
     root->sourcePrefab = prefab;
     if (position || rotation) {
@@ -65,12 +81,12 @@ SceneObject* SceneBuilder::BuildPrefab(const PrefabPtr& prefab, Transform* paren
 }
 
 SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, int depth,
-                                 const std::string& context) {
+                                 const std::string& context, bool clean) {
   if (!node.is_object()) {
     Debug::LogWarning(fmt::format("{}: an object entry is not a JSON object", context));
     return nullptr;
   }
-  if (const auto* number = FindOversizedNumber(node, {"children", "components"})) {
+  if (const auto* number = clean ? nullptr : FindOversizedNumber(node, {"children", "components"})) {
     Debug::LogWarning(fmt::format("{}: an object entry holds the number {}, past any field's range; it is skipped",
                                   context, number->dump()));
     return nullptr;
@@ -87,7 +103,7 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
       Debug::LogWarning(fmt::format("{}: prefab '{}' was not found", context, prefabName->get<std::string>()));
       return nullptr;
     }
-    object = Build(prefab->Data(), parent, depth + 1, prefab->Name());
+    object = Build(prefab->Data(), parent, depth + 1, prefab->Name(), IsCleanPrefab(prefab));
     if (!object) return nullptr;
   } else {
     const auto name = node.find("name");
@@ -105,9 +121,9 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     Debug::LogWarning(fmt::format("{}: object '{}' has a field of the wrong type: {}", context, object->Name(),
                                   error.what()));
   }
-  if (const auto list = node.find("components"); list != node.end()) AddComponents(*object, *list, context);
+  if (const auto list = node.find("components"); list != node.end()) AddComponents(*object, *list, context, clean);
   if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
-    for (const auto& child : *children) Build(child, &object->GetTransform(), depth, context);
+    for (const auto& child : *children) Build(child, &object->GetTransform(), depth, context, clean);
   }
   return object;
 }
@@ -135,7 +151,8 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
   if (node.contains("active")) object.SetActive(node["active"].get<bool>());
 }
 
-void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context) {
+void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context,
+                                 bool clean) {
   if (!list.is_array()) return;
   for (const auto& entry : list) {
     const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
@@ -145,7 +162,7 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
       continue;
     }
     const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
-    if (const auto* number = FindOversizedNumber(entry)) {
+    if (const auto* number = clean ? nullptr : FindOversizedNumber(entry)) {
       Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
                                     "skipped",
                                     context, type, object.Name(), number->dump()));

@@ -35,9 +35,12 @@ class SceneBuilder {
                            const glm::vec3* position = nullptr, const glm::quat* rotation = nullptr);
 
  private:
-  SceneObject* Build(const nlohmann::json& node, Transform* parent, int depth, const std::string& context);
+  // `clean`: the node is part of a prefab known to hold no oversized number,
+  // so its entries need no look for one.
+  SceneObject* Build(const nlohmann::json& node, Transform* parent, int depth, const std::string& context,
+                     bool clean = false);
   void ApplyFields(SceneObject& object, const nlohmann::json& node, const std::string& context);
-  void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context);
+  void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context, bool clean);
 
   World& world;
 };

@@ -59,6 +59,7 @@ void SceneObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf && (!parent || parent->GetSceneObject().activeInHierarchy);
   if (now == activeInHierarchy) return;  // the children's state follows from an unchanged one
   activeInHierarchy = now;
+  if (now) world->startsMayWake = true;  // a component waiting for its start may be due now
   for (Transform* child : transform.Children()) child->GetSceneObject().RefreshActiveInHierarchy();
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -84,6 +85,19 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
+Transform::~Transform() {
+  if (changeListed) owner->GetWorld().ForgetWatchedChange(*this);
+}
+
+void Transform::Watch() {
+  for (Transform* t = this; t && !t->watched; t = t->parent) t->watched = true;
+}
+
+void Transform::ListChange() {
+  changeListed = true;
+  owner->GetWorld().ListWatchedChange(*this);
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent) return;
   for (Transform* p = newParent; p; p = p->parent) {
@@ -96,6 +110,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent) std::erase(parent->children, this);
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  if (watched && parent) parent->Watch();
   Touch();
   if (worldPositionStays) {
     SetPosition(worldPosition);

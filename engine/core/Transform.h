@@ -3,6 +3,7 @@
 // camera that looks along +z). Euler angles are degrees, applied z, x, then y.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ class SceneObject;
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -78,24 +80,37 @@ class Transform {
   // one counter, so whoever copied world poses (physics) can tell cheaply
   // whether anything on an object's path to the root changed since.
   static std::uint64_t LatestChangeStamp() { return latestChangeStamp; }
-  bool ChangedSince(std::uint64_t stamp) const {
-    for (const Transform* t = this; t; t = t->parent) {
-      if (t->changeStamp > stamp) return true;
-    }
-    return false;
+  bool ChangedSince(std::uint64_t stamp) const { return LatestChangeOnPath() > stamp; }
+  // The stamp of the latest change on this object's path to the root.
+  std::uint64_t LatestChangeOnPath() const {
+    std::uint64_t latest = changeStamp;
+    for (const Transform* t = parent; t; t = t->parent) latest = std::max(latest, t->changeStamp);
+    return latest;
   }
+  std::uint64_t OwnChangeStamp() const { return changeStamp; }
+  // Marks this object and its ancestors (and, after a parent change, the new
+  // ones) so that each change of theirs is also listed in their world (see
+  // World::TakeWatchedChanges): the physics watches the objects that carry
+  // colliders, and reads only those lists instead of every collider's path.
+  void Watch();
 
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
  private:
   friend class World;
-  void Touch() { changeStamp = ++latestChangeStamp; }
+  void Touch() {
+    changeStamp = ++latestChangeStamp;
+    if (watched && !changeListed) ListChange();
+  }
+  void ListChange();
 
   static inline std::uint64_t latestChangeStamp = 0;
   SceneObject* owner;
   std::uint64_t changeStamp = ++latestChangeStamp;
   Transform* parent = nullptr;
+  bool watched = false;
+  bool changeListed = false;  // in the world's list of watched changes
   std::vector<Transform*> children;
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

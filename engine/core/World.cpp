@@ -34,6 +34,9 @@ World::World() : pool(std::make_unique<ObjectPool>(*this)), serviceGeneration(++
 }
 
 World::~World() {
+  // Objects kept alive past the world must not reach back into its list.
+  for (Transform* t : watchedChanges) t->changeListed = false;
+  watchedChanges.clear();
   World* previous = currentWorld;
   currentWorld = this;
   for (SceneObject* root : RootObjects()) DestroyNow(*root);
@@ -169,21 +172,32 @@ void World::WakeSubtree(SceneObject& root) {
   }
 }
 
+void World::TakeWatchedChanges(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(watchedChanges);
+  for (Transform* t : into) t->changeListed = false;
+}
+
 void World::RunPendingStarts() {
-  std::vector<Component*> waiting;
+  if (startsMayWake) {
+    startsMayWake = false;
+    // The waiting ones come first, as they were queued before the rest.
+    pendingStart.insert(pendingStart.begin(), waitingStart.begin(), waitingStart.end());
+    waitingStart.clear();
+  }
   while (!pendingStart.empty()) {
-    auto batch = std::exchange(pendingStart, {});
-    for (Component* c : batch) {
+    startBatch.swap(pendingStart);
+    for (Component* c : startBatch) {
       if (c->IsDestroyed()) continue;
       if (!c->IsActiveAndEnabled()) {
-        waiting.push_back(c);
+        waitingStart.push_back(c);
         continue;
       }
       c->started = true;
       Invoke(*c, [&] { c->Start(); });
     }
+    startBatch.clear();
   }
-  pendingStart = std::move(waiting);
 }
 
 // Runs one per-frame hook over the components that may have it. Components
@@ -357,6 +371,7 @@ void World::CompactLists() {
   std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
   for (auto& list : frameHookLists) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(waitingStart, [](Component* c) { return c->IsDestroyed(); });
   auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });
   for (auto it = dead; it != objects.end(); ++it) graveyard.push_back(*it);
   objects.erase(dead, objects.end());

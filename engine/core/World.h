@@ -96,9 +96,17 @@ class World {
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    auto found = FindObjectsOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    for (const auto& object : objects) {
+      if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) continue;
+      if (T* c = object->template GetComponent<T>()) return c;
+    }
+    return nullptr;
   }
+
+  // --- watched transforms (see Transform::Watch) ---
+  // Moves the transforms that changed since the last call into `into`
+  // (cleared first), each once, in the order of their first change.
+  void TakeWatchedChanges(std::vector<Transform*>& into);
 
   // --- services ---
   // The one way to find a service in a world. T is a WorldService; one that
@@ -165,16 +173,26 @@ class World {
   void CompactLists();
   void RunPendingSceneLoad();
   void SetLifecycleSuspended(bool value) { lifecycleSuspended = value; }
+  friend class Transform;
+  void ListWatchedChange(Transform& transform) { watchedChanges.push_back(&transform); }
+  void ForgetWatchedChange(Transform& transform) { std::erase(watchedChanges, &transform); }
   void WakeSubtree(SceneObject& root);
 
   Clock clock;
   RoutineScheduler routines{clock};
   std::unique_ptr<ObjectPool> pool;
+  std::vector<Transform*> watchedChanges;  // outlives the objects, whose transforms leave it as they go
   std::vector<std::shared_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // all live components, in order of attachment
   // Per frame hook, the components that may have it, in order of attachment.
   std::array<std::vector<Component*>, 3> frameHookLists;
   std::vector<Component*> pendingStart;
+  // Queued components that were not active and enabled when their start was
+  // due, in queue order. They are looked at again only after some object
+  // turned active or some component enabled (startsMayWake).
+  std::vector<Component*> waitingStart;
+  std::vector<Component*> startBatch;  // reused by RunPendingStarts
+  bool startsMayWake = false;
   std::vector<WeakRef<SceneObject>> destroyQueue;
   std::vector<std::shared_ptr<Component>> destroyQueueComponents;
   std::vector<std::shared_ptr<Object>> graveyard;       // destroyed this frame, freed at its end

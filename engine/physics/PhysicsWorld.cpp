@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WeakRef.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsEntries.h"
@@ -31,6 +33,10 @@ constexpr int kStaticGroup = 1 << 6;
 constexpr int kBodyGroup = 1 << 7;
 constexpr int kStaticMask = kBodyGroup;
 constexpr int kBodyMask = kStaticGroup | kBodyGroup;
+
+// Past this many changed objects (with their descendants) in a step, every
+// collider's path is looked at instead.
+constexpr std::size_t kLargestWatchedWalk = 64;
 
 // A contact point counts as touching at or below this distance.
 constexpr btScalar kTouchDistance = 0.0;
@@ -60,6 +66,25 @@ class PoseCache {
   glm::mat4 parentMatrix{1.0f};
   glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 parentScale{1.0f};
+};
+
+// The latest change on the paths to the root of many objects under one
+// parent: the parent's part is looked up once.
+class PathStamps {
+ public:
+  std::uint64_t LatestChange(const Transform& t) {
+    const Transform* parent = t.Parent();
+    if (!parent) return t.OwnChangeStamp();
+    if (parent != cachedParent) {
+      cachedParent = parent;
+      parentStamp = parent->LatestChangeOnPath();
+    }
+    return std::max(t.OwnChangeStamp(), parentStamp);
+  }
+
+ private:
+  const Transform* cachedParent = nullptr;
+  std::uint64_t parentStamp = 0;
 };
 
 glm::vec3 Frozen(const glm::vec3& value, const glm::vec3& factor) {
@@ -139,12 +164,12 @@ void Guarded(SceneObject& object, Call&& call) {
 // ---------------------------------------------------------------- Impl
 
 // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (about
-// 4 MB); a level keeps a few dozen pairs touching, and past the pools Bullet
-// simply allocates.
+// 4 MB), and every slot is written when the world is made. A level keeps a few
+// dozen pairs touching, and past the pools Bullet simply allocates.
 btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
   return info;
 }
 
@@ -160,11 +185,17 @@ struct PhysicsWorld::Impl {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
+  std::unordered_map<const SceneObject*, std::vector<PhysicsColliderEntry*>> collidersOf;  // by owner
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
   StaticTriggerGrid triggerGrid;
   std::uint64_t nextSerial = 0;
   std::vector<Begin> begins;
+  // Reused by MovedColliders.
+  std::vector<Transform*> changedTransforms;
+  std::vector<const Transform*> subtree;
+  std::vector<PhysicsColliderEntry*> moved;
+  std::vector<PhysicsColliderEntry*> riders;  // reused by FindStaticTriggerTouches
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -225,6 +256,9 @@ struct PhysicsWorld::Impl {
       world.removeCollisionObject(entry->object.get());
     }
     collider.entry = nullptr;
+    auto& ofOwner = collidersOf[entry->owner];
+    std::erase(ofOwner, entry);
+    if (ofOwner.empty()) collidersOf.erase(entry->owner);
     RemoveAt(colliders, entry->index);
   }
 
@@ -275,6 +309,8 @@ struct PhysicsWorld::Impl {
     entry->index = colliders.size();
     collider.entry = entry.get();
     colliders.push_back(std::move(entry));
+    collidersOf[&object].push_back(collider.entry);
+    object.GetTransform().Watch();
     return collider.entry;
   }
 
@@ -386,16 +422,52 @@ struct PhysicsWorld::Impl {
 
   // ------------------------------------------------ synchronisation
 
+  // The colliders whose transforms changed since the last step, in list
+  // order: those of the world's watched changes and of their descendants, or
+  // by a look at every collider's path when those subtrees are large (a
+  // level's board moved with its cells).
+  const std::vector<PhysicsColliderEntry*>& MovedColliders() {
+    moved.clear();
+    if (colliders.empty()) return moved;
+    colliders.front()->owner->GetWorld().TakeWatchedChanges(changedTransforms);
+    if (changedTransforms.empty()) return moved;
+    subtree.assign(changedTransforms.begin(), changedTransforms.end());
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+      if (subtree.size() > kLargestWatchedWalk) return AllMovedColliders();
+      const auto& children = subtree[i]->Children();
+      subtree.insert(subtree.end(), children.begin(), children.end());
+    }
+    for (const Transform* t : subtree) {
+      const auto found = collidersOf.find(&t->GetSceneObject());
+      if (found == collidersOf.end()) continue;
+      for (PhysicsColliderEntry* entry : found->second) {
+        if (entry->object) moved.push_back(entry);
+      }
+    }
+    std::sort(moved.begin(), moved.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    return moved;
+  }
+
+  const std::vector<PhysicsColliderEntry*>& AllMovedColliders() {
+    PathStamps paths;
+    moved.clear();
+    for (auto& entry : colliders) {
+      if (entry->object && paths.LatestChange(entry->owner->GetTransform()) > entry->checkedAt) {
+        moved.push_back(entry.get());
+      }
+    }
+    return moved;
+  }
+
   // Copies poses that code changed into Bullet. Objects whose scale changed
   // are rebuilt, since their shapes depend on it.
   std::vector<WeakRef<SceneObject>> PullTransforms() {
     std::vector<WeakRef<SceneObject>> reshaped;
     PoseCache poses;
     const std::uint64_t stamp = Transform::LatestChangeStamp();
-    for (auto& entry : colliders) {
-      if (!entry->object) continue;
+    for (PhysicsColliderEntry* entry : MovedColliders()) {
       const Transform& transform = entry->owner->GetTransform();
-      if (!transform.ChangedSince(entry->checkedAt)) continue;  // most colliders are still cells
       const PhysicsPose pose = poses.Of(transform);
       if (pose.scale != entry->pose.scale) {
         reshaped.emplace_back(entry->owner);
@@ -483,10 +555,18 @@ struct PhysicsWorld::Impl {
                            *entry->compound->getChildShape(i));
       }
     }
-    for (auto& entry : colliders) {
-      if (entry->object && entry->body) {  // a trigger riding on a body
-        MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
+    // The triggers riding on bodies (on the bodies' own objects), in list order.
+    riders.clear();
+    for (auto& body : bodies) {
+      const auto found = collidersOf.find(body->owner);
+      if (found == collidersOf.end()) continue;
+      for (PhysicsColliderEntry* entry : found->second) {
+        if (entry->object && entry->body) riders.push_back(entry);
       }
+    }
+    std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
+    for (PhysicsColliderEntry* entry : riders) {
+      MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
     }
   }
 
@@ -656,6 +736,13 @@ std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
 
 void PhysicsWorld::Refresh(SceneObject& object) {
+  const bool inWorld = impl->collidersOf.count(&object) > 0 ||
+                       std::any_of(impl->bodies.begin(), impl->bodies.end(),
+                                   [&](const auto& body) { return body->owner == &object; });
+  if (!inWorld) {  // nothing to take down or forget (a cell that is spawned)
+    impl->Build(object);
+    return;
+  }
   std::vector<std::uint64_t> before;
   for (const auto& component : object.Components()) {
     if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->entry) {

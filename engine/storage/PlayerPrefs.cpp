@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -154,7 +155,57 @@ class Store {
 
   const std::filesystem::path& Path() const { return path; }
 
-  std::optional<StoredValue> Read(const std::string& key) {
+  // The store is this process's own: a value read once is answered from
+  // memory until a write or delete of this store changes it.
+  const std::optional<StoredValue>& Read(const std::string& key) {
+    if (const auto known = readValues.find(key); known != readValues.end()) return known->second;
+    return readValues.emplace(key, ReadStored(key)).first->second;
+  }
+
+  bool Has(const std::string& key) {
+    if (const auto known = readValues.find(key); known != readValues.end()) return known->second.has_value();
+    StatementUse use(hasStmt.get());
+    BindKey(use.get(), key);
+    const int code = sqlite3_step(use.get());
+    if (code == SQLITE_ROW) return true;
+    if (code != SQLITE_DONE) Fail("cannot look up '" + key + "'");
+    return false;
+  }
+
+  template <class Bind>
+  void Write(const std::string& key, ValueType type, Bind&& bindValue) {
+    readValues.erase(key);
+    StatementUse use(upsertStmt.get());
+    BindKey(use.get(), key);
+    sqlite3_bind_int(use.get(), 2, int(type));
+    bindValue(use.get(), 3);
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot store '" + key + "'");
+    Persisted();
+  }
+
+  void Delete(const std::string& key) {
+    readValues.erase(key);
+    StatementUse use(deleteStmt.get());
+    BindKey(use.get(), key);
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete '" + key + "'");
+    Persisted();
+  }
+
+  void DeleteAll() {
+    readValues.clear();
+    StatementUse use(deleteAllStmt.get());
+    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete all keys");
+    Persisted();
+  }
+
+  void Checkpoint() {
+    if (!path.empty()) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
+ private:
+  Store() = default;
+
+  std::optional<StoredValue> ReadStored(const std::string& key) {
     StatementUse use(selectStmt.get());
     BindKey(use.get(), key);
     const int code = sqlite3_step(use.get());
@@ -175,45 +226,6 @@ class Store {
     }
     return value;
   }
-
-  bool Has(const std::string& key) {
-    StatementUse use(hasStmt.get());
-    BindKey(use.get(), key);
-    const int code = sqlite3_step(use.get());
-    if (code == SQLITE_ROW) return true;
-    if (code != SQLITE_DONE) Fail("cannot look up '" + key + "'");
-    return false;
-  }
-
-  template <class Bind>
-  void Write(const std::string& key, ValueType type, Bind&& bindValue) {
-    StatementUse use(upsertStmt.get());
-    BindKey(use.get(), key);
-    sqlite3_bind_int(use.get(), 2, int(type));
-    bindValue(use.get(), 3);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot store '" + key + "'");
-    Persisted();
-  }
-
-  void Delete(const std::string& key) {
-    StatementUse use(deleteStmt.get());
-    BindKey(use.get(), key);
-    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete '" + key + "'");
-    Persisted();
-  }
-
-  void DeleteAll() {
-    StatementUse use(deleteAllStmt.get());
-    if (sqlite3_step(use.get()) != SQLITE_DONE) return Fail("cannot delete all keys");
-    Persisted();
-  }
-
-  void Checkpoint() {
-    if (!path.empty()) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  }
-
- private:
-  Store() = default;
 
   void Persisted() const {
     if (!path.empty()) DurableFiles::Persist();
@@ -299,6 +311,7 @@ class Store {
   std::filesystem::path snapshotOf;  // the read-only file this in-memory store was copied from
   DbHandle db;  // declared before the statements, so they are finalized before it closes
   Statement selectStmt, hasStmt, upsertStmt, deleteStmt, deleteAllStmt;
+  std::unordered_map<std::string, std::optional<StoredValue>> readValues;
 };
 
 // Both live for the whole process and are never destroyed, so a preference
@@ -451,7 +464,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   std::lock_guard lock(StoreMutex());
-  const auto value = TheStore().Read(key);
+  const auto& value = TheStore().Read(key);
   if (!value || value->type != ValueType::Int || value->columnType != SQLITE_INTEGER) return defaultValue;
   if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max()) {
     return defaultValue;
@@ -461,7 +474,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   std::lock_guard lock(StoreMutex());
-  const auto value = TheStore().Read(key);
+  const auto& value = TheStore().Read(key);
   if (!value || value->type != ValueType::Float) return defaultValue;
   switch (value->columnType) {
     case SQLITE_FLOAT: return float(value->real);
@@ -473,7 +486,7 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
   std::lock_guard lock(StoreMutex());
-  const auto value = TheStore().Read(key);
+  const auto& value = TheStore().Read(key);
   if (!value || value->type != ValueType::Text) return defaultValue;
   return value->text;
 }

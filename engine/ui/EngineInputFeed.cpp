@@ -31,6 +31,7 @@ void EngineInputFeed::Pull(UIStage& stage) {
     lastMouse = mouse;
     if (input->TouchCount() == 0) stage.OnMouseMove(toStage(mouse));
   }
+  if (!input->AnyKeyDown()) return;
   for (int code = 1; code < 128; ++code) {
     if (input->GetKeyDown(static_cast<engine::KeyCode>(code))) stage.OnKeyDown(code);
   }

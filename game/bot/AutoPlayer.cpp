@@ -1,6 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -68,6 +69,17 @@ void ApplyHandLimits(PlannerSettings& planner) {
 }
 
 }  // namespace
+
+template <typename Work>
+auto AutoPlayer::TimedPlanning(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  struct AddTime {
+    double& total;
+    std::chrono::steady_clock::time_point start;
+    ~AddTime() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+  } addTime{planningSeconds, start};
+  return work();
+}
 
 void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, std::function<void()> finishedHandler) {
   options = value;
@@ -241,7 +253,7 @@ void AutoPlayer::LateUpdate() {
     BeginAttempt(*now);
     // While the level opens, the planner's helpers try the trails of its first board.
     const Board first = ReadBoard(*now, SightEnemies(*now), watcher, options.planner.standingClearance);
-    planner.Prefetch(first, Cell(now->ControlPlayer->GridPosition));
+    TimedPlanning([&] { planner.Prefetch(first, Cell(now->ControlPlayer->GridPosition)); });
   }
   if (attemptOver) return;
   if (now->Cells().empty()) {
@@ -321,6 +333,7 @@ void AutoPlayer::Steer(Plan plan, std::optional<Direction> heading, double depar
   steering = std::move(s);
 }
 
+
 void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   const double t = engine::Time::GameTime();
   if (t < retryAt) return;
@@ -328,7 +341,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
   const glm::ivec2 at = Cell(cube.GridPosition);
   std::optional<Plan> plan;
   if (board.At(at) == CellState::Claimed) {
-    plan = planner.Next(board, at);
+    plan = TimedPlanning([&] { return planner.Next(board, at); });
   } else {
     engine::Debug::LogWarning("#AutoPlayer::PlanFromRest, the cube rests off claimed ground");
   }
@@ -366,7 +379,7 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
                     plan->wins, RouteText(*plan)));
   const double departAt = t + plan->delay;
   // While the cube goes, the planner's helpers try the trails of the board it will likely meet at its next rest.
-  planner.Prefetch(planner.BoardAfter(board, *plan), plan->route.back());
+  TimedPlanning([&] { planner.Prefetch(planner.BoardAfter(board, *plan), plan->route.back()); });
   Steer(std::move(*plan), std::nullopt, departAt, now.State() == GameStates::TITLE);
 }
 
@@ -403,10 +416,10 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
   if (cube.IsDrawing) {
     if (board.At(next) == CellState::Wall) return;  // it closes against the wall by itself
     if (board.At(next) == CellState::Claimed) return;  // it closes on claimed ground by itself
-    plan = planner.Escape(board, trail, next, heading);
+    plan = TimedPlanning([&] { return planner.Escape(board, trail, next, heading); });
   } else {
     if (board.At(next) != CellState::Claimed) return;  // it stops at a wall or opens a trail: look again then
-    plan = planner.Park(board, next, heading);
+    plan = TimedPlanning([&] { return planner.Park(board, next, heading); });
   }
   if (!plan) return;
   Trace(fmt::format("mend {}", RouteText(*plan)));

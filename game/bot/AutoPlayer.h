@@ -52,6 +52,8 @@ class AutoPlayer : public engine::Component {
   bool InLevel() const { return current.has_value(); }
   // Moves that had to be mended because the cube left its route.
   int Detours() const { return detours; }
+  // Wall-clock seconds spent inside the planner's calls so far.
+  double PlanningSeconds() const { return planningSeconds; }
 
  protected:
   void LateUpdate() override;
@@ -100,6 +102,10 @@ class AutoPlayer : public engine::Component {
   void Steer(Plan plan, std::optional<Direction> heading, double departAt, bool startsLevel = false);
   Board CurrentBoard(const LevelController& level) const;
   void Trace(const std::string& text) const;
+  // Runs planner work (a search, or handing the planner's helpers their
+  // next board), adding its wall time to planningSeconds.
+  template <typename Work>
+  auto TimedPlanning(Work&& work);
 
   Options options;
   ResultHandler onResult;
@@ -132,6 +138,7 @@ class AutoPlayer : public engine::Component {
   std::vector<LevelResult> results;
   bool finished = false;
   int detours = 0;
+  double planningSeconds = 0.0;
 };
 
 }  // namespace huebox

@@ -110,13 +110,14 @@ void LevelController::CreateBorderWalls() {
 void LevelController::CreateCells() {
   const engine::PrefabPtr cellTemplate = LoadTemplate("Objects/Cell");
   if (!cellTemplate) return;
+  PoolManager* pool = PoolManager::Get();  // looked up once for the hundreds of cells
   for (int col = 0; col < Dimensions.x; ++col) {
     for (int row = 0; row < Dimensions.y; ++row) {
       if (col == 0 || row == 0 || col == Dimensions.x - 1 || row == Dimensions.y - 1) continue;
       const int x = int(startX + halfCellSize + cellSize * float(col));
       const int y = int(startY + halfCellSize + cellSize * float(row));
       if (HasWall(x, y)) continue;
-      engine::SceneObject* object = PoolManager::Get()->Spawn(cellTemplate, &GetTransform());
+      engine::SceneObject* object = pool->Spawn(cellTemplate, &GetTransform());
       auto* cell = object ? object->GetComponent<FillActor>() : nullptr;
       if (!cell) {
         engine::Debug::LogError("#LevelController::CreateCells, the cell template has no FillActor");

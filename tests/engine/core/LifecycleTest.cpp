@@ -148,6 +148,33 @@ TEST(Lifecycle, DisabledComponentGetsNoFramesAndStartsWhenEnabled) {
   EXPECT_THAT(log, ElementsAre("r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"));
 }
 
+// A start that waited (its component disabled, or its object switched off
+// before the start was due) comes when either is switched on again, and the
+// waiting ones start before those queued after them.
+TEST(Lifecycle, WaitingStartsComeInQueueOrderOnceSwitchedOn) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* first = engine::SceneObject::Create("First");
+  auto* disabled = first->AddComponent<Recorder>(&log, "a");
+  disabled->SetEnabled(false);
+  auto* second = engine::SceneObject::Create("Second");
+  second->AddComponent<Recorder>(&log, "b");
+  second->SetActive(false);
+  t.Step(2, 0.001f);
+  auto* third = engine::SceneObject::Create("Third");
+  third->AddComponent<Recorder>(&log, "c");
+  t.Step(1, 0.001f);
+  log.clear();
+
+  auto* fourth = engine::SceneObject::Create("Fourth");
+  fourth->AddComponent<Recorder>(&log, "d");
+  second->SetActive(true);
+  disabled->SetEnabled(true);
+  t.Step(1, 0.001f);
+  std::erase_if(log, [](const std::string& s) { return s.find("Start") == std::string::npos; });
+  EXPECT_THAT(log, ElementsAre("a.Start", "b.Start", "d.Start"));
+}
+
 TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {
   std::vector<std::string> log;  // outlives the world
   TestWorld t;

@@ -3,7 +3,9 @@
 // world with their objects, and runs repeat exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
@@ -187,6 +189,69 @@ TEST_F(PhysicsWorldTest, TriggerThatStartsToOverlapABoxReportsItOnce) {
   EXPECT_EQ(Count(log, "Zone trigger:Box"), 2);
   EXPECT_EQ(Count(log, "Box trigger:Zone"), 2);
 }
+
+// A static trigger is where its whole path to the root puts it: moves of a
+// parent, a grandparent, a new parent, and of a board of many cells at once.
+struct AncestorMoveCase {
+  const char* name;
+  int cells;  // on the board, the first at the origin
+  // `run` steps the world; the move may take steps of its own first.
+  void (*move)(SceneObject& grandparent, SceneObject& parent, SceneObject& cell, const std::function<void()>& run);
+};
+
+void PrintTo(const AncestorMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class AncestorMoveTest : public PhysicsWorldTest, public ::testing::WithParamInterface<AncestorMoveCase> {};
+
+TEST_P(AncestorMoveTest, TriggerFollowsItsAncestors) {
+  SceneObject* probe = MakeBox("Probe", {10, 0, 0}, {1, 1, 1}, false, &log);
+  MakePlanarBody(probe);
+  SceneObject* grandparent = SceneObject::Create("Grandparent");
+  SceneObject* parent = SceneObject::Create("Parent");
+  parent->GetTransform().SetParent(&grandparent->GetTransform());
+  SceneObject* cell = nullptr;
+  for (int i = 0; i < GetParam().cells; ++i) {
+    SceneObject* c = MakeBox(i == 0 ? "Cell" : "Other", {0, 2.0f * float(i + 1) - 2.0f, 0}, {1, 1, 1}, true);
+    c->GetTransform().SetParent(&parent->GetTransform());
+    if (i == 0) cell = c;
+  }
+  Run(0.1f);
+  ASSERT_TRUE(log.empty());
+
+  GetParam().move(*grandparent, *parent, *cell, [this] { Run(0.1f); });
+  Run(0.1f);
+  EXPECT_EQ(Count(log, "Probe trigger:Cell"), 1);
+  EXPECT_EQ(Count(log, "Probe trigger:Other"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AncestorMoveTest,
+    ::testing::Values(
+        AncestorMoveCase{"parent", 1,
+                         [](SceneObject&, SceneObject& p, SceneObject&, const std::function<void()>&) {
+                           p.GetTransform().SetPosition({10, 0, 0});
+                         }},
+        AncestorMoveCase{"grandparent", 1,
+                         [](SceneObject& g, SceneObject&, SceneObject&, const std::function<void()>&) {
+                           g.GetTransform().SetPosition({10, 0, 0});
+                         }},
+        AncestorMoveCase{"new parent", 1,
+                         [](SceneObject&, SceneObject&, SceneObject& c, const std::function<void()>& run) {
+                           SceneObject* holder = SceneObject::Create("Holder");
+                           holder->GetTransform().SetPosition({6, 0, 0});
+                           c.GetTransform().SetParent(&holder->GetTransform(), false);
+                           run();  // the cell's own change is seen; the holder's later move must be too
+                           holder->GetTransform().SetPosition({10, 0, 0});
+                         }},
+        AncestorMoveCase{"board of many cells", 120,
+                         [](SceneObject& g, SceneObject&, SceneObject&, const std::function<void()>&) {
+                           g.GetTransform().SetPosition({10, 0, 0});
+                         }}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST_F(PhysicsWorldTest, DeactivatedObjectsLeaveTheWorldAndReportAgainWhenBack) {
   SceneObject* cell = MakeBox("Cell", {0, 0, 0}, {1, 1, 1}, true, &log);

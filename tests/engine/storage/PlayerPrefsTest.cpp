@@ -145,6 +145,33 @@ TEST_F(PrefsFolder, DeleteKeyAndDeleteAllAreDurable) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("c"));
 }
 
+// Values are answered from memory once read: every change after a read,
+// of a present or a missing key, must show in the next read.
+TEST_F(PrefsFolder, ReadsFollowEveryLaterChange) {
+  engine::PlayerPrefs::Open(folder);
+  engine::PlayerPrefs::SetInt("a", 1);
+  engine::PlayerPrefs::SetInt("b", 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("b"), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("missing", 7), 7);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("missing"));
+
+  engine::PlayerPrefs::SetInt("missing", 3);
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("missing"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("missing", 7), 3);
+  engine::PlayerPrefs::DeleteKey("a");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("a", -1), -1);
+  engine::PlayerPrefs::DeleteAll();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("b", -1), -1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("missing"));
+
+  engine::PlayerPrefs::SetFloat("b", 0.5f);
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::Open(folder);
+  EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("b"), 0.5f) << "a reopened store reads what the file holds";
+}
+
 TEST_F(PrefsFolder, WithoutOpenValuesLiveInMemory) {
   EXPECT_FALSE(engine::PlayerPrefs::IsPersistent());
   EXPECT_TRUE(engine::PlayerPrefs::DatabasePath().empty());
