@@ -138,7 +138,8 @@ void Input::Advance() {
   buttonsDown.fill(false);
   buttonsUp.fill(false);
 
-  std::vector<Event> applied;
+  std::vector<Event>& applied = appliedThisFrame;  // kept from frame to frame: no allocation a frame
+  applied.clear();
   if (frameSource) {
     queue.clear();
     applied = frameSource();
@@ -156,6 +157,7 @@ void Input::Advance() {
 }
 
 void Input::ApplyQueued(std::vector<Event>& applied) {
+  if (queue.empty()) return;  // most frames: nothing to apply, and a deque costs allocations to make
   std::deque<Event> pending = std::exchange(queue, {});
   std::deque<Event> later;
   // Once an event of a control waits, the control's later events wait behind it.

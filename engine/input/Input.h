@@ -135,6 +135,7 @@ class Input : public EngineSystem {
   void ApplyQueued(std::vector<Event>& applied);
 
   std::deque<Event> queue;
+  std::vector<Event> appliedThisFrame;
   FrameObserver frameObserver;
   FrameSource frameSource;
   bool warnedOfMismatch = false;

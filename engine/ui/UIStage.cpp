@@ -280,19 +280,25 @@ void UIStage::OnAfterUpdate() { Advance(Time::UnscaledDeltaTime()); }
 void UIStage::Advance(float dt) {
   const long long frame = World::CurrentOrNull() ? Time::FrameCount() : 0;
   // Tickers added while ticking land in `tickers` and wait for the next frame.
-  auto current = std::move(tickers);
-  tickers.clear();
-  std::vector<TickerEntry> keep;
-  for (auto& entry : current) {
-    if (entry.addedFrame >= frame) {
-      keep.push_back(entry);
-      continue;
+  // The two lists trade places each frame, so no frame allocates.
+  std::vector<TickerEntry>& current = tickersTicking;
+  current.swap(tickers);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    TickerEntry& entry = current[i];
+    bool keep = entry.addedFrame >= frame;
+    if (!keep) {
+      auto ticker = entry.ticker.lock();
+      keep = ticker && ticker->Tick(dt);
     }
-    auto ticker = entry.ticker.lock();
-    if (ticker && ticker->Tick(dt)) keep.push_back(entry);
+    if (!keep) continue;
+    if (kept != i) current[kept] = std::move(entry);
+    ++kept;
   }
-  keep.insert(keep.end(), tickers.begin(), tickers.end());
-  tickers = std::move(keep);
+  current.resize(kept);
+  current.insert(current.end(), std::make_move_iterator(tickers.begin()), std::make_move_iterator(tickers.end()));
+  tickers.clear();
+  tickers.swap(current);
   timers.Advance(dt, frame);
 }
 

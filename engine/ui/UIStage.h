@@ -164,6 +164,7 @@ class UIStage : public EngineSystem {
     long long addedFrame;
   };
   std::vector<TickerEntry> tickers;
+  std::vector<TickerEntry> tickersTicking;  // the frame's list while it ticks
 
   TextureStore textures;
   std::unique_ptr<FontLibrary> fonts;

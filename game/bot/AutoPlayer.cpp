@@ -292,7 +292,7 @@ Board AutoPlayer::CurrentBoard(const LevelController& now) const {
 // ---- steering ----
 
 void AutoPlayer::Play(LevelController& now, PlayerActor& cube) {
-  sightings = SightEnemies(now);
+  SightEnemies(now, sightings);
   watcher.Observe(sightings, engine::Time::DeltaTime());
   if (finger == Finger::Up) PressFinger();
   DeliverSwipes();

@@ -8,6 +8,12 @@ namespace huebox {
 
 std::vector<EnemySighting> SightEnemies(const LevelController& level) {
   std::vector<EnemySighting> seen;
+  SightEnemies(level, seen);
+  return seen;
+}
+
+void SightEnemies(const LevelController& level, std::vector<EnemySighting>& seen) {
+  seen.clear();
   for (const EnemyActor* enemy : level.Enemies()) {
     if (!enemy || enemy->IsExploded) continue;
     EnemySighting s;
@@ -22,7 +28,6 @@ std::vector<EnemySighting> SightEnemies(const LevelController& level) {
     s.position = {p.x, p.y};
     seen.push_back(s);
   }
-  return seen;
 }
 
 Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,

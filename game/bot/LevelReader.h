@@ -13,6 +13,8 @@ class LevelController;
 
 // Every live enemy that still counts (an enemy marked to explode ignores all contacts).
 std::vector<EnemySighting> SightEnemies(const LevelController& level);
+// The same into a list kept from frame to frame.
+void SightEnemies(const LevelController& level, std::vector<EnemySighting>& into);
 // The board as it stands, with each enemy's phases from the watcher.
 Board ReadBoard(const LevelController& level, const std::vector<EnemySighting>& enemies,
                 const EnemyWatcher& watcher, int standingClearance);
