@@ -227,7 +227,7 @@ void HouseAdProvider::SetBannerVisible(bool visible) {
 }
 
 void HouseAdProvider::RunDuePacedJobs(float realDelta) {
-  std::deque<Job> due;
+  std::vector<Job> due;  // empty on most frames, and then it allocates nothing
   {
     std::lock_guard guard(lock);
     pacedClock += realDelta;
