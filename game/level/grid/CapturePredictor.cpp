@@ -246,10 +246,10 @@ int CapturePredictor::MeetOthers(int grown) {
   return grown;
 }
 
-// Grows the unfinished groups a step at a time, the one over the fewest rows
-// first: a pocket the trail cuts off is usually done long before the open
-// side. Stops when no more than one group is still growing, or, with
-// `toTheEnd`, when none is. True when one group is still growing.
+// Grows every unfinished group by a step a turn, so a pocket the trail cuts
+// off is done long before the open side would be. Stops when no more than one
+// group is still growing, or, with `toTheEnd`, when none is. True when one
+// group is still growing.
 bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
   while (true) {
     int growing = 0;
