@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumbers.h"
+
 namespace huebox {
 namespace {
 
@@ -160,6 +162,8 @@ bool ReadFrame(Cursor& in, std::uint8_t lead, std::vector<engine::Input::Event>&
 std::optional<RecordingHeader> ParseHeader(const std::string& text) {
   const auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  // A fraction past any field's range (a seed of 3e121) would overflow on the way into it.
+  if (engine::FindOversizedNumber(j)) return std::nullopt;
   try {
     RecordingHeader h;
     h.gameVersion = j.at("game_version").get<std::string>();
