@@ -93,9 +93,36 @@ void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, st
   planner.SetSettings(options.planner);
   onResult = std::move(resultHandler);
   onFinished = std::move(finishedHandler);
+  if (boardListener == 0) {
+    boardListener = LevelController::AddBoardListener([this](LevelController& now) { TryFirstBoard(now); });
+  }
 }
 
-void AutoPlayer::OnDestroy() { LiftFinger(); }
+AutoPlayer::~AutoPlayer() { StopListening(); }
+
+void AutoPlayer::OnDestroy() {
+  LiftFinger();
+  StopListening();
+}
+
+void AutoPlayer::StopListening() {
+  if (boardListener != 0) LevelController::RemoveBoardListener(boardListener);
+  boardListener = 0;
+}
+
+// A level's board is known before its cells and cube are built: the
+// planner's helpers try its trails while the rest of the level is made, as
+// the attempt's start would (with a fresh watcher and from the start cell).
+void AutoPlayer::TryFirstBoard(LevelController& now) {
+  if (finished) return;
+  planner.SetSettings(options.planner);
+  const EnemyWatcher unwatched;
+  Board first = ReadBoard(now, SightEnemies(now), unwatched, options.planner.standingClearance);
+  const glm::ivec2 start = Cell(now.StartCell());
+  // Placed there, the cube claims the cell it starts on.
+  if (first.Inside(start.x, start.y) && first.At(start) == CellState::Open) first.Set(start.x, start.y, CellState::Claimed);
+  TimedPlanning([&] { planner.Prefetch(first, start); });
+}
 
 void AutoPlayer::Trace(const std::string& text) const {
   if (options.trace) engine::Debug::Log(fmt::format("#AutoPlayer {:.3f} {}", engine::Time::GameTime(), text));

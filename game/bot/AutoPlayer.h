@@ -45,6 +45,11 @@ class AutoPlayer : public engine::Component {
   };
   using ResultHandler = std::function<void(const LevelResult&)>;
 
+  AutoPlayer() = default;
+  ~AutoPlayer() override;
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
   void Configure(const Options& options, ResultHandler onResult, std::function<void()> onFinished);
   const std::vector<LevelResult>& Results() const { return results; }
   bool Finished() const { return finished; }
@@ -91,6 +96,8 @@ class AutoPlayer : public engine::Component {
   bool FingerOnScreenElement();
 
   LevelController* FindLevel();
+  void TryFirstBoard(LevelController& level);
+  void StopListening();
   void BeginAttempt(LevelController& level);
   void Finish(bool won);
   void Play(LevelController& level, PlayerActor& cube);
@@ -114,6 +121,7 @@ class AutoPlayer : public engine::Component {
   EnemyWatcher watcher;
   std::vector<EnemySighting> sightings;
 
+  int boardListener = 0;  // the levels' board listener, while configured
   engine::WeakRef<LevelController> found;  // the level the scene plays now
   engine::WeakRef<TamberGameFramework::UIManager> ui;
   engine::WeakRef<LevelController> level;

@@ -50,6 +50,8 @@ struct PlannerSettings {
   int standingClearance = 0;
   // What cutting off one patrolling enemy is worth, in cells.
   float killValue = 12.0f;
+
+  friend bool operator==(const PlannerSettings&, const PlannerSettings&) = default;
 };
 
 }  // namespace huebox

@@ -46,7 +46,9 @@ TrailCatalog::TrailCatalog(const PlannerSettings& settings)
 
 TrailCatalog::~TrailCatalog() { pool.Cancel(); }
 
+// The same settings make the same trails: what was made or is being made stays.
 void TrailCatalog::SetSettings(const PlannerSettings& value) {
+  if (value == settings) return;
   pool.Cancel();
   settings = value;
   enumerators.assign(std::size_t(pool.Workers()), TrailEnumerator(value));

@@ -19,6 +19,25 @@ namespace huebox {
 
 using TamberGameFramework::PoolManager;
 
+namespace {
+
+std::vector<std::pair<int, LevelController::BoardListener>>& BoardListeners() {
+  static std::vector<std::pair<int, LevelController::BoardListener>> listeners;
+  return listeners;
+}
+
+}  // namespace
+
+int LevelController::AddBoardListener(BoardListener listener) {
+  static int nextId = 0;
+  BoardListeners().emplace_back(++nextId, std::move(listener));
+  return nextId;
+}
+
+void LevelController::RemoveBoardListener(int id) {
+  std::erase_if(BoardListeners(), [id](const auto& entry) { return entry.first == id; });
+}
+
 void LevelController::SetParentScene(LevelServices* scene) {
   parentScene = scene;
   auto* object = dynamic_cast<engine::Object*>(scene);
@@ -47,6 +66,7 @@ void LevelController::OnInit() {
                  std::vector<CellActor*>(std::size_t(std::max(0, Dimensions.y)), nullptr));
   LoadExtra(ExtraId());
   BuildGrid();
+  for (const auto& [id, listener] : std::vector(BoardListeners())) listener(*this);
 
   if (auto background = LoadTemplate("Objects/Background")) {
     quad = PoolManager::Get()->Spawn(background, &GetTransform());
@@ -144,7 +164,7 @@ void LevelController::CreatePlayer() {
   object->GetTransform().SetParent(&GetTransform(), true);
   ControlPlayer->SetController(this);
   ControlPlayer->OnReuse();
-  ControlPlayer->Place((Dimensions.x - 1) / 2, 1);
+  ControlPlayer->Place(StartCell().x, StartCell().y);
 }
 
 void LevelController::Cleanup() {

@@ -59,6 +59,35 @@ TEST_F(EnemyTest, APatrolRunsItsFourLegsAtItsSpeedAndRepeats) {
   }
 }
 
+// What a watcher of the board sees when it is told: the stage's grid and
+// enemies in place, and neither cells nor the cube built yet.
+TEST_F(EnemyTest, BoardListenersSeeTheGridAndEnemiesBeforeTheCellsAndCube) {
+  struct Seen {
+    int calls = 0;
+    std::size_t enemies = 0, cells = 0;
+    bool cube = false, obstacleIsWall = false;
+    huebox::GridPosition start;
+  } seen;
+  const int id = huebox::LevelController::AddBoardListener([&](huebox::LevelController& now) {
+    ++seen.calls;
+    seen.enemies = now.Enemies().size();
+    seen.cells = now.Cells().size();
+    seen.cube = bool(now.ControlPlayer);
+    seen.obstacleIsWall = now.Grid().At(3, 4) == huebox::CellState::Wall;
+    seen.start = now.StartCell();
+  });
+  Start(11, 11, {}, R"({"MonsterConfigs": [)" + Monster(5, 7) + R"(], "ObstacleConfigs": [{"X": 3, "Y": 4}]})");
+  huebox::LevelController::RemoveBoardListener(id);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.enemies, 1u);
+  EXPECT_EQ(seen.cells, 0u);
+  EXPECT_FALSE(seen.cube);
+  EXPECT_TRUE(seen.obstacleIsWall);
+  EXPECT_EQ(seen.start, Player()->GridPosition) << "the cube starts where the level said it would";
+  Start(11, 11);
+  EXPECT_EQ(seen.calls, 1) << "a removed listener is not told again";
+}
+
 TEST_F(EnemyTest, AnEnemyReachingTheStartCellExplodesThereAndSparesTheRestingCube) {
   Start(11, 11, {}, Stage({Monster(8, 1, "LEFT_RIGHT", 3, -3, 0)}));
   EnemyActor* enemy = Enemy();
