@@ -47,8 +47,15 @@ class Component : public Object {
   // Reads the component's properties from scene or prefab data.
   virtual void Deserialize(const nlohmann::json& properties);
 
+  // What the physics makes of the component: colliders and bodies say so
+  // when they are made, so the physics finds them on an object without a
+  // run-time type search through every component's class tree.
+  enum class PhysicsRole : unsigned char { None, Collider, Rigidbody };
+  PhysicsRole GetPhysicsRole() const { return physicsRole; }
+
  protected:
   Component() = default;
+  explicit Component(PhysicsRole role) : physicsRole(role) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -79,6 +86,7 @@ class Component : public Object {
   bool startQueued = false;
   // The per-frame hooks (FrameHook bits) found to be the base's empty ones.
   unsigned char emptyFrameHooks = 0;
+  PhysicsRole physicsRole = PhysicsRole::None;
 };
 
 }  // namespace engine

@@ -129,9 +129,13 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
 }
 
 void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, const std::string& context) {
-  if (node.contains("name")) object.SetName(node["name"].get<std::string>());
-  if (node.contains("tag")) object.SetTag(node["tag"].get<std::string>());
-  if (const auto layer = node.find("layer"); layer != node.end()) {
+  const auto field = [&node](const char* key) {
+    const auto found = node.find(key);
+    return found != node.end() ? &*found : nullptr;
+  };
+  if (const auto* name = field("name")) object.SetName(name->get<std::string>());
+  if (const auto* tag = field("tag")) object.SetTag(tag->get<std::string>());
+  if (const auto* layer = field("layer")) {
     if (layer->is_string()) {
       const int index = Layers::NameToLayer(layer->get<std::string>());
       if (index < 0) {
@@ -145,10 +149,10 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
     }
   }
   Transform& t = object.GetTransform();
-  if (node.contains("position")) t.SetLocalPosition(ReadVec3(node["position"], t.LocalPosition()));
-  if (node.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(node["rotation"], t.LocalEulerAngles()));
-  if (node.contains("scale")) t.SetLocalScale(ReadVec3(node["scale"], t.LocalScale()));
-  if (node.contains("active")) object.SetActive(node["active"].get<bool>());
+  if (const auto* position = field("position")) t.SetLocalPosition(ReadVec3(*position, t.LocalPosition()));
+  if (const auto* rotation = field("rotation")) t.SetLocalEulerAngles(ReadVec3(*rotation, t.LocalEulerAngles()));
+  if (const auto* scale = field("scale")) t.SetLocalScale(ReadVec3(*scale, t.LocalScale()));
+  if (const auto* active = field("active")) object.SetActive(active->get<bool>());
 }
 
 void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context,

@@ -55,7 +55,7 @@ class Collider : public Component {
   virtual glm::vec3 ShapeCenter() const = 0;
 
  protected:
-  Collider() = default;
+  Collider() : Component(PhysicsRole::Collider) {}
   void OnEnable() override;
   void OnDisable() override;
   // Subclasses call it when their shape changes.
@@ -71,5 +71,12 @@ class Collider : public Component {
   PhysicsWorld* physics = nullptr;
   PhysicsColliderEntry* entry = nullptr;
 };
+
+// The component as a collider, or null: the cheap form of a dynamic_cast.
+inline Collider* AsCollider(Component* component) {
+  return component && component->GetPhysicsRole() == Component::PhysicsRole::Collider
+             ? static_cast<Collider*>(component)
+             : nullptr;
+}
 
 }  // namespace engine

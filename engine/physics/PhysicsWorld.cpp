@@ -232,7 +232,7 @@ struct PhysicsWorld::Impl {
   void Teardown(SceneObject& object) {
     const auto& components = object.Components();
     for (const auto& component : components) {
-      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      auto* body = AsRigidbody(component.get());
       if (!body || !body->entry) continue;
       PhysicsBodyEntry* entry = body->entry;
       body->velocity = ToGlm(entry->body->getLinearVelocity());
@@ -243,7 +243,7 @@ struct PhysicsWorld::Impl {
       RemoveAt(bodies, entry->index);
     }
     for (const auto& component : components) {
-      auto* collider = dynamic_cast<Collider*>(component.get());
+      auto* collider = AsCollider(component.get());
       if (collider && collider->entry) RemoveCollider(*collider);
     }
   }
@@ -282,9 +282,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> wanted;
     for (const auto& component : object.Components()) {
       if (component->IsDestroyed()) continue;
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->physicsEnabled) {
+      if (auto* collider = AsCollider(component.get()); collider && collider->physicsEnabled) {
         wanted.push_back(collider);
-      } else if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->physicsEnabled && !rigidbody) {
+      } else if (auto* body = AsRigidbody(component.get()); body && body->physicsEnabled && !rigidbody) {
         rigidbody = body;
       }
     }
@@ -745,7 +745,7 @@ void PhysicsWorld::Refresh(SceneObject& object) {
   }
   std::vector<std::uint64_t> before;
   for (const auto& component : object.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->entry) {
+    if (auto* collider = AsCollider(component.get()); collider && collider->entry) {
       before.push_back(collider->serial);
     }
   }
@@ -754,7 +754,7 @@ void PhysicsWorld::Refresh(SceneObject& object) {
   // A collider that left the world forgets what it touched, so it reports again when it comes back.
   for (std::uint64_t serial : before) {
     const bool stays = std::any_of(object.Components().begin(), object.Components().end(), [&](const auto& c) {
-      auto* collider = dynamic_cast<Collider*>(c.get());
+      auto* collider = AsCollider(c.get());
       return collider && collider->serial == serial && collider->entry;
     });
     if (!stays) impl->Forget(serial);

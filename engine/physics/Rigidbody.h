@@ -27,7 +27,7 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
  public:
-  Rigidbody() = default;
+  Rigidbody() : Component(PhysicsRole::Rigidbody) {}
   ~Rigidbody() override;
 
   bool IsKinematic() const { return kinematic; }
@@ -91,5 +91,12 @@ class Rigidbody final : public Component {
   PhysicsWorld* physics = nullptr;
   PhysicsBodyEntry* entry = nullptr;
 };
+
+// The component as a body, or null: the cheap form of a dynamic_cast.
+inline Rigidbody* AsRigidbody(Component* component) {
+  return component && component->GetPhysicsRole() == Component::PhysicsRole::Rigidbody
+             ? static_cast<Rigidbody*>(component)
+             : nullptr;
+}
 
 }  // namespace engine

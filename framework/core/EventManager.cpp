@@ -9,8 +9,9 @@
 
 namespace TamberGameFramework {
 
-void EventManager::RegisterEventHandler(const std::string& eventName, std::shared_ptr<EventHandler> handler) {
-  eventHandlers[NameHash(eventName)].push_back(std::move(handler));
+void EventManager::RegisterEventHandler(std::shared_ptr<EventHandler> handler) {
+  const std::int32_t hash = handler->EventType;
+  eventHandlers[hash].push_back(std::move(handler));
 }
 
 void EventManager::UnregisterEventHandler(const EventHandler* handler) {

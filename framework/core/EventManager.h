@@ -28,7 +28,8 @@ class EventManager : public TSingleton<EventManager> {
   using HandlerList = std::vector<std::shared_ptr<EventHandler>>;
   using EventStack = std::stack<std::unique_ptr<BaseEvent>, std::vector<std::unique_ptr<BaseEvent>>>;
 
-  void RegisterEventHandler(const std::string& eventName, std::shared_ptr<EventHandler> handler);
+  // Under the handler's EventType, the name hash of its event.
+  void RegisterEventHandler(std::shared_ptr<EventHandler> handler);
   void UnregisterEventHandler(const EventHandler* handler);
   void UnregisterAllEventHandlers(const EventReceiver* receiver);
   void SendEvent(std::unique_ptr<BaseEvent> evt);

@@ -16,7 +16,7 @@ EventReceiver::~EventReceiver() {
   }
 }
 
-void EventReceiver::SubscribeToEvent(const std::string& evtName, EventCallback callback) {
+void EventReceiver::SubscribeToEvent(std::string_view evtName, EventCallback callback) {
   const std::int32_t hash = NameHash(evtName);
   GeneralUtils::Assert(GetEventHandler(hash) == nullptr, "#MonoEvent::SubscribeToEvent, duplicated subscribement!");
   auto handler = std::make_shared<EventHandler>();
@@ -24,10 +24,10 @@ void EventReceiver::SubscribeToEvent(const std::string& evtName, EventCallback c
   handler->Method = std::move(callback);
   handler->Receiver = this;
   handlerList.push_back(handler);
-  EventManager::Get()->RegisterEventHandler(evtName, std::move(handler));
+  EventManager::Get()->RegisterEventHandler(std::move(handler));
 }
 
-void EventReceiver::UnsubscribeFromEvent(const std::string& evtName) {
+void EventReceiver::UnsubscribeFromEvent(std::string_view evtName) {
   const std::int32_t hash = NameHash(evtName);
   const auto it = std::find_if(handlerList.begin(), handlerList.end(),
                                [hash](const auto& handler) { return handler->EventType == hash; });

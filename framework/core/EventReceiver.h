@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/BaseEvent.h"
@@ -22,8 +23,8 @@ class EventReceiver : public Base, public IEventSource {
  public:
   ~EventReceiver() override;
 
-  void SubscribeToEvent(const std::string& evtName, EventCallback callback);
-  void UnsubscribeFromEvent(const std::string& evtName);
+  void SubscribeToEvent(std::string_view evtName, EventCallback callback);
+  void UnsubscribeFromEvent(std::string_view evtName);
   void UnsubscribeFromAllEvents();
   void SendEvent(std::unique_ptr<BaseEvent> evt);
   void PushEvent(std::unique_ptr<BaseEvent> evt);

@@ -52,11 +52,11 @@ EventReceiver& MonoExtension::_CachedEvent() {
   return *cachedEvent;
 }
 
-void MonoExtension::SubscribeToEvent(const std::string& evtName, EventCallback callback) {
+void MonoExtension::SubscribeToEvent(std::string_view evtName, EventCallback callback) {
   _CachedEvent().SubscribeToEvent(evtName, std::move(callback));
 }
 
-void MonoExtension::UnsubscribeFromEvent(const std::string& evtName) { _CachedEvent().UnsubscribeFromEvent(evtName); }
+void MonoExtension::UnsubscribeFromEvent(std::string_view evtName) { _CachedEvent().UnsubscribeFromEvent(evtName); }
 
 void MonoExtension::UnsubscribeFromAllEvents() { _CachedEvent().UnsubscribeFromAllEvents(); }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -23,8 +24,8 @@ class MonoExtension : public engine::Component {
   engine::Transform* _CachedNode();
   EventReceiver& _CachedEvent();
 
-  void SubscribeToEvent(const std::string& evtName, EventCallback callback);
-  void UnsubscribeFromEvent(const std::string& evtName);
+  void SubscribeToEvent(std::string_view evtName, EventCallback callback);
+  void UnsubscribeFromEvent(std::string_view evtName);
   void UnsubscribeFromAllEvents();
   void SendEvent(std::unique_ptr<BaseEvent> evt);
 

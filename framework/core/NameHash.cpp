@@ -1,5 +1,6 @@
 #include "framework/core/NameHash.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace TamberGameFramework {
@@ -50,20 +51,39 @@ std::vector<std::uint16_t> ToUtf16(std::string_view text) {
   return units;
 }
 
+// h1 takes the units at even positions, h2 those at odd ones; a 0 unit ends the name.
+class UnitHash {
+ public:
+  bool Add(std::uint16_t unit) {
+    if (unit == 0) return false;
+    std::uint32_t& h = (count++ % 2 == 0) ? h1 : h2;
+    h = (h * 33u) ^ unit;
+    return true;
+  }
+  std::int32_t Value() const { return static_cast<std::int32_t>(h1 + h2 * 1566083941u); }
+
+ private:
+  std::uint32_t h1 = 5381;
+  std::uint32_t h2 = 5381;
+  std::size_t count = 0;
+};
+
 }  // namespace
 
 std::int32_t NameHash(std::string_view utf8) {
-  std::uint32_t h1 = 5381;
-  std::uint32_t h2 = 5381;
-  const auto units = ToUtf16(utf8);
-  for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
-    if (i % 2 == 0) {
-      h1 = (h1 * 33u) ^ units[i];
-    } else {
-      h2 = (h2 * 33u) ^ units[i];
+  UnitHash hash;
+  // Names are nearly always ASCII, whose bytes are their own UTF-16 units.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    for (char c : utf8) {
+      if (!hash.Add(static_cast<std::uint16_t>(c))) break;
+    }
+  } else {
+    for (std::uint16_t unit : ToUtf16(utf8)) {
+      if (!hash.Add(unit)) break;
     }
   }
-  return static_cast<std::int32_t>(h1 + h2 * 1566083941u);
+  return hash.Value();
 }
 
 }  // namespace TamberGameFramework

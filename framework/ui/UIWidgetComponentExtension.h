@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIComponent.h"
@@ -36,10 +37,10 @@ class UIWidgetEventSource : public Base {
   void PopAllEvents() {
     if (receiver) receiver->PopAllEvents();
   }
-  void SubscribeToEvent(const std::string& evtName, EventCallback callback) {
+  void SubscribeToEvent(std::string_view evtName, EventCallback callback) {
     if (receiver) receiver->SubscribeToEvent(evtName, std::move(callback));
   }
-  void UnsubscribeFromEvent(const std::string& evtName) {
+  void UnsubscribeFromEvent(std::string_view evtName) {
     if (receiver) receiver->UnsubscribeFromEvent(evtName);
   }
   void UnsubscribeFromAllEvents() {
