@@ -137,7 +137,9 @@ void LevelController::CreateCells() {
       const int x = int(startX + halfCellSize + cellSize * float(col));
       const int y = int(startY + halfCellSize + cellSize * float(row));
       if (HasWall(x, y)) continue;
-      engine::SceneObject* object = pool->Spawn(cellTemplate, &GetTransform());
+      // Made where it goes, so the physics files it there once.
+      engine::SceneObject* object =
+          pool->Spawn(cellTemplate, {float(x), float(y), 2.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &GetTransform(), true);
       auto* cell = object ? object->GetComponent<FillActor>() : nullptr;
       if (!cell) {
         engine::Debug::LogError("#LevelController::CreateCells, the cell template has no FillActor");
