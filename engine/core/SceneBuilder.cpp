@@ -158,6 +158,7 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
 void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& context,
                                  bool clean) {
   if (!list.is_array()) return;
+  object.ReserveComponents(list.size());
   for (const auto& entry : list) {
     const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
     if (entry.is_object() && typeField != entry.end() && !typeField->is_string()) {
@@ -165,7 +166,9 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
                                     context, object.Name(), typeField->dump()));
       continue;
     }
-    const std::string type = entry.is_object() && typeField != entry.end() ? typeField->get<std::string>() : "";
+    static const std::string kNoType;
+    const std::string& type =
+        entry.is_object() && typeField != entry.end() ? typeField->get_ref<const std::string&>() : kNoType;
     if (const auto* number = clean ? nullptr : FindOversizedNumber(entry)) {
       Debug::LogWarning(fmt::format("{}: component '{}' of '{}' holds the number {}, past any field's range; it is "
                                     "skipped",

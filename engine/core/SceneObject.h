@@ -67,6 +67,8 @@ class SceneObject final : public Object {
     return raw;
   }
   Component* AddComponent(std::shared_ptr<Component> component);
+  // Room for `count` more components, for a builder that knows how many come.
+  void ReserveComponents(std::size_t count) { components.reserve(components.size() + count); }
 
   template <class T>
   T* GetComponent() const {

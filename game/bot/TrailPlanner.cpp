@@ -29,10 +29,9 @@ Board TrailPlanner::BoardAfter(const Board& board, const Plan& plan) const {
   if (plan.trailBegin < 0) return after;
   std::vector<int> trail;
   for (int i = plan.trailBegin; i <= plan.trailEnd; ++i) trail.push_back(board.Index(plan.route[std::size_t(i)]));
-  CapturePredictor capture;
-  capture.Prepare(board);
-  capture.Predict(trail);
-  for (int i : capture.Claimed()) after.SetIndex(i, CellState::Claimed);
+  afterCapture.Prepare(board);
+  afterCapture.Predict(trail);
+  for (int i : afterCapture.Claimed()) after.SetIndex(i, CellState::Claimed);
   // A standing enemy on claimed ground blows up at once; one on patrol when it
   // comes to claimed ground, so it is gone if it gets there, on every phase it
   // may be at, before the cube comes to rest.

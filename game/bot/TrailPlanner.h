@@ -21,6 +21,7 @@
 #include "game/bot/PlannerSettings.h"
 #include "game/bot/RouteSearch.h"
 #include "game/bot/TrailCatalog.h"
+#include "game/level/grid/CapturePredictor.h"
 
 namespace huebox {
 
@@ -63,6 +64,7 @@ class TrailPlanner {
   CubeMotion motion;
   TrailCatalog catalog;
   mutable RouteSearch parkRoutes;
+  mutable CapturePredictor afterCapture;  // what a planned trail claims, for the board after it
   std::vector<std::vector<TimeSpan>> danger;
   std::vector<std::uint8_t> dangerKnown;
 };
