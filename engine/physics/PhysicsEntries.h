@@ -36,8 +36,10 @@ struct PhysicsColliderEntry {
   PhysicsBodyEntry* body = nullptr;  // the body it is part of (solid) or rides on (trigger)
   int childIndex = -1;               // in the body's compound shape, for a solid collider of a body
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // own collision object: static colliders and triggers
-  int gridSlot = -1;                          // a static trigger box: its place in the trigger grid, not in Bullet
+  std::unique_ptr<btCollisionObject> object;  // own collision object: static colliders and triggers in Bullet
+  int gridSlot = -1;  // a static trigger box: its place in the trigger grid, with no Bullet object at all
+  // Placed by its own pose (in Bullet or the trigger grid), not as a solid part of a body.
+  bool Standalone() const { return object || gridSlot >= 0; }
   PhysicsPose pose;                           // last pose copied into Bullet
   std::uint64_t checkedAt = 0;                // Transform change stamp when pose was last compared
   std::size_t index = 0;                      // in the world's list

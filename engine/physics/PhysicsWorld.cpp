@@ -209,7 +209,7 @@ struct PhysicsWorld::Impl {
       body->rigidbody->entry = nullptr;
     }
     for (auto& entry : colliders) {
-      if (entry->object && entry->gridSlot < 0) world.removeCollisionObject(entry->object.get());
+      if (entry->object) world.removeCollisionObject(entry->object.get());
       entry->collider->entry = nullptr;
     }
   }
@@ -392,10 +392,18 @@ struct PhysicsWorld::Impl {
                          PhysicsBodyEntry* bodyEntry) {
     PhysicsColliderEntry* entry = NewColliderEntry(collider, object, pose);
     entry->body = bodyEntry;
+    const btTransform placed = ColliderTransform(pose, collider);
+    // A static trigger box is met through the trigger grid alone.
+    if (!bodyEntry && collider.IsTrigger()) {
+      if (const auto box = BoxOf(placed, *entry->shape)) {
+        triggerGrid.Insert(*entry, *box);
+        return;
+      }
+    }
     entry->object = std::make_unique<btCollisionObject>();
     btCollisionObject& co = *entry->object;
     co.setCollisionShape(entry->shape.get());
-    co.setWorldTransform(ColliderTransform(pose, collider));
+    co.setWorldTransform(placed);
     co.setInterpolationWorldTransform(co.getWorldTransform());
     co.setFriction(collider.Friction());
     co.setRestitution(collider.Bounciness());
@@ -411,12 +419,7 @@ struct PhysicsWorld::Impl {
       // Asleep, so Bullet leaves its bounds alone until code moves it.
       co.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
       co.setActivationState(ISLAND_SLEEPING);
-      const auto box = collider.IsTrigger() ? BoxOf(co.getWorldTransform(), *entry->shape) : std::nullopt;
-      if (box) {
-        triggerGrid.Insert(*entry, *box);
-      } else {
-        world.addCollisionObject(&co, kStaticGroup, kStaticMask);
-      }
+      world.addCollisionObject(&co, kStaticGroup, kStaticMask);
     }
   }
 
@@ -441,7 +444,7 @@ struct PhysicsWorld::Impl {
       const auto found = collidersOf.find(&t->GetSceneObject());
       if (found == collidersOf.end()) continue;
       for (PhysicsColliderEntry* entry : found->second) {
-        if (entry->object) moved.push_back(entry);
+        if (entry->Standalone()) moved.push_back(entry);
       }
     }
     std::sort(moved.begin(), moved.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
@@ -453,7 +456,7 @@ struct PhysicsWorld::Impl {
     PathStamps paths;
     moved.clear();
     for (auto& entry : colliders) {
-      if (entry->object && paths.LatestChange(entry->owner->GetTransform()) > entry->checkedAt) {
+      if (entry->Standalone() && paths.LatestChange(entry->owner->GetTransform()) > entry->checkedAt) {
         moved.push_back(entry.get());
       }
     }
@@ -476,13 +479,14 @@ struct PhysicsWorld::Impl {
       entry->checkedAt = stamp;
       if (pose == entry->pose) continue;
       entry->pose = pose;
-      entry->object->setWorldTransform(ColliderTransform(pose, *entry->collider));
-      entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
+      const btTransform placed = ColliderTransform(pose, *entry->collider);
       if (entry->gridSlot >= 0) {
-        triggerGrid.Move(*entry, *BoxOf(entry->object->getWorldTransform(), *entry->shape));
-      } else if (!entry->body) {
-        world.updateSingleAabb(entry->object.get());
+        triggerGrid.Move(*entry, *BoxOf(placed, *entry->shape));
+        continue;
       }
+      entry->object->setWorldTransform(placed);
+      entry->object->setInterpolationWorldTransform(placed);
+      if (!entry->body) world.updateSingleAabb(entry->object.get());
     }
     for (auto& entry : bodies) {
       btRigidBody& body = *entry->body;
@@ -763,7 +767,7 @@ void PhysicsWorld::Refresh(SceneObject& object) {
 
 void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
   if (collider.entry) {
-    if (PhysicsBodyEntry* body = collider.entry->body; body && !collider.entry->object) {
+    if (PhysicsBodyEntry* body = collider.entry->body; body && !collider.entry->Standalone()) {
       // A solid part of a body: the body's shape refers to it, so the body goes too.
       Rigidbody& rigidbody = *body->rigidbody;
       if (body->inBullet) impl->world.removeRigidBody(body->body.get());
