@@ -195,6 +195,7 @@ struct PhysicsWorld::Impl {
   std::vector<Transform*> changedTransforms;
   std::vector<const Transform*> subtree;
   std::vector<PhysicsColliderEntry*> moved;
+  std::vector<Collider*> buildColliders;  // Build's list of an object's colliders
   std::vector<PhysicsColliderEntry*> riders;  // reused by FindStaticTriggerTouches
 
   Impl() {
@@ -279,7 +280,8 @@ struct PhysicsWorld::Impl {
   void Build(SceneObject& object) {
     if (object.IsDestroyed() || !object.ActiveInHierarchy()) return;
     Rigidbody* rigidbody = nullptr;
-    std::vector<Collider*> wanted;
+    std::vector<Collider*>& wanted = buildColliders;
+    wanted.clear();
     for (const auto& component : object.Components()) {
       if (component->IsDestroyed()) continue;
       if (auto* collider = AsCollider(component.get()); collider && collider->physicsEnabled) {

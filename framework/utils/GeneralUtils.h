@@ -62,7 +62,8 @@ class GeneralUtils {
   // ---- checks ----
 
   // When expression is false: logs "#" + msg as information and throws msg.
-  static void Assert(bool expression, const std::string& msg);
+  // The message is only made into text when the assertion fails.
+  static void Assert(bool expression, std::string_view msg);
   static void Assert(bool expression) { Assert(expression, ""); }
 
   // Answers t when it is set; throws msg (logging nothing) when it is null,
