@@ -110,18 +110,27 @@ void AutoPlayer::StopListening() {
   boardListener = 0;
 }
 
-// A level's board is known before its cells and cube are built: the
-// planner's helpers try its trails while the rest of the level is made, as
-// the attempt's start would (with a fresh watcher and from the start cell).
+// A level's board is known before its cells and cube are built, so the
+// first move is planned then, on the board the attempt's start will likely
+// see (its enemies seen once, the cube on the start cell): while the rest of
+// the level is made, the planner's helpers go on to the board after that
+// move. The attempt's start plans again, and uses what was made here only
+// where its boards are the same.
 void AutoPlayer::TryFirstBoard(LevelController& now) {
   if (finished) return;
   planner.SetSettings(options.planner);
-  const EnemyWatcher unwatched;
-  Board first = ReadBoard(now, SightEnemies(now), unwatched, options.planner.standingClearance);
+  const std::vector<EnemySighting> seen = SightEnemies(now);
+  EnemyWatcher once;
+  once.Observe(seen, 0.0f);
+  Board first = ReadBoard(now, seen, once, options.planner.standingClearance);
   const glm::ivec2 start = Cell(now.StartCell());
   // Placed there, the cube claims the cell it starts on.
   if (first.Inside(start.x, start.y) && first.At(start) == CellState::Open) first.Set(start.x, start.y, CellState::Claimed);
-  TimedPlanning([&] { planner.Prefetch(first, start); });
+  TimedPlanning([&] {
+    if (const std::optional<Plan> plan = planner.Next(first, start)) {
+      planner.Prefetch(planner.BoardAfter(first, *plan), plan->route.back());
+    }
+  });
 }
 
 void AutoPlayer::Trace(const std::string& text) const {
