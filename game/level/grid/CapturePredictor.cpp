@@ -54,10 +54,32 @@ void CapturePredictor::Prepare(const GridModel& g) {
     baseSize.push_back(int(queue.size()));
     baseWallCells.push_back(walls);
   }
-  free.assign(words, 0);
+  // The longest run of open cells in a row bounds how far a row's fill spreads.
+  longestRun = 1;
+  for (int y = 0; y < g.Height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < width; ++x) {
+      run = g.AtIndex(y * width + x) == CellState::Open ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+  }
+  free = open;
   scratch.assign(words, 0);
+  ring.assign(words, 0);
   trailBits.assign(words, 0);
   taken.assign(words, 0);
+  lastTrail.clear();
+  groups.clear();
+  groupCount = 0;
+}
+
+// A word of a row with its cells' left and right neighbours.
+CapturePredictor::Word CapturePredictor::Spread(const std::vector<Word>& rows, int row, int word) const {
+  const Word c = At(rows, row, word);
+  Word spread = c | (c << 1) | (c >> 1);
+  if (word > 0) spread |= At(rows, row, word - 1) >> 63;
+  if (word < wordsPerRow - 1) spread |= At(rows, row, word + 1) << 63;
+  return spread;
 }
 
 // `to` gets, over rows [low, high], the cells of `from` and their neighbours
@@ -85,16 +107,46 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
     const Bit b = bits[std::size_t(c)];
     trailBits[std::size_t(b.word)] |= b.mask;
   }
-  Dilate(trailBits, low, high, scratch);
-  std::fill(taken.begin(), taken.end(), Word(0));
-  std::copy(scratch.begin() + low * wordsPerRow, scratch.begin() + (high + 1) * wordsPerRow, taken.begin() + low * wordsPerRow);
+  // With the seeds, the free cells at a trail cell's corner beside a seed:
+  // they join the seeds on both sides of a trail that runs through open
+  // ground, so such a trail starts with one group and needs no growth.
+  if (wordsPerRow == 1) {
+    const Word* t = trailBits.data();
+    const Word* f = free.data();
+    Word* seeds = scratch.data();
+    Word* near = ring.data();
+    seeds[low - 1] = 0;
+    seeds[high + 1] = 0;
+    for (int r = low; r <= high; ++r) seeds[r] = (t[r - 1] | t[r + 1] | (t[r] << 1) | (t[r] >> 1)) & f[r];
+    Word wideBelow = t[low - 1] | (t[low - 1] << 1) | (t[low - 1] >> 1);
+    Word wide = t[low] | (t[low] << 1) | (t[low] >> 1);
+    for (int r = low; r <= high; ++r) {
+      const Word wideAbove = t[r + 1] | (t[r + 1] << 1) | (t[r + 1] >> 1);
+      const Word s = seeds[r];
+      near[r] = (wideBelow | wide | wideAbove) & f[r] & (s | (s << 1) | (s >> 1) | seeds[r - 1] | seeds[r + 1]);
+      wideBelow = wide;
+      wide = wideAbove;
+    }
+  } else {
+    Dilate(trailBits, low, high, scratch);
+    for (int r = low; r <= high; ++r) {
+      for (int k = 0; k < wordsPerRow; ++k) {
+        const Word nearTrail = Spread(trailBits, r - 1, k) | Spread(trailBits, r, k) | Spread(trailBits, r + 1, k);
+        Word nearSeed = Spread(scratch, r, k);
+        if (r > low) nearSeed |= At(scratch, r - 1, k);
+        if (r < high) nearSeed |= At(scratch, r + 1, k);
+        At(ring, r, k) = nearTrail & nearSeed & At(free, r, k);
+      }
+    }
+  }
+  std::copy(ring.begin() + low * wordsPerRow, ring.begin() + (high + 1) * wordsPerRow, taken.begin() + low * wordsPerRow);
   groupCount = 0;
   groupParent.clear();
   runsBelow.clear();
   for (int r = low; r <= high; ++r) {
     runsHere.clear();
     for (int k = 0; k < wordsPerRow; ++k) {
-      for (Word m = At(scratch, r, k); m != 0;) {
+      for (Word m = At(ring, r, k); m != 0;) {
         const Word run = m & ~((m + (m & (~m + 1))) & m);  // the lowest run of set bits
         m ^= run;
         int group = -1;
@@ -141,13 +193,13 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
 
 int CapturePredictor::NewGroup() {
   const int number = groupCount++;
-  if (number == int(groups.size())) groups.emplace_back();
+  if (number == int(groups.size())) groups.emplace_back().rows.assign(scratch.size(), 0);
   Group& g = groups[std::size_t(number)];
-  g.rows.assign(scratch.size(), 0);
   g.low = rowCount;
   g.high = -1;
   g.done = false;
   g.merged = false;
+  g.filled = false;
   groupParent.push_back(number);
   return number;
 }
@@ -169,29 +221,84 @@ void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
   }
 }
 
-// One step in every direction. Marks the group done when it has no free
-// neighbour left; says whether it grew into cells another group holds.
-CapturePredictor::Step CapturePredictor::Grow(Group& group) {
-  const int low = std::max(group.low - 1, 1);
-  const int high = std::min(group.high + 1, rowCount - 2);
+// The runs of `m` that hold a bit of `s` (a subset of `m`): a carry from each
+// run's lowest bit of `s` fills the run up to its top, and steps of doubling
+// length spread that down to the run's bottom.
+CapturePredictor::Word CapturePredictor::FillRuns(Word m, Word s) const {
+  Word x = (m & ~(m + s)) | s;
+  Word p = m;
+  for (int k = 1; k < longestRun; k <<= 1) {
+    x |= (x >> k) & p;
+    p &= p >> k;
+  }
+  return x;
+}
+
+// One turn of growth. A row a word wide takes, in one sweep over the rows
+// (upwards or downwards), the whole runs of free cells that touch the group
+// in that row or in the rows beside it, the row before already grown; wider
+// rows grow by one step in every direction. Marks the group done when it
+// has no free neighbour left; says whether it grew into cells another group holds.
+CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
   Word added = 0;
   Word met = 0;
   if (wordsPerRow == 1) {
     Word* rows = group.rows.data();
     Word* held = taken.data();
     const Word* allowed = free.data();
-    Word below = rows[low - 1];
-    for (int r = low; r <= high; ++r) {
+    const int top = rowCount - 2;
+    int low = group.low;
+    int high = group.high;
+    // Rows the group has filled to whole runs stay so until a neighbour grows.
+    const bool filled = group.filled;
+    const auto grow = [&](int r, Word before, Word after) {
       const Word c = rows[r];
-      const Word grown = (c | (c << 1) | (c >> 1) | below | rows[r + 1]) & allowed[r];
+      const Word m = allowed[r];
+      const Word s = (before | c | after) & m;
+      if (s == c && filled) return c;
+      const Word grown = FillRuns(m, s);
       const Word fresh = grown & ~c;
-      added |= fresh;
-      met |= fresh & held[r];
-      held[r] |= fresh;
-      rows[r] = grown;
-      below = c;
+      if (fresh != 0) {
+        added |= fresh;
+        met |= fresh & held[r];
+        held[r] |= fresh;
+        rows[r] = grown;
+      }
+      return grown;
+    };
+    if (upward) {
+      Word below = rows[std::max(group.low - 1, 1) - 1];
+      const int last = std::min(group.high + 1, top);
+      for (int r = std::max(group.low - 1, 1); r <= last; ++r) {
+        below = grow(r, below, rows[r + 1]);
+        if (below != 0) {
+          low = std::min(low, r);
+          high = std::max(high, r);
+        }
+      }
+    } else {
+      Word above = rows[std::min(group.high + 1, top) + 1];
+      const int last = std::max(group.low - 1, 1);
+      for (int r = std::min(group.high + 1, top); r >= last; --r) {
+        above = grow(r, rows[r - 1], above);
+        if (above != 0) {
+          low = std::min(low, r);
+          high = std::max(high, r);
+        }
+      }
     }
-  } else {
+    group.low = low;
+    group.high = high;
+    group.filled = true;
+    if (added == 0) {
+      group.done = true;
+      return Step::Done;
+    }
+    return met != 0 ? Step::Met : Step::Grew;
+  }
+  const int low = std::max(group.low - 1, 1);
+  const int high = std::min(group.high + 1, rowCount - 2);
+  {
     Dilate(group.rows, low, high, scratch);
     for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
       const Word fresh = scratch[at] & ~group.rows[at];
@@ -240,6 +347,7 @@ int CapturePredictor::MeetOthers(int grown) {
     }
     into.low = std::min(into.low, from.low);
     into.high = std::max(into.high, from.high);
+    into.filled = into.filled && from.filled;
     from.merged = true;
     grown = kept;
   }
@@ -259,9 +367,10 @@ bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
     }
     if (growing == 0) return false;
     if (growing == 1 && !toTheEnd) return true;
+    const bool upward = (turn++ & 1) == 0;
     for (int i = 0; i < groupCount; ++i) {
       Group& g = groups[std::size_t(i)];
-      if (!g.merged && !g.done && Grow(g) == Step::Met) MeetOthers(i);
+      if (!g.merged && !g.done && Grow(g, upward) == Step::Met) MeetOthers(i);
     }
   }
 }
@@ -278,12 +387,16 @@ int Bits(std::uint64_t x) {
 
 }  // namespace
 
-int CapturePredictor::Count(const Group& group, const std::vector<Word>& filter) const {
-  int count = 0;
+// A group's cells (all of them free, so open) and those of them beside a wall.
+void CapturePredictor::Count(const Group& group, int& size, int& walls) const {
+  size = 0;
+  walls = 0;
   for (std::size_t at = std::size_t(group.low * wordsPerRow); at < std::size_t((group.high + 1) * wordsPerRow); ++at) {
-    count += Bits(group.rows[at] & filter[at]);
+    const Word cells = group.rows[at];
+    if (cells == 0) continue;
+    size += Bits(cells);
+    walls += Bits(cells & wallBeside[at]);
   }
-  return count;
 }
 
 const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int>& trail) {
@@ -291,9 +404,24 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   cutRegion = -1;
   touched.assign(baseSize.size(), 0);
   touchedCount = 0;
-  for (int c : lastTrail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
+  for (int c : lastTrail) {
+    const Bit b = bits[std::size_t(c)];
+    trailBits[std::size_t(b.word)] = 0;
+    free[std::size_t(b.word)] |= open[std::size_t(b.word)] & b.mask;
+  }
   lastTrail = trail;
-  free = open;
+  // The last prediction's groups and what they held, emptied row by row.
+  for (int i = 0; i < groupCount; ++i) {
+    Group& g = groups[std::size_t(i)];
+    const auto begin = std::size_t(std::max(g.low, 0) * wordsPerRow);
+    const auto end = std::size_t((g.high + 1) * wordsPerRow);
+    if (end > begin) {
+      std::fill(g.rows.begin() + std::ptrdiff_t(begin), g.rows.begin() + std::ptrdiff_t(end), Word(0));
+      std::fill(taken.begin() + std::ptrdiff_t(begin), taken.begin() + std::ptrdiff_t(end), Word(0));
+    }
+  }
+  groupCount = 0;
+  turn = 0;
   int trailWallCells = 0;
   bool allOpen = true;
   int low = rowCount;
@@ -344,8 +472,9 @@ void CapturePredictor::CollectRegions(bool oneLeft, int trailSize, int trailWall
       unfinished = i;
       continue;
     }
-    const int size = Count(g, open);
-    const int walls = Count(g, wallBeside);
+    int size = 0;
+    int walls = 0;
+    Count(g, size, walls);
     doneSize += size;
     doneWalls += walls;
     regions.push_back({size, walls > 0, i, -1});
