@@ -6,6 +6,26 @@
 #include "game/level/grid/GridSteps.h"
 
 namespace huebox {
+namespace {
+
+using Word = std::uint64_t;
+
+// The runs of `m` that hold a bit of `s` (a subset of `m`): a carry from each
+// run's lowest bit of `s` fills the run up to its top, and steps of doubling
+// length spread that down to the run's bottom; `kSteps` of them cover runs
+// up to 2^kSteps cells.
+template <int kSteps>
+Word FillRuns(Word m, Word s) {
+  Word x = (m & ~(m + s)) | s;
+  Word p = m;
+  for (int i = 0; i < kSteps; ++i) {
+    x |= (x >> (1 << i)) & p;
+    p &= p >> (1 << i);
+  }
+  return x;
+}
+
+}  // namespace
 
 void CapturePredictor::Prepare(const GridModel& g) {
   grid = &g;
@@ -63,12 +83,18 @@ void CapturePredictor::Prepare(const GridModel& g) {
       longestRun = std::max(longestRun, run);
     }
   }
+#if defined(__x86_64__) && defined(__GNUC__)
+  hasPopcnt = __builtin_cpu_supports("popcnt");
+#endif
+  fillSteps = 0;
+  while ((1 << fillSteps) < longestRun) ++fillSteps;
   free = open;
   scratch.assign(words, 0);
   ring.assign(words, 0);
   trailBits.assign(words, 0);
   taken.assign(words, 0);
-  lastTrail.clear();
+  lastLow = 0;
+  lastHigh = -1;
   groups.clear();
   groupCount = 0;
 }
@@ -102,11 +128,7 @@ void CapturePredictor::Dilate(const std::vector<Word>& from, int low, int high, 
 // The open cells beside the trail, joined into groups where they touch: row
 // by row, each run of seeds joins the groups of the runs it touches in the
 // row below (and across a word's edge), or starts a group.
-void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen) {
-  for (int c : trail) {
-    const Bit b = bits[std::size_t(c)];
-    trailBits[std::size_t(b.word)] |= b.mask;
-  }
+void CapturePredictor::SeedGroups(int low, int high, bool allOpen) {
   // With the seeds, the free cells at a trail cell's corner beside a seed:
   // they join the seeds on both sides of a trail that runs through open
   // ground, so such a trail starts with one group and needs no growth.
@@ -221,28 +243,16 @@ void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
   }
 }
 
-// The runs of `m` that hold a bit of `s` (a subset of `m`): a carry from each
-// run's lowest bit of `s` fills the run up to its top, and steps of doubling
-// length spread that down to the run's bottom.
-CapturePredictor::Word CapturePredictor::FillRuns(Word m, Word s) const {
-  Word x = (m & ~(m + s)) | s;
-  Word p = m;
-  for (int k = 1; k < longestRun; k <<= 1) {
-    x |= (x >> k) & p;
-    p &= p >> k;
-  }
-  return x;
-}
-
 // One turn of growth. A row a word wide takes, in one sweep over the rows
 // (upwards or downwards), the whole runs of free cells that touch the group
 // in that row or in the rows beside it, the row before already grown; wider
 // rows grow by one step in every direction. Marks the group done when it
 // has no free neighbour left; says whether it grew into cells another group holds.
-CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
+template <int kFillSteps>
+CapturePredictor::Step CapturePredictor::GrowInWord(Group& group, bool upward) {
   Word added = 0;
   Word met = 0;
-  if (wordsPerRow == 1) {
+  {
     Word* rows = group.rows.data();
     Word* held = taken.data();
     const Word* allowed = free.data();
@@ -256,7 +266,7 @@ CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
       const Word m = allowed[r];
       const Word s = (before | c | after) & m;
       if (s == c && filled) return c;
-      const Word grown = FillRuns(m, s);
+      const Word grown = FillRuns<kFillSteps>(m, s);
       const Word fresh = grown & ~c;
       if (fresh != 0) {
         added |= fresh;
@@ -296,6 +306,22 @@ CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
     }
     return met != 0 ? Step::Met : Step::Grew;
   }
+}
+
+CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
+  if (wordsPerRow == 1) {
+    switch (fillSteps) {
+      case 0: return GrowInWord<0>(group, upward);
+      case 1: return GrowInWord<1>(group, upward);
+      case 2: return GrowInWord<2>(group, upward);
+      case 3: return GrowInWord<3>(group, upward);
+      case 4: return GrowInWord<4>(group, upward);
+      case 5: return GrowInWord<5>(group, upward);
+      default: return GrowInWord<6>(group, upward);
+    }
+  }
+  Word added = 0;
+  Word met = 0;
   const int low = std::max(group.low - 1, 1);
   const int high = std::min(group.high + 1, rowCount - 2);
   {
@@ -385,13 +411,33 @@ int Bits(std::uint64_t x) {
   return int((x * 0x0101010101010101ull) >> 56);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same count with the processor's own instruction, where it has one.
+__attribute__((target("popcnt"))) void CountWithPopcnt(const std::uint64_t* cells, const std::uint64_t* walls,
+                                                       std::size_t n, int& size, int& wallCells) {
+  for (std::size_t at = 0; at < n; ++at) {
+    size += __builtin_popcountll(cells[at]);
+    wallCells += __builtin_popcountll(cells[at] & walls[at]);
+  }
+}
+#endif
+
 }  // namespace
 
 // A group's cells (all of them free, so open) and those of them beside a wall.
 void CapturePredictor::Count(const Group& group, int& size, int& walls) const {
   size = 0;
   walls = 0;
-  for (std::size_t at = std::size_t(group.low * wordsPerRow); at < std::size_t((group.high + 1) * wordsPerRow); ++at) {
+  const std::size_t begin = std::size_t(group.low * wordsPerRow);
+  const std::size_t end = std::size_t((group.high + 1) * wordsPerRow);
+  if (end <= begin) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (hasPopcnt) {
+    CountWithPopcnt(group.rows.data() + begin, wallBeside.data() + begin, end - begin, size, walls);
+    return;
+  }
+#endif
+  for (std::size_t at = begin; at < end; ++at) {
     const Word cells = group.rows[at];
     if (cells == 0) continue;
     size += Bits(cells);
@@ -404,12 +450,11 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   cutRegion = -1;
   touched.assign(baseSize.size(), 0);
   touchedCount = 0;
-  for (int c : lastTrail) {
-    const Bit b = bits[std::size_t(c)];
-    trailBits[std::size_t(b.word)] = 0;
-    free[std::size_t(b.word)] |= open[std::size_t(b.word)] & b.mask;
+  // The last trail's rows free again.
+  for (std::size_t at = std::size_t(lastLow * wordsPerRow); at < std::size_t((lastHigh + 1) * wordsPerRow); ++at) {
+    trailBits[at] = 0;
+    free[at] = open[at];
   }
-  lastTrail = trail;
   // The last prediction's groups and what they held, emptied row by row.
   for (int i = 0; i < groupCount; ++i) {
     Group& g = groups[std::size_t(i)];
@@ -428,9 +473,11 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   int high = -1;
   for (int c : trail) {
     const Bit b = bits[std::size_t(c)];
-    free[std::size_t(b.word)] &= ~b.mask;
-    trailWallCells += Has(wallBeside, c) ? 1 : 0;
-    allOpen = allOpen && Has(open, c);
+    const std::size_t word = std::size_t(b.word);
+    free[word] &= ~b.mask;
+    trailBits[word] |= b.mask;
+    trailWallCells += (wallBeside[word] & b.mask) != 0 ? 1 : 0;
+    allOpen = allOpen && (open[word] & b.mask) != 0;
     low = std::min(low, b.row);
     high = std::max(high, b.row);
     const int r = baseRegion[std::size_t(c)];
@@ -440,11 +487,13 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
       cutRegion = r;
     }
   }
+  lastLow = low;
+  lastHigh = high;
   if (trail.empty()) {
     low = 2;
     high = 1;
   }
-  SeedGroups(trail, std::max(low - 1, 1), std::min(high + 1, rowCount - 2), allOpen);
+  SeedGroups(std::max(low - 1, 1), std::min(high + 1, rowCount - 2), allOpen);
   // A trail within one region splits only that region; any other trail is searched to the end.
   const bool oneRegion = touchedCount == 1 && allOpen;
   if (!oneRegion) cutRegion = -1;

@@ -77,13 +77,14 @@ class CapturePredictor {
   void Dilate(const std::vector<Word>& from, int low, int high, std::vector<Word>& to) const;
   // A seed beside an open trail cell lies in that cell's region, so only a
   // trail that is not all open can touch more regions through its seeds.
-  void SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen);
+  void SeedGroups(int low, int high, bool allOpen);
   int NewGroup();
   int GroupRoot(int group);
   void TouchRegionsOf(int row, int word, Word cells);
   bool GrowOpenGroups(bool toTheEnd);
   enum class Step { Done, Grew, Met };
-  Word FillRuns(Word m, Word s) const;
+  template <int kFillSteps>
+  Step GrowInWord(Group& group, bool upward);
   Step Grow(Group& group, bool upward);
   int MeetOthers(int grown);
   void Count(const Group& group, int& size, int& walls) const;
@@ -107,11 +108,14 @@ class CapturePredictor {
   std::vector<Word> ring;     // the seeds and the corners beside them
   std::vector<Word> trailBits;  // the last prediction's trail
   std::vector<Word> taken;      // cells some group holds
-  std::vector<int> lastTrail;
+  int lastLow = 0;  // the last trail's rows
+  int lastHigh = -1;
   std::vector<Group> groups;
   int groupCount = 0;
   int turn = 0;        // turns of growth in this prediction
   int longestRun = 1;  // open cells in a row, at most
+  int fillSteps = 0;
+  bool hasPopcnt = false;  // the processor counts a word's bits itself   // doubling steps that spread over `longestRun` cells
   // Seeding: per group the group it joined; the runs of seeds in the row below and in this one.
   std::vector<int> groupParent;
   std::vector<Run> runsBelow;
