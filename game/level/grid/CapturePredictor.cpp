@@ -471,13 +471,10 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   bool allOpen = true;
   int low = rowCount;
   int high = -1;
+  Word* trailAt = trailBits.data();
   for (int c : trail) {
     const Bit b = bits[std::size_t(c)];
-    const std::size_t word = std::size_t(b.word);
-    free[word] &= ~b.mask;
-    trailBits[word] |= b.mask;
-    trailWallCells += (wallBeside[word] & b.mask) != 0 ? 1 : 0;
-    allOpen = allOpen && (open[word] & b.mask) != 0;
+    trailAt[b.word] |= b.mask;
     low = std::min(low, b.row);
     high = std::max(high, b.row);
     const int r = baseRegion[std::size_t(c)];
@@ -486,6 +483,14 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
       ++touchedCount;
       cutRegion = r;
     }
+  }
+  // The trail's rows: its cells off the free ones, whether it keeps to open cells, its cells beside a wall.
+  for (std::size_t at = std::size_t(std::max(low, 0) * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
+    const Word cells = trailAt[at];
+    if (cells == 0) continue;
+    free[at] = open[at] & ~cells;
+    allOpen = allOpen && (cells & ~open[at]) == 0;
+    if ((cells & wallBeside[at]) != 0) trailWallCells += Bits(cells & wallBeside[at]);
   }
   lastLow = low;
   lastHigh = high;
