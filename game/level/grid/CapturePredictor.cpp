@@ -261,18 +261,25 @@ CapturePredictor::Step CapturePredictor::GrowInWord(Group& group, bool upward) {
     int high = group.high;
     // Rows the group has filled to whole runs stay so until a neighbour grows.
     const bool filled = group.filled;
-    const auto grow = [&](int r, Word before, Word after) {
+    // New cells beside free cells the group does not hold in the row swept
+    // before, or past the last row swept: without any, the group is a whole
+    // region already and needs no turn to find that out.
+    Word leak = 0;
+    Word fresh = 0;
+    const auto grow = [&](int r, Word before, Word after, int behind) {
       const Word c = rows[r];
       const Word m = allowed[r];
       const Word s = (before | c | after) & m;
+      fresh = 0;
       if (s == c && filled) return c;
       const Word grown = FillRuns<kFillSteps>(m, s);
-      const Word fresh = grown & ~c;
+      fresh = grown & ~c;
       if (fresh != 0) {
         added |= fresh;
         met |= fresh & held[r];
         held[r] |= fresh;
         rows[r] = grown;
+        leak |= fresh & allowed[behind] & ~rows[behind];
       }
       return grown;
     };
@@ -280,30 +287,30 @@ CapturePredictor::Step CapturePredictor::GrowInWord(Group& group, bool upward) {
       Word below = rows[std::max(group.low - 1, 1) - 1];
       const int last = std::min(group.high + 1, top);
       for (int r = std::max(group.low - 1, 1); r <= last; ++r) {
-        below = grow(r, below, rows[r + 1]);
+        below = grow(r, below, rows[r + 1], r - 1);
         if (below != 0) {
           low = std::min(low, r);
           high = std::max(high, r);
         }
       }
+      leak |= fresh & allowed[last + 1] & ~rows[last + 1];
     } else {
       Word above = rows[std::min(group.high + 1, top) + 1];
       const int last = std::max(group.low - 1, 1);
       for (int r = std::min(group.high + 1, top); r >= last; --r) {
-        above = grow(r, rows[r - 1], above);
+        above = grow(r, rows[r - 1], above, r + 1);
         if (above != 0) {
           low = std::min(low, r);
           high = std::max(high, r);
         }
       }
+      leak |= fresh & allowed[last - 1] & ~rows[last - 1];
     }
     group.low = low;
     group.high = high;
     group.filled = true;
-    if (added == 0) {
-      group.done = true;
-      return Step::Done;
-    }
+    if (added == 0 || leak == 0) group.done = true;
+    if (added == 0) return Step::Done;
     return met != 0 ? Step::Met : Step::Grew;
   }
 }
@@ -374,6 +381,7 @@ int CapturePredictor::MeetOthers(int grown) {
     into.low = std::min(into.low, from.low);
     into.high = std::max(into.high, from.high);
     into.filled = into.filled && from.filled;
+    into.done = into.done || from.done;  // a finished group is a whole region
     from.merged = true;
     grown = kept;
   }
