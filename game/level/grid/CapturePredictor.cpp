@@ -135,19 +135,21 @@ void CapturePredictor::SeedGroups(int low, int high, bool allOpen) {
   if (wordsPerRow == 1) {
     const Word* t = trailBits.data();
     const Word* f = free.data();
-    Word* seeds = scratch.data();
     Word* near = ring.data();
-    seeds[low - 1] = 0;
-    seeds[high + 1] = 0;
-    for (int r = low; r <= high; ++r) seeds[r] = (t[r - 1] | t[r + 1] | (t[r] << 1) | (t[r] >> 1)) & f[r];
+    const auto seedsOf = [&](int r) { return (t[r - 1] | t[r + 1] | (t[r] << 1) | (t[r] >> 1)) & f[r]; };
     Word wideBelow = t[low - 1] | (t[low - 1] << 1) | (t[low - 1] >> 1);
     Word wide = t[low] | (t[low] << 1) | (t[low] >> 1);
+    Word seedsBelow = 0;
+    Word seedsHere = seedsOf(low);
     for (int r = low; r <= high; ++r) {
       const Word wideAbove = t[r + 1] | (t[r + 1] << 1) | (t[r + 1] >> 1);
-      const Word s = seeds[r];
-      near[r] = (wideBelow | wide | wideAbove) & f[r] & (s | (s << 1) | (s >> 1) | seeds[r - 1] | seeds[r + 1]);
+      const Word seedsAbove = r < high ? seedsOf(r + 1) : 0;
+      const Word s = seedsHere;
+      near[r] = (wideBelow | wide | wideAbove) & f[r] & (s | (s << 1) | (s >> 1) | seedsBelow | seedsAbove);
       wideBelow = wide;
       wide = wideAbove;
+      seedsBelow = seedsHere;
+      seedsHere = seedsAbove;
     }
   } else {
     Dilate(trailBits, low, high, scratch);
