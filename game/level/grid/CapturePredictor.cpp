@@ -245,78 +245,77 @@ void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
   }
 }
 
-// One turn of growth. A row a word wide takes, in one sweep over the rows
-// (upwards or downwards), the whole runs of free cells that touch the group
-// in that row or in the rows beside it, the row before already grown; wider
-// rows grow by one step in every direction. Marks the group done when it
-// has no free neighbour left; says whether it grew into cells another group holds.
+// One turn of growth on rows a word wide: in one sweep over the group's rows
+// and one past each end (upwards or downwards), each row takes the whole
+// runs of free cells that touch the group in it or in the rows beside it,
+// the row before already grown. Marks the group done when it has no free
+// neighbour left; says whether it grew into cells another group holds.
 template <int kFillSteps>
 CapturePredictor::Step CapturePredictor::GrowInWord(Group& group, bool upward) {
   Word added = 0;
   Word met = 0;
-  {
-    Word* rows = group.rows.data();
-    Word* held = taken.data();
-    const Word* allowed = free.data();
-    const int top = rowCount - 2;
-    int low = group.low;
-    int high = group.high;
-    // Rows the group has filled to whole runs stay so until a neighbour grows.
-    const bool filled = group.filled;
-    // New cells beside free cells the group does not hold in the row swept
-    // before, or past the last row swept: without any, the group is a whole
-    // region already and needs no turn to find that out.
-    Word leak = 0;
-    Word fresh = 0;
-    const auto grow = [&](int r, Word before, Word after, int behind) {
-      const Word c = rows[r];
-      const Word m = allowed[r];
-      const Word s = (before | c | after) & m;
-      fresh = 0;
-      if (s == c && filled) return c;
-      const Word grown = FillRuns<kFillSteps>(m, s);
-      fresh = grown & ~c;
-      if (fresh != 0) {
-        added |= fresh;
-        met |= fresh & held[r];
-        held[r] |= fresh;
-        rows[r] = grown;
-        leak |= fresh & allowed[behind] & ~rows[behind];
-      }
-      return grown;
-    };
-    if (upward) {
-      Word below = rows[std::max(group.low - 1, 1) - 1];
-      const int last = std::min(group.high + 1, top);
-      for (int r = std::max(group.low - 1, 1); r <= last; ++r) {
-        below = grow(r, below, rows[r + 1], r - 1);
-        if (below != 0) {
-          low = std::min(low, r);
-          high = std::max(high, r);
-        }
-      }
-      leak |= fresh & allowed[last + 1] & ~rows[last + 1];
-    } else {
-      Word above = rows[std::min(group.high + 1, top) + 1];
-      const int last = std::max(group.low - 1, 1);
-      for (int r = std::min(group.high + 1, top); r >= last; --r) {
-        above = grow(r, rows[r - 1], above, r + 1);
-        if (above != 0) {
-          low = std::min(low, r);
-          high = std::max(high, r);
-        }
-      }
-      leak |= fresh & allowed[last - 1] & ~rows[last - 1];
+  Word* rows = group.rows.data();
+  Word* held = taken.data();
+  const Word* allowed = free.data();
+  const int top = rowCount - 2;
+  int low = group.low;
+  int high = group.high;
+  // Rows the group has filled to whole runs stay so until a neighbour grows.
+  const bool filled = group.filled;
+  // New cells beside free cells the group does not hold in the row swept
+  // before, or past the last row swept: without any, the group is a whole
+  // region already and needs no turn to find that out.
+  Word leak = 0;
+  Word fresh = 0;
+  const auto grow = [&](int r, Word before, Word after, int behind) {
+    const Word c = rows[r];
+    const Word m = allowed[r];
+    const Word s = (before | c | after) & m;
+    fresh = 0;
+    if (s == c && filled) return c;
+    const Word grown = FillRuns<kFillSteps>(m, s);
+    fresh = grown & ~c;
+    if (fresh != 0) {
+      added |= fresh;
+      met |= fresh & held[r];
+      held[r] |= fresh;
+      rows[r] = grown;
+      leak |= fresh & allowed[behind] & ~rows[behind];
     }
-    group.low = low;
-    group.high = high;
-    group.filled = true;
-    if (added == 0 || leak == 0) group.done = true;
-    if (added == 0) return Step::Done;
-    return met != 0 ? Step::Met : Step::Grew;
+    return grown;
+  };
+  if (upward) {
+    Word below = rows[std::max(group.low - 1, 1) - 1];
+    const int last = std::min(group.high + 1, top);
+    for (int r = std::max(group.low - 1, 1); r <= last; ++r) {
+      below = grow(r, below, rows[r + 1], r - 1);
+      if (below != 0) {
+        low = std::min(low, r);
+        high = std::max(high, r);
+      }
+    }
+    leak |= fresh & allowed[last + 1] & ~rows[last + 1];
+  } else {
+    Word above = rows[std::min(group.high + 1, top) + 1];
+    const int last = std::max(group.low - 1, 1);
+    for (int r = std::min(group.high + 1, top); r >= last; --r) {
+      above = grow(r, rows[r - 1], above, r + 1);
+      if (above != 0) {
+        low = std::min(low, r);
+        high = std::max(high, r);
+      }
+    }
+    leak |= fresh & allowed[last - 1] & ~rows[last - 1];
   }
+  group.low = low;
+  group.high = high;
+  group.filled = true;
+  if (added == 0 || leak == 0) group.done = true;
+  if (added == 0) return Step::Done;
+  return met != 0 ? Step::Met : Step::Grew;
 }
 
+// One turn of growth: wider rows grow by one step in every direction.
 CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
   if (wordsPerRow == 1) {
     switch (fillSteps) {
@@ -333,15 +332,13 @@ CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
   Word met = 0;
   const int low = std::max(group.low - 1, 1);
   const int high = std::min(group.high + 1, rowCount - 2);
-  {
-    Dilate(group.rows, low, high, scratch);
-    for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
-      const Word fresh = scratch[at] & ~group.rows[at];
-      added |= fresh;
-      met |= fresh & taken[at];
-      taken[at] |= fresh;
-      group.rows[at] = scratch[at];
-    }
+  Dilate(group.rows, low, high, scratch);
+  for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
+    const Word fresh = scratch[at] & ~group.rows[at];
+    added |= fresh;
+    met |= fresh & taken[at];
+    taken[at] |= fresh;
+    group.rows[at] = scratch[at];
   }
   if (added == 0) {
     group.done = true;
