@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
-#include <tuple>
 
 #include "game/level/grid/GridSteps.h"
 
@@ -154,36 +152,49 @@ void TrailCatalog::WalkFrom(const Board& board, glm::ivec2 cube, Ranking& rankin
   walkBest.assign(std::size_t(cells), -1);
   walkParent.assign(std::size_t(cells) * 4, -1);
   cost.assign(std::size_t(cells) * 4, -1);
-  using Item = std::tuple<int, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   if (!board.Inside(cube.x, cube.y) || board.At(cube) != CellState::Claimed) return;
+  // States by cost: a step costs kStepCost or one more with a turn, so every
+  // state waiting is in one of the next kBuckets costs. Each cost's states are
+  // taken in the order of their numbers, as a heap of (cost, state) gives them.
+  constexpr int kBuckets = kStepCost + kTurnCost + 1;
+  std::vector<int>(&waiting)[kBuckets] = ranking.waiting;
+  for (std::vector<int>& bucket : waiting) bucket.clear();
+  int pending = 0;
   for (Direction d : kDirections) {
     const int s = board.Index(cube) * 4 + DirIndex(d);
     cost[std::size_t(s)] = 0;
-    open.push({0, s});
+    waiting[0].push_back(s);
+    ++pending;
   }
-  while (!open.empty()) {
-    const auto [c, s] = open.top();
-    open.pop();
-    if (c != cost[std::size_t(s)]) continue;
-    const int cell = s / 4;
-    if (walkCost[std::size_t(cell)] < 0) {
-      walkCost[std::size_t(cell)] = c;
-      walkBest[std::size_t(cell)] = s;
-    }
-    const Direction h = Direction(s % 4);
-    const glm::ivec2 p = board.CellOf(cell);
-    for (Direction d : kDirections) {
-      const glm::ivec2 q = p + Step(d);
-      if (board.At(q) != CellState::Claimed) continue;
-      const int next = board.Index(q) * 4 + DirIndex(d);
-      const int nc = c + kStepCost + (d == h ? 0 : kTurnCost);
-      if (cost[std::size_t(next)] < 0 || nc < cost[std::size_t(next)]) {
-        cost[std::size_t(next)] = nc;
-        walkParent[std::size_t(next)] = s;
-        open.push({nc, next});
+  for (int c = 0; pending > 0; ++c) {
+    std::vector<int>& bucket = waiting[c % kBuckets];
+    if (bucket.empty()) continue;
+    std::sort(bucket.begin(), bucket.end());
+    pending -= int(bucket.size());
+    for (std::size_t k = 0; k < bucket.size(); ++k) {
+      const int s = bucket[k];
+      if (c != cost[std::size_t(s)]) continue;
+      const int cell = s / 4;
+      if (walkCost[std::size_t(cell)] < 0) {
+        walkCost[std::size_t(cell)] = c;
+        walkBest[std::size_t(cell)] = s;
+      }
+      const Direction h = Direction(s % 4);
+      const glm::ivec2 p = board.CellOf(cell);
+      for (Direction d : kDirections) {
+        const glm::ivec2 q = p + Step(d);
+        if (board.At(q) != CellState::Claimed) continue;
+        const int next = board.Index(q) * 4 + DirIndex(d);
+        const int nc = c + kStepCost + (d == h ? 0 : kTurnCost);
+        if (cost[std::size_t(next)] < 0 || nc < cost[std::size_t(next)]) {
+          cost[std::size_t(next)] = nc;
+          walkParent[std::size_t(next)] = s;
+          waiting[nc % kBuckets].push_back(next);
+          ++pending;
+        }
       }
     }
+    bucket.clear();
   }
 }
 

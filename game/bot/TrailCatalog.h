@@ -44,6 +44,7 @@ class TrailCatalog {
     std::vector<int> walkParent;  // per state (cell * 4 + heading)
     std::vector<int> walkBest;    // per cell: its best state
     std::vector<int> stateCost;   // per state, while searching
+    std::vector<int> waiting[RouteSearch::kStepCost + RouteSearch::kTurnCost + 1];  // states by cost, while searching
     std::vector<Candidate> candidates;
   };
 

@@ -10,6 +10,21 @@ namespace {
 
 constexpr Direction kDirections[] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
 
+// The grid's steps by direction, looked up where the trails are walked.
+struct Steps {
+  glm::ivec2 of[4];
+  bool sameAxis[4][4];
+  Steps() {
+    for (Direction a : kDirections) {
+      of[int(a)] = Step(a);
+      for (Direction b : kDirections) sameAxis[int(a)][int(b)] = SameAxis(a, b);
+    }
+  }
+  glm::ivec2 operator()(Direction d) const { return of[int(d)]; }
+};
+
+const Steps kSteps;
+
 }  // namespace
 
 TrailEnumerator::TrailEnumerator(const PlannerSettings& settings) : settings(settings), motion(settings) {
@@ -22,10 +37,19 @@ void TrailEnumerator::Prepare(const Board& board) {
   capture.Prepare(board);
   inTrail.assign(board.PositionCount(), 0);
   trail.clear();
+  trailCells.clear();
+}
+
+float TrailEnumerator::AfterOpen(int trailLength, bool endsAtWall, int post) {
+  if (post >= kKnownPosts) return motion.AfterOpen(trailLength, endsAtWall, post);
+  const std::size_t at = (std::size_t(trailLength) * 2 + (endsAtWall ? 1 : 0)) * kKnownPosts + std::size_t(post);
+  if (at >= afterOpen.size()) afterOpen.resize(at + 1, -1.0f);
+  if (afterOpen[at] < 0.0f) afterOpen[at] = motion.AfterOpen(trailLength, endsAtWall, post);
+  return afterOpen[at];
 }
 
 bool TrailEnumerator::CanLaunch(const Board& board, glm::ivec2 launch, Direction d) {
-  const glm::ivec2 first = launch + Step(d);
+  const glm::ivec2 first = launch + kSteps(d);
   return board.At(launch) == CellState::Claimed && board.At(first) == CellState::Open && !board.Blocked(board.Index(first));
 }
 
@@ -48,10 +72,10 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
   // A turn at `q` from `dir` into `d` that lands late still leads somewhere safe.
   auto survivesLateTurn = [&](glm::ivec2 q, Direction dir, Direction d) {
     for (int k = 1; k <= settings.lateTurnCells; ++k) {
-      const glm::ivec2 past = q + Step(dir) * k;
+      const glm::ivec2 past = q + kSteps(dir) * k;
       if (closes(past)) return true;
       if (!free(past)) return false;
-      const glm::ivec2 side = past + Step(d);
+      const glm::ivec2 side = past + kSteps(d);
       if (!closes(side) && !free(side)) return false;
     }
     return true;
@@ -63,10 +87,12 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
     glm::ivec2 q = from;
     int length = 0;
     while (true) {
-      trail.push_back(board.Index(q));
-      inTrail[std::size_t(board.Index(q))] = 1;
+      const int at = board.Index(q);
+      trail.push_back(at);
+      trailCells.push_back(q);
+      inTrail[std::size_t(at)] = 1;
       ++length;
-      const glm::ivec2 next = q + Step(dir);
+      const glm::ivec2 next = q + kSteps(dir);
       const CellState ahead = board.At(next);
       if (ahead == CellState::Claimed || ahead == CellState::Wall) {
         AddShape(board, launch, dir);
@@ -79,8 +105,8 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
       const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
       if (turnSpeed <= turnLimit) {
         for (Direction d : kDirections) {
-          if (SameAxis(d, dir)) continue;
-          const glm::ivec2 side = q + Step(d);
+          if (kSteps.sameAxis[int(d)][int(dir)]) continue;
+          const glm::ivec2 side = q + kSteps(d);
           const CellState beside = board.At(side);
           if (beside == CellState::Claimed || beside == CellState::Wall) {
             // A turn into claimed ground or a wall closes the trail right here.
@@ -96,8 +122,9 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
     }
     for (std::size_t i = mark; i < trail.size(); ++i) inTrail[std::size_t(trail[i])] = 0;
     trail.resize(mark);
+    trailCells.resize(mark);
   };
-  const glm::ivec2 first = launch + Step(d);
+  const glm::ivec2 first = launch + kSteps(d);
   if (free(first)) run(run, launch, first, d, settings.maxTurns);
   out = nullptr;
 }
@@ -107,9 +134,9 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
   shape.launch = launch;
   shape.trailBegin = int(out->cells.size());
   shape.trailLength = int(trail.size());
-  for (int c : trail) out->cells.push_back(board.CellOf(c));
+  out->cells.insert(out->cells.end(), trailCells.begin(), trailCells.end());
   const glm::ivec2 last = out->cells.back();
-  const glm::ivec2 beyond = last + Step(endDirection);
+  const glm::ivec2 beyond = last + kSteps(endDirection);
   shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
   const CapturePredictor::Outcome& result = capture.Predict(trail);
@@ -144,7 +171,7 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
     glm::ivec2 p = beyond;
     while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
       out->cells.push_back(p);
-      p += Step(endDirection);
+      p += kSteps(endDirection);
     }
     if (board.At(p) != CellState::Wall) {
       out->cells.resize(std::size_t(shape.postBegin));
@@ -160,7 +187,7 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
     out->cells.push_back(beyond);
   }
   shape.postLength = int(out->cells.size()) - shape.postBegin;
-  shape.afterOpen = motion.AfterOpen(shape.trailLength, shape.endsAtWall, shape.postLength);
+  shape.afterOpen = AfterOpen(shape.trailLength, shape.endsAtWall, shape.postLength);
   out->shapes.push_back(shape);
 }
 

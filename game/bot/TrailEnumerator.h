@@ -56,6 +56,8 @@ class TrailEnumerator {
  private:
   void Prepare(const Board& board);
   void AddShape(const Board& board, glm::ivec2 launch, Direction endDirection);
+  // CubeMotion::AfterOpen, kept for the short posts once worked out.
+  float AfterOpen(int trailLength, bool endsAtWall, int post);
 
   PlannerSettings settings;
   CubeMotion motion;
@@ -64,6 +66,9 @@ class TrailEnumerator {
   std::vector<float> turnSpeedAt;  // per trail length: the cube's speed at the last cell's centre
   std::vector<std::uint8_t> inTrail;
   std::vector<int> trail;
+  std::vector<glm::ivec2> trailCells;  // the trail's cells, as positions
+  static constexpr int kKnownPosts = 64;
+  std::vector<float> afterOpen;  // per trail length, wall end and post; negative until worked out
   TrailShapes* out = nullptr;
   std::uint64_t preparedFor = 0;  // the serial of the board learnt, 0 for none
 };

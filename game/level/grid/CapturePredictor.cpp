@@ -6,6 +6,26 @@
 #include "game/level/grid/GridSteps.h"
 
 namespace huebox {
+namespace {
+
+using Word = std::uint64_t;
+
+// The runs of `m` that hold a bit of `s` (a subset of `m`): a carry from each
+// run's lowest bit of `s` fills the run up to its top, and steps of doubling
+// length spread that down to the run's bottom; `kSteps` of them cover runs
+// up to 2^kSteps cells.
+template <int kSteps>
+Word FillRuns(Word m, Word s) {
+  Word x = (m & ~(m + s)) | s;
+  Word p = m;
+  for (int i = 0; i < kSteps; ++i) {
+    x |= (x >> (1 << i)) & p;
+    p &= p >> (1 << i);
+  }
+  return x;
+}
+
+}  // namespace
 
 void CapturePredictor::Prepare(const GridModel& g) {
   grid = &g;
@@ -54,10 +74,38 @@ void CapturePredictor::Prepare(const GridModel& g) {
     baseSize.push_back(int(queue.size()));
     baseWallCells.push_back(walls);
   }
-  free.assign(words, 0);
+  // The longest run of open cells in a row bounds how far a row's fill spreads.
+  longestRun = 1;
+  for (int y = 0; y < g.Height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < width; ++x) {
+      run = g.AtIndex(y * width + x) == CellState::Open ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  hasPopcnt = __builtin_cpu_supports("popcnt");
+#endif
+  fillSteps = 0;
+  while ((1 << fillSteps) < longestRun) ++fillSteps;
+  free = open;
   scratch.assign(words, 0);
+  ring.assign(words, 0);
   trailBits.assign(words, 0);
   taken.assign(words, 0);
+  lastLow = 0;
+  lastHigh = -1;
+  groups.clear();
+  groupCount = 0;
+}
+
+// A word of a row with its cells' left and right neighbours.
+CapturePredictor::Word CapturePredictor::Spread(const std::vector<Word>& rows, int row, int word) const {
+  const Word c = At(rows, row, word);
+  Word spread = c | (c << 1) | (c >> 1);
+  if (word > 0) spread |= At(rows, row, word - 1) >> 63;
+  if (word < wordsPerRow - 1) spread |= At(rows, row, word + 1) << 63;
+  return spread;
 }
 
 // `to` gets, over rows [low, high], the cells of `from` and their neighbours
@@ -80,21 +128,49 @@ void CapturePredictor::Dilate(const std::vector<Word>& from, int low, int high, 
 // The open cells beside the trail, joined into groups where they touch: row
 // by row, each run of seeds joins the groups of the runs it touches in the
 // row below (and across a word's edge), or starts a group.
-void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen) {
-  for (int c : trail) {
-    const Bit b = bits[std::size_t(c)];
-    trailBits[std::size_t(b.word)] |= b.mask;
+void CapturePredictor::SeedGroups(int low, int high, bool allOpen) {
+  // With the seeds, the free cells at a trail cell's corner beside a seed:
+  // they join the seeds on both sides of a trail that runs through open
+  // ground, so such a trail starts with one group and needs no growth.
+  if (wordsPerRow == 1) {
+    const Word* t = trailBits.data();
+    const Word* f = free.data();
+    Word* near = ring.data();
+    const auto seedsOf = [&](int r) { return (t[r - 1] | t[r + 1] | (t[r] << 1) | (t[r] >> 1)) & f[r]; };
+    Word wideBelow = t[low - 1] | (t[low - 1] << 1) | (t[low - 1] >> 1);
+    Word wide = t[low] | (t[low] << 1) | (t[low] >> 1);
+    Word seedsBelow = 0;
+    Word seedsHere = seedsOf(low);
+    for (int r = low; r <= high; ++r) {
+      const Word wideAbove = t[r + 1] | (t[r + 1] << 1) | (t[r + 1] >> 1);
+      const Word seedsAbove = r < high ? seedsOf(r + 1) : 0;
+      const Word s = seedsHere;
+      near[r] = (wideBelow | wide | wideAbove) & f[r] & (s | (s << 1) | (s >> 1) | seedsBelow | seedsAbove);
+      wideBelow = wide;
+      wide = wideAbove;
+      seedsBelow = seedsHere;
+      seedsHere = seedsAbove;
+    }
+  } else {
+    Dilate(trailBits, low, high, scratch);
+    for (int r = low; r <= high; ++r) {
+      for (int k = 0; k < wordsPerRow; ++k) {
+        const Word nearTrail = Spread(trailBits, r - 1, k) | Spread(trailBits, r, k) | Spread(trailBits, r + 1, k);
+        Word nearSeed = Spread(scratch, r, k);
+        if (r > low) nearSeed |= At(scratch, r - 1, k);
+        if (r < high) nearSeed |= At(scratch, r + 1, k);
+        At(ring, r, k) = nearTrail & nearSeed & At(free, r, k);
+      }
+    }
   }
-  Dilate(trailBits, low, high, scratch);
-  std::fill(taken.begin(), taken.end(), Word(0));
-  std::copy(scratch.begin() + low * wordsPerRow, scratch.begin() + (high + 1) * wordsPerRow, taken.begin() + low * wordsPerRow);
+  std::copy(ring.begin() + low * wordsPerRow, ring.begin() + (high + 1) * wordsPerRow, taken.begin() + low * wordsPerRow);
   groupCount = 0;
   groupParent.clear();
   runsBelow.clear();
   for (int r = low; r <= high; ++r) {
     runsHere.clear();
     for (int k = 0; k < wordsPerRow; ++k) {
-      for (Word m = At(scratch, r, k); m != 0;) {
+      for (Word m = At(ring, r, k); m != 0;) {
         const Word run = m & ~((m + (m & (~m + 1))) & m);  // the lowest run of set bits
         m ^= run;
         int group = -1;
@@ -141,13 +217,13 @@ void CapturePredictor::SeedGroups(const std::vector<int>& trail, int low, int hi
 
 int CapturePredictor::NewGroup() {
   const int number = groupCount++;
-  if (number == int(groups.size())) groups.emplace_back();
+  if (number == int(groups.size())) groups.emplace_back().rows.assign(scratch.size(), 0);
   Group& g = groups[std::size_t(number)];
-  g.rows.assign(scratch.size(), 0);
   g.low = rowCount;
   g.high = -1;
   g.done = false;
   g.merged = false;
+  g.filled = false;
   groupParent.push_back(number);
   return number;
 }
@@ -169,37 +245,100 @@ void CapturePredictor::TouchRegionsOf(int row, int word, Word cells) {
   }
 }
 
-// One step in every direction. Marks the group done when it has no free
+// One turn of growth on rows a word wide: in one sweep over the group's rows
+// and one past each end (upwards or downwards), each row takes the whole
+// runs of free cells that touch the group in it or in the rows beside it,
+// the row before already grown. Marks the group done when it has no free
 // neighbour left; says whether it grew into cells another group holds.
-CapturePredictor::Step CapturePredictor::Grow(Group& group) {
-  const int low = std::max(group.low - 1, 1);
-  const int high = std::min(group.high + 1, rowCount - 2);
+template <int kFillSteps>
+CapturePredictor::Step CapturePredictor::GrowInWord(Group& group, bool upward) {
   Word added = 0;
   Word met = 0;
-  if (wordsPerRow == 1) {
-    Word* rows = group.rows.data();
-    Word* held = taken.data();
-    const Word* allowed = free.data();
-    Word below = rows[low - 1];
-    for (int r = low; r <= high; ++r) {
-      const Word c = rows[r];
-      const Word grown = (c | (c << 1) | (c >> 1) | below | rows[r + 1]) & allowed[r];
-      const Word fresh = grown & ~c;
+  Word* rows = group.rows.data();
+  Word* held = taken.data();
+  const Word* allowed = free.data();
+  const int top = rowCount - 2;
+  int low = group.low;
+  int high = group.high;
+  // Rows the group has filled to whole runs stay so until a neighbour grows.
+  const bool filled = group.filled;
+  // New cells beside free cells the group does not hold in the row swept
+  // before, or past the last row swept: without any, the group is a whole
+  // region already and needs no turn to find that out.
+  Word leak = 0;
+  Word fresh = 0;
+  const auto grow = [&](int r, Word before, Word after, int behind) {
+    const Word c = rows[r];
+    const Word m = allowed[r];
+    const Word s = (before | c | after) & m;
+    fresh = 0;
+    if (s == c && filled) return c;
+    const Word grown = FillRuns<kFillSteps>(m, s);
+    fresh = grown & ~c;
+    if (fresh != 0) {
       added |= fresh;
       met |= fresh & held[r];
       held[r] |= fresh;
       rows[r] = grown;
-      below = c;
+      leak |= fresh & allowed[behind] & ~rows[behind];
     }
+    return grown;
+  };
+  if (upward) {
+    Word below = rows[std::max(group.low - 1, 1) - 1];
+    const int last = std::min(group.high + 1, top);
+    for (int r = std::max(group.low - 1, 1); r <= last; ++r) {
+      below = grow(r, below, rows[r + 1], r - 1);
+      if (below != 0) {
+        low = std::min(low, r);
+        high = std::max(high, r);
+      }
+    }
+    leak |= fresh & allowed[last + 1] & ~rows[last + 1];
   } else {
-    Dilate(group.rows, low, high, scratch);
-    for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
-      const Word fresh = scratch[at] & ~group.rows[at];
-      added |= fresh;
-      met |= fresh & taken[at];
-      taken[at] |= fresh;
-      group.rows[at] = scratch[at];
+    Word above = rows[std::min(group.high + 1, top) + 1];
+    const int last = std::max(group.low - 1, 1);
+    for (int r = std::min(group.high + 1, top); r >= last; --r) {
+      above = grow(r, rows[r - 1], above, r + 1);
+      if (above != 0) {
+        low = std::min(low, r);
+        high = std::max(high, r);
+      }
     }
+    leak |= fresh & allowed[last - 1] & ~rows[last - 1];
+  }
+  group.low = low;
+  group.high = high;
+  group.filled = true;
+  if (added == 0 || leak == 0) group.done = true;
+  if (added == 0) return Step::Done;
+  return met != 0 ? Step::Met : Step::Grew;
+}
+
+// One turn of growth: wider rows grow by one step in every direction.
+CapturePredictor::Step CapturePredictor::Grow(Group& group, bool upward) {
+  if (wordsPerRow == 1) {
+    switch (fillSteps) {
+      case 0: return GrowInWord<0>(group, upward);
+      case 1: return GrowInWord<1>(group, upward);
+      case 2: return GrowInWord<2>(group, upward);
+      case 3: return GrowInWord<3>(group, upward);
+      case 4: return GrowInWord<4>(group, upward);
+      case 5: return GrowInWord<5>(group, upward);
+      default: return GrowInWord<6>(group, upward);
+    }
+  }
+  Word added = 0;
+  Word met = 0;
+  const int low = std::max(group.low - 1, 1);
+  const int high = std::min(group.high + 1, rowCount - 2);
+  Dilate(group.rows, low, high, scratch);
+  for (std::size_t at = std::size_t(low * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
+    const Word fresh = scratch[at] & ~group.rows[at];
+    added |= fresh;
+    met |= fresh & taken[at];
+    taken[at] |= fresh;
+    group.rows[at] = scratch[at];
   }
   if (added == 0) {
     group.done = true;
@@ -240,6 +379,8 @@ int CapturePredictor::MeetOthers(int grown) {
     }
     into.low = std::min(into.low, from.low);
     into.high = std::max(into.high, from.high);
+    into.filled = into.filled && from.filled;
+    into.done = into.done || from.done;  // a finished group is a whole region
     from.merged = true;
     grown = kept;
   }
@@ -259,9 +400,10 @@ bool CapturePredictor::GrowOpenGroups(bool toTheEnd) {
     }
     if (growing == 0) return false;
     if (growing == 1 && !toTheEnd) return true;
+    const bool upward = (turn++ & 1) == 0;
     for (int i = 0; i < groupCount; ++i) {
       Group& g = groups[std::size_t(i)];
-      if (!g.merged && !g.done && Grow(g) == Step::Met) MeetOthers(i);
+      if (!g.merged && !g.done && Grow(g, upward) == Step::Met) MeetOthers(i);
     }
   }
 }
@@ -276,14 +418,38 @@ int Bits(std::uint64_t x) {
   return int((x * 0x0101010101010101ull) >> 56);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same count with the processor's own instruction, where it has one.
+__attribute__((target("popcnt"))) void CountWithPopcnt(const std::uint64_t* cells, const std::uint64_t* walls,
+                                                       std::size_t n, int& size, int& wallCells) {
+  for (std::size_t at = 0; at < n; ++at) {
+    size += __builtin_popcountll(cells[at]);
+    wallCells += __builtin_popcountll(cells[at] & walls[at]);
+  }
+}
+#endif
+
 }  // namespace
 
-int CapturePredictor::Count(const Group& group, const std::vector<Word>& filter) const {
-  int count = 0;
-  for (std::size_t at = std::size_t(group.low * wordsPerRow); at < std::size_t((group.high + 1) * wordsPerRow); ++at) {
-    count += Bits(group.rows[at] & filter[at]);
+// A group's cells (all of them free, so open) and those of them beside a wall.
+void CapturePredictor::Count(const Group& group, int& size, int& walls) const {
+  size = 0;
+  walls = 0;
+  const std::size_t begin = std::size_t(group.low * wordsPerRow);
+  const std::size_t end = std::size_t((group.high + 1) * wordsPerRow);
+  if (end <= begin) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (hasPopcnt) {
+    CountWithPopcnt(group.rows.data() + begin, wallBeside.data() + begin, end - begin, size, walls);
+    return;
   }
-  return count;
+#endif
+  for (std::size_t at = begin; at < end; ++at) {
+    const Word cells = group.rows[at];
+    if (cells == 0) continue;
+    size += Bits(cells);
+    walls += Bits(cells & wallBeside[at]);
+  }
 }
 
 const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int>& trail) {
@@ -291,18 +457,31 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
   cutRegion = -1;
   touched.assign(baseSize.size(), 0);
   touchedCount = 0;
-  for (int c : lastTrail) trailBits[std::size_t(bits[std::size_t(c)].word)] = 0;
-  lastTrail = trail;
-  free = open;
+  // The last trail's rows free again.
+  for (std::size_t at = std::size_t(lastLow * wordsPerRow); at < std::size_t((lastHigh + 1) * wordsPerRow); ++at) {
+    trailBits[at] = 0;
+    free[at] = open[at];
+  }
+  // The last prediction's groups and what they held, emptied row by row.
+  for (int i = 0; i < groupCount; ++i) {
+    Group& g = groups[std::size_t(i)];
+    const auto begin = std::size_t(std::max(g.low, 0) * wordsPerRow);
+    const auto end = std::size_t((g.high + 1) * wordsPerRow);
+    if (end > begin) {
+      std::fill(g.rows.begin() + std::ptrdiff_t(begin), g.rows.begin() + std::ptrdiff_t(end), Word(0));
+      std::fill(taken.begin() + std::ptrdiff_t(begin), taken.begin() + std::ptrdiff_t(end), Word(0));
+    }
+  }
+  groupCount = 0;
+  turn = 0;
   int trailWallCells = 0;
   bool allOpen = true;
   int low = rowCount;
   int high = -1;
+  Word* trailAt = trailBits.data();
   for (int c : trail) {
     const Bit b = bits[std::size_t(c)];
-    free[std::size_t(b.word)] &= ~b.mask;
-    trailWallCells += Has(wallBeside, c) ? 1 : 0;
-    allOpen = allOpen && Has(open, c);
+    trailAt[b.word] |= b.mask;
     low = std::min(low, b.row);
     high = std::max(high, b.row);
     const int r = baseRegion[std::size_t(c)];
@@ -312,11 +491,21 @@ const CapturePredictor::Outcome& CapturePredictor::Predict(const std::vector<int
       cutRegion = r;
     }
   }
+  // The trail's rows: its cells off the free ones, whether it keeps to open cells, its cells beside a wall.
+  for (std::size_t at = std::size_t(std::max(low, 0) * wordsPerRow); at < std::size_t((high + 1) * wordsPerRow); ++at) {
+    const Word cells = trailAt[at];
+    if (cells == 0) continue;
+    free[at] = open[at] & ~cells;
+    allOpen = allOpen && (cells & ~open[at]) == 0;
+    if ((cells & wallBeside[at]) != 0) trailWallCells += Bits(cells & wallBeside[at]);
+  }
+  lastLow = low;
+  lastHigh = high;
   if (trail.empty()) {
     low = 2;
     high = 1;
   }
-  SeedGroups(trail, std::max(low - 1, 1), std::min(high + 1, rowCount - 2), allOpen);
+  SeedGroups(std::max(low - 1, 1), std::min(high + 1, rowCount - 2), allOpen);
   // A trail within one region splits only that region; any other trail is searched to the end.
   const bool oneRegion = touchedCount == 1 && allOpen;
   if (!oneRegion) cutRegion = -1;
@@ -344,8 +533,9 @@ void CapturePredictor::CollectRegions(bool oneLeft, int trailSize, int trailWall
       unfinished = i;
       continue;
     }
-    const int size = Count(g, open);
-    const int walls = Count(g, wallBeside);
+    int size = 0;
+    int walls = 0;
+    Count(g, size, walls);
     doneSize += size;
     doneWalls += walls;
     regions.push_back({size, walls > 0, i, -1});

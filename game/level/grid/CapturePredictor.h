@@ -1,13 +1,15 @@
 // What closing a trail would claim, for a planner that tries thousands of
 // trails on one grid. Prepare learns the grid's open regions once. Each
 // prediction then searches only what the trail cuts off: the open cells
-// beside the trail, joined where they touch, seed groups; every group grows
-// by one step in all four directions a turn, groups that meet join, and the
-// search stops when one group is still growing, whose size and wall contact
-// follow from the region it was part of.
+// beside the trail and at its corners, joined where they touch, seed groups
+// (a trail through open ground makes one); every group grows a turn at a
+// time, groups that meet join, and the search stops when one group is still
+// growing, whose size and wall contact follow from the region it was part of.
 //
 // Cells are bits: each grid row is a run of 64-bit words with a ring of wall
-// around the grid, so a group grows by shifts and masks a row at a time.
+// around the grid. On a grid whose row fits a word a turn sweeps the
+// group's rows and a row past each end, taking whole runs of free cells at
+// once; wider rows grow by one step in all four directions a turn.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ class CapturePredictor {
     int high = -1;
     bool done = false;
     bool merged = false;  // joined into another group
+    bool filled = false;  // every row a union of whole runs of free cells
   };
   // A region after the trail closes: an untouched one as it was, or a group.
   struct Region {
@@ -70,18 +73,21 @@ class CapturePredictor {
     const Bit b = bits[std::size_t(index)];
     return (rows[std::size_t(b.word)] & b.mask) != 0;
   }
+  Word Spread(const std::vector<Word>& rows, int row, int word) const;
   void Dilate(const std::vector<Word>& from, int low, int high, std::vector<Word>& to) const;
   // A seed beside an open trail cell lies in that cell's region, so only a
   // trail that is not all open can touch more regions through its seeds.
-  void SeedGroups(const std::vector<int>& trail, int low, int high, bool allOpen);
+  void SeedGroups(int low, int high, bool allOpen);
   int NewGroup();
   int GroupRoot(int group);
   void TouchRegionsOf(int row, int word, Word cells);
   bool GrowOpenGroups(bool toTheEnd);
   enum class Step { Done, Grew, Met };
-  Step Grow(Group& group);
+  template <int kFillSteps>
+  Step GrowInWord(Group& group, bool upward);
+  Step Grow(Group& group, bool upward);
   int MeetOthers(int grown);
-  int Count(const Group& group, const std::vector<Word>& filter) const;
+  void Count(const Group& group, int& size, int& walls) const;
   void CollectRegions(bool oneLeft, int trailSize, int trailWallCells);
   void ScoreRegions();
 
@@ -98,12 +104,18 @@ class CapturePredictor {
   std::vector<int> baseWallCells;
   // The trail's search.
   std::vector<Word> free;     // open cells off the trail
-  std::vector<Word> scratch;  // a grown group before it replaces the old
+  std::vector<Word> scratch;  // a grown group before it replaces the old; the seeds
+  std::vector<Word> ring;     // the seeds and the corners beside them
   std::vector<Word> trailBits;  // the last prediction's trail
   std::vector<Word> taken;      // cells some group holds
-  std::vector<int> lastTrail;
+  int lastLow = 0;  // the last trail's rows
+  int lastHigh = -1;
   std::vector<Group> groups;
   int groupCount = 0;
+  int turn = 0;        // turns of growth in this prediction
+  int longestRun = 1;  // open cells in a row, at most
+  int fillSteps = 0;
+  bool hasPopcnt = false;  // the processor counts a word's bits itself   // doubling steps that spread over `longestRun` cells
   // Seeding: per group the group it joined; the runs of seeds in the row below and in this one.
   std::vector<int> groupParent;
   std::vector<Run> runsBelow;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,6 +153,20 @@ const Case kCases[] = {
       "#ccc#.....#",
       "###########"},
      15, false},
+    {"a corridor cut off at its far end is claimed whole, however long its row of cells",
+     {"#####################",
+      "#...................#",
+      "#...................#",
+      "##################t.#",
+      "#.................t.#",
+      "#####################"},
+     {"#####################",
+      "#...................#",
+      "#...................#",
+      "##################c.#",
+      "#cccccccccccccccccc.#",
+      "#####################"},
+     40, false},
     {"equal halves: either may stay open",
      {"#######",
       "#..t..#",
@@ -193,16 +208,21 @@ TEST(CaptureRule, GameAndPredictionAgreeOnEveryGrid) {
 // Random grids with obstacles and claimed blobs, and random trails: walks
 // over open cells from claimed ground, and scattered open cells (a trail
 // the planner never draws, that cuts several regions at once). Wide grids
-// take more than one machine word per row in the prediction.
+// take more than one machine word per row in the prediction; a grid 62
+// wide fills its word to the last bit with the ring, and a narrow one has
+// rows of a single cell. Every other grid is crowded, so trails cut off
+// winding pockets that grow up and down over many rows.
 TEST(CaptureRule, PredictionAgreesWithTheGameOnRandomGrids) {
   std::mt19937 random(7);
   const auto below = [&random](int n) { return int(random() % unsigned(n)); };
-  const int sizes[][2] = {{9, 9}, {17, 25}, {64, 7}, {70, 12}, {130, 5}};
+  const int sizes[][2] = {{9, 9}, {17, 25}, {64, 7}, {70, 12}, {130, 5}, {62, 9}, {3, 30}};
+  constexpr int kSizes = int(std::size(sizes));
   int compared = 0;
-  for (int round = 0; round < 400; ++round) {
-    const auto& size = sizes[round % 5];
+  for (int round = 0; round < 80 * kSizes; ++round) {
+    const auto& size = sizes[round % kSizes];
     GridModel grid(size[0], size[1]);
-    for (int k = below(grid.CellCount() / 6 + 1); k > 0; --k) {
+    const int crowd = (round / kSizes) % 2 == 0 ? 6 : 3;
+    for (int k = below(grid.CellCount() / crowd + 1); k > 0; --k) {
       grid.Set(1 + below(size[0] - 2), 1 + below(size[1] - 2), below(3) == 0 ? CellState::Wall : CellState::Claimed);
     }
     std::vector<int> open;
@@ -253,7 +273,7 @@ TEST(CaptureRule, PredictionAgreesWithTheGameOnRandomGrids) {
     }
     ++compared;
   }
-  EXPECT_GT(compared, 300);
+  EXPECT_GT(compared, 60 * kSizes);
 }
 
 // clang-format off
