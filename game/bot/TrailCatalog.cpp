@@ -91,7 +91,10 @@ void TrailCatalog::StartShapes(BoardTrails& trails, const Board& board, std::opt
   for (int y = 0; y < board.Height(); ++y) {
     for (int x = 0; x < board.Width(); ++x) {
       for (Direction d : kDirections) {
-        if (TrailEnumerator::CanLaunch(board, {x, y}, d)) trails.launches.push_back({{x, y}, d});
+        if (!TrailEnumerator::CanLaunch(board, {x, y}, d)) continue;
+        // A piece of work per cell of the first run, so even a board of few launches splits well.
+        const int steps = enumerators.front().RunSteps(board, {x, y}, d);
+        for (int step = 1; step <= steps; ++step) trails.launches.push_back({{x, y}, d, step});
       }
     }
   }
@@ -108,7 +111,8 @@ void TrailCatalog::StartShapes(BoardTrails& trails, const Board& board, std::opt
     piece.worker = worker;
     piece.shapeBegin = int(part.shapes.size());
     const Launch& launch = trails.launches[std::size_t(i)];
-    enumerators[std::size_t(worker)].From(trails.board, trails.serial, launch.cell, launch.direction, part);
+    enumerators[std::size_t(worker)].From(trails.board, trails.serial, launch.cell, launch.direction, part,
+                                          launch.step);
     piece.shapeEnd = int(part.shapes.size());
     if (launchesLeft.fetch_sub(1) == 1 && rankFrom) Rank(trails, *rankFrom);
   });

@@ -64,9 +64,12 @@ class TrailCatalog {
  private:
   // So many workers that each gets work, few enough that waking them pays.
   static constexpr int kMostWorkers = 4;
+  // One piece of the work: the trails from a launch that end or turn off
+  // at one cell of its first run.
   struct Launch {
     glm::ivec2 cell;
     Direction direction;
+    int step;
   };
   // Where one launch's trails are in a worker's list.
   struct LaunchPiece {

@@ -53,8 +53,22 @@ bool TrailEnumerator::CanLaunch(const Board& board, glm::ivec2 launch, Direction
   return board.At(launch) == CellState::Claimed && board.At(first) == CellState::Open && !board.Blocked(board.Index(first));
 }
 
+int TrailEnumerator::RunSteps(const Board& board, glm::ivec2 launch, Direction d) const {
+  const auto free = [&](glm::ivec2 p) { return board.At(p) == CellState::Open && !board.Blocked(board.Index(p)); };
+  glm::ivec2 q = launch + kSteps(d);
+  if (!free(q)) return 0;
+  for (int steps = 1;; ++steps) {
+    const glm::ivec2 next = q + kSteps(d);
+    const CellState ahead = board.At(next);
+    if (ahead == CellState::Claimed || ahead == CellState::Wall || !free(next) || steps >= settings.maxTrail) {
+      return steps;
+    }
+    q = next;
+  }
+}
+
 void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d,
-                           TrailShapes& into) {
+                           TrailShapes& into, int step) {
   if (serial != preparedFor) {
     Prepare(board);
     preparedFor = serial;
@@ -82,7 +96,8 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
   };
   // A straight run from `from` in `dir`; at each cell it may end (on claimed
   // ground or a wall), turn (while turns are left) or go on.
-  auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft) -> void {
+  // With `only`, the run makes the trails of that one of its cells alone.
+  auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft, int only) -> void {
     const std::size_t mark = trail.size();
     glm::ivec2 q = from;
     int length = 0;
@@ -92,10 +107,11 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
       trailCells.push_back(q);
       inTrail[std::size_t(at)] = 1;
       ++length;
+      const bool makes = only == 0 || length == only;
       const glm::ivec2 next = q + kSteps(dir);
       const CellState ahead = board.At(next);
       if (ahead == CellState::Claimed || ahead == CellState::Wall) {
-        AddShape(board, launch, dir);
+        if (makes) AddShape(board, launch, dir);
         break;
       }
       const float turnSpeed = turnSpeedAt[trail.size()];
@@ -103,7 +119,7 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
       // centre a little before it turns and touch the enemy when it is fast.
       const bool facesEnemy = ahead == CellState::Open && board.Blocked(board.Index(next));
       const float turnLimit = facesEnemy ? settings.maxTurnSpeedFacingEnemy : settings.maxTurnSpeed;
-      if (turnSpeed <= turnLimit) {
+      if (makes && turnSpeed <= turnLimit) {
         for (Direction d : kDirections) {
           if (kSteps.sameAxis[int(d)][int(dir)]) continue;
           const glm::ivec2 side = q + kSteps(d);
@@ -113,11 +129,11 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
             AddShape(board, launch, d);
           } else if (turnsLeft > 0 && length >= settings.minTurnRun && length <= settings.maxTurnRun && free(side) &&
                      int(trail.size()) < settings.maxTrail && survivesLateTurn(q, dir, d)) {
-            self(self, launch, side, d, turnsLeft - 1);
+            self(self, launch, side, d, turnsLeft - 1, 0);
           }
         }
       }
-      if (!free(next) || int(trail.size()) >= settings.maxTrail) break;
+      if (!free(next) || int(trail.size()) >= settings.maxTrail || length == only) break;
       q = next;
     }
     for (std::size_t i = mark; i < trail.size(); ++i) inTrail[std::size_t(trail[i])] = 0;
@@ -125,7 +141,7 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
     trailCells.resize(mark);
   };
   const glm::ivec2 first = launch + kSteps(d);
-  if (free(first)) run(run, launch, first, d, settings.maxTurns);
+  if (free(first)) run(run, launch, first, d, settings.maxTurns, step);
   out = nullptr;
 }
 

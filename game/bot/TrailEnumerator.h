@@ -37,21 +37,31 @@ struct TrailShape {
   float afterOpen = 0.0f;  // seconds from the trail opening to the route's end
 };
 
-struct TrailShapes {
+// Each worker fills its own list: a cache line apart, so that workers adding
+// shapes at once do not fight over the lists' ends.
+struct alignas(64) TrailShapes {
   std::vector<TrailShape> shapes;
   std::vector<glm::ivec2> cells;
 };
 
-class TrailEnumerator {
+// Cache-line aligned like TrailShapes: each worker's enumerator is written on every step.
+class alignas(64) TrailEnumerator {
  public:
   explicit TrailEnumerator(const PlannerSettings& settings);
 
   // A trail can set off from `launch` in direction `d`.
   static bool CanLaunch(const Board& board, glm::ivec2 launch, Direction d);
+  // The cells of the straight run a trail from `launch` in direction `d`
+  // starts with: each is a step of From, and the steps together make all of
+  // its trails.
+  int RunSteps(const Board& board, glm::ivec2 launch, Direction d) const;
   // Appends to `into` every trail launched from `launch` in direction `d`, in
-  // a fixed order. `serial` names the board: the enumerator learns a board's
+  // a fixed order; with `step` (1 to RunSteps), only those that end or turn
+  // off at that cell of the first run, so the steps in turn give them all in
+  // the same order. `serial` names the board: the enumerator learns a board's
   // regions the first time it sees its serial.
-  void From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d, TrailShapes& into);
+  void From(const Board& board, std::uint64_t serial, glm::ivec2 launch, Direction d, TrailShapes& into,
+            int step = 0);
 
  private:
   void Prepare(const Board& board);
