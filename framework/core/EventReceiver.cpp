@@ -18,7 +18,9 @@ EventReceiver::~EventReceiver() {
 
 void EventReceiver::SubscribeToEvent(std::string_view evtName, EventCallback callback) {
   const std::int32_t hash = NameHash(evtName);
-  GeneralUtils::Assert(GetEventHandler(hash) == nullptr, "#MonoEvent::SubscribeToEvent, duplicated subscribement!");
+  if (GetEventHandler(hash) != nullptr) {  // the message is made only for a failure
+    GeneralUtils::Assert(false, "#MonoEvent::SubscribeToEvent, duplicated subscribement!");
+  }
   auto handler = std::make_shared<EventHandler>();
   handler->EventType = hash;
   handler->Method = std::move(callback);

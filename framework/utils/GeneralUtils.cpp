@@ -127,10 +127,10 @@ std::string FileError(const char* what, const std::filesystem::path& path, const
 
 // ---- checks ----
 
-void GeneralUtils::Assert(bool expression, std::string_view msg) {
+void GeneralUtils::Assert(bool expression, const std::string& msg) {
   if (expression) return;
-  engine::Debug::Log("#" + std::string(msg));
-  throw engine::Exception(std::string(msg));
+  engine::Debug::Log("#" + msg);
+  throw engine::Exception(msg);
 }
 
 // ---- logging ----

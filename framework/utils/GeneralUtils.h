@@ -62,8 +62,7 @@ class GeneralUtils {
   // ---- checks ----
 
   // When expression is false: logs "#" + msg as information and throws msg.
-  // The message is only made into text when the assertion fails.
-  static void Assert(bool expression, std::string_view msg);
+  static void Assert(bool expression, const std::string& msg);
   static void Assert(bool expression) { Assert(expression, ""); }
 
   // Answers t when it is set; throws msg (logging nothing) when it is null,
