@@ -104,7 +104,7 @@ void World::Invoke(Component& component, Hook&& hook) {
 
 void World::OnComponentAttached(Component& component) {
   components.push_back(&component);
-  for (auto& list : frameHookLists) list.push_back(&component);
+  component.attachOrder = ++attachedCount;
   if (lifecycleSuspended) return;
   if (component.GetSceneObject().ActiveInHierarchy()) Activate(component);
 }
@@ -194,17 +194,27 @@ void World::RunPendingStarts() {
         continue;
       }
       c->started = true;
+      for (auto& list : startedForHooks) list.push_back(c);
       Invoke(*c, [&] { c->Start(); });
     }
     startBatch.clear();
   }
 }
 
-// Runs one per-frame hook over the components that may have it. Components
-// added during the pass wait for the next one (they have not started yet);
-// removed ones are only marked, and leave the list when it is compacted.
+// Runs one per-frame hook over the started components that may have it. The
+// ones started since the last pass join first, in their places by attachment;
+// components added during the pass wait for the next one (they have not
+// started yet); removed ones are only marked, and leave the list when it is
+// compacted.
 void World::RunFrameHook(FrameHook hook) {
   auto& list = frameHookLists[std::size_t(hook)];
+  if (auto& joining = startedForHooks[std::size_t(hook)]; !joining.empty()) {
+    const auto byAttachment = [](const Component* a, const Component* b) { return a->attachOrder < b->attachOrder; };
+    std::sort(joining.begin(), joining.end(), byAttachment);
+    const auto middle = list.insert(list.end(), joining.begin(), joining.end());
+    std::inplace_merge(list.begin(), middle, list.end(), byAttachment);
+    joining.clear();
+  }
   const unsigned bit = 1u << unsigned(hook);
   bool sawEmpty = false;
   const std::size_t count = list.size();
@@ -370,6 +380,7 @@ void World::CompactLists() {
   needsCompaction = false;
   std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
   for (auto& list : frameHookLists) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& list : startedForHooks) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(waitingStart, [](Component* c) { return c->IsDestroyed(); });
   auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });

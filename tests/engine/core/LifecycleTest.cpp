@@ -175,6 +175,43 @@ TEST(Lifecycle, WaitingStartsComeInQueueOrderOnceSwitchedOn) {
   EXPECT_THAT(log, ElementsAre("a.Start", "b.Start", "d.Start"));
 }
 
+// A component that starts late (its object switched on later) takes its place
+// by attachment in every frame pass, before those attached after it, however
+// the starts came; one destroyed in the frame it started leaves no trace.
+TEST(Lifecycle, LateStartersRunInAttachmentOrderInEveryPass) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* early = engine::SceneObject::Create("Early");
+  early->AddComponent<Recorder>(&log, "a");
+  auto* later = engine::SceneObject::Create("Later");
+  later->AddComponent<Recorder>(&log, "b");
+  later->SetActive(false);
+  auto* last = engine::SceneObject::Create("Last");
+  last->AddComponent<Recorder>(&log, "c");
+  auto* gone = engine::SceneObject::Create("Gone");
+  gone->AddComponent<Recorder>(&log, "d");
+  gone->SetActive(false);
+  t.Step(2, engine::Clock::kFixedDeltaTime);
+  log.clear();
+
+  later->SetActive(true);
+  t.Step(1, engine::Clock::kFixedDeltaTime);
+  std::erase_if(log, [](const std::string& s) { return s.find("Update") == std::string::npos; });
+  EXPECT_THAT(log, ElementsAre("a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+
+  // Started between fixed steps and destroyed before the next one.
+  gone->SetActive(true);
+  t.Step(1, 0.001f);
+  engine::SceneObject::Destroy(gone);
+  t.Step(1, 0.001f);
+  log.clear();
+  t.Step(1, engine::Clock::kFixedDeltaTime);
+  std::erase_if(log, [](const std::string& s) { return s.find("Update") == std::string::npos; });
+  EXPECT_THAT(log, ElementsAre("a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
 TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {
   std::vector<std::string> log;  // outlives the world
   TestWorld t;
