@@ -122,11 +122,19 @@ class World {
     AddService(typeid(T), std::move(service));
     return ref;
   }
-  // The service of type T, or null when the world has none.
+  // The service of type T, or null when the world has none. One found is
+  // remembered per thread under the service generation (asked for many times
+  // a frame: the UI stage, the render system).
   template <class T>
   T* GetSystem() const {
+    thread_local std::uint64_t foundIn = 0;
+    thread_local T* found = nullptr;
+    if (foundIn == serviceGeneration) return found;
     const auto it = serviceIndex.find(typeid(T));
-    return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+    if (it == serviceIndex.end()) return nullptr;
+    found = static_cast<T*>(it->second);
+    foundIn = serviceGeneration;
+    return found;
   }
   // Unique across worlds, and new whenever one of this world's services may
   // have gone: a service found under one value is still there while it holds.
@@ -184,8 +192,13 @@ class World {
   std::vector<Transform*> watchedChanges;  // outlives the objects, whose transforms leave it as they go
   std::vector<std::shared_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // all live components, in order of attachment
-  // Per frame hook, the components that may have it, in order of attachment.
+  // Per frame hook, the started components that may have it, in order of
+  // attachment. A component joins them once it has started (until then no
+  // hook runs on it), at the next pass of each hook: startedForHooks holds it
+  // until then, so a pass under way keeps its list as it began.
   std::array<std::vector<Component*>, 3> frameHookLists;
+  std::array<std::vector<Component*>, 3> startedForHooks;
+  std::uint64_t attachedCount = 0;
   std::vector<Component*> pendingStart;
   // Queued components that were not active and enabled when their start was
   // due, in queue order. They are looked at again only after some object
