@@ -74,9 +74,13 @@ glm::mat4 Camera::ProjectionMatrix() const {
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const { return WorldToViewport()(world); }
+
+Camera::ViewportProjection Camera::WorldToViewport() const { return {WorldToCameraMatrix(), ProjectionMatrix()}; }
+
+glm::vec3 Camera::ViewportProjection::operator()(const glm::vec3& world) const {
+  const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection * view;
   if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, view.z};
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};

@@ -72,6 +72,14 @@ class Camera : public Component {
   glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
 
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  // WorldToViewportPoint with the camera's matrices worked out once, for many
+  // points at its present pose and shape (the same arithmetic, point by point).
+  struct ViewportProjection {
+    glm::mat4 worldToCamera;
+    glm::mat4 projection;
+    glm::vec3 operator()(const glm::vec3& world) const;
+  };
+  ViewportProjection WorldToViewport() const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
