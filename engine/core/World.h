@@ -201,8 +201,9 @@ class World {
   std::uint64_t attachedCount = 0;
   std::vector<Component*> pendingStart;
   // Queued components that were not active and enabled when their start was
-  // due, in queue order. They are looked at again only after some object
-  // turned active or some component enabled (startsMayWake).
+  // due, in queue order. They are looked at again only after a component
+  // queued and not yet started was enabled, or an object holding one turned
+  // active (startsMayWake): only then can one of them be due.
   std::vector<Component*> waitingStart;
   std::vector<Component*> startBatch;  // reused by RunPendingStarts
   bool startsMayWake = false;

@@ -1,6 +1,8 @@
 // The engine's notification order, deferred destruction and weak references.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/core/Exception.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -210,6 +212,53 @@ TEST(Lifecycle, LateStartersRunInAttachmentOrderInEveryPass) {
   std::erase_if(log, [](const std::string& s) { return s.find("Update") == std::string::npos; });
   EXPECT_THAT(log, ElementsAre("a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
                                "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
+// A start that waited comes on the frame its component can run, whichever
+// way that happens; switching on objects that hold no waiting start (or
+// enabling a started component) leaves it waiting.
+TEST(Lifecycle, AWaitingStartComesWhenItsComponentCanRunWhateverLetItThrough) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::SceneObject& parent, engine::SceneObject& child, Recorder& waiting)> hold, release;
+  };
+  const Case cases[] = {
+      {"its parent switched on again", [](auto& parent, auto&, auto&) { parent.SetActive(false); },
+       [](auto& parent, auto&, auto&) { parent.SetActive(true); }},
+      {"moved out from under its switched-off parent", [](auto& parent, auto&, auto&) { parent.SetActive(false); },
+       [](auto&, auto& child, auto&) { child.GetTransform().SetParent(nullptr); }},
+      {"its own object switched on again", [](auto&, auto& child, auto&) { child.SetActive(false); },
+       [](auto&, auto& child, auto&) { child.SetActive(true); }},
+      {"enabled again", [](auto&, auto&, auto& waiting) { waiting.SetEnabled(false); },
+       [](auto&, auto&, auto& waiting) { waiting.SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;  // outlives the world
+    TestWorld t;
+    auto* running = engine::SceneObject::Create("Running");
+    auto* started = running->AddComponent<Recorder>(&log, "s");
+    t.Step(1, 0.001f);
+    auto* parent = engine::SceneObject::Create("Parent");
+    auto* child = engine::SceneObject::Create("Child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    auto* waiting = child->AddComponent<Recorder>(&log, "w");
+    c.hold(*parent, *child, *waiting);
+    t.Step(1, 0.001f);
+    auto* other = engine::SceneObject::Create("Other");
+    other->SetActive(false);
+    t.Step(1, 0.001f);
+    other->SetActive(true);
+    started->SetEnabled(false);
+    started->SetEnabled(true);
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, testing::Not(testing::Contains("w.Start")));
+
+    log.clear();
+    c.release(*parent, *child, *waiting);
+    t.Step(1, 0.001f);
+    EXPECT_THAT(Without(Without(log, "Late"), "Enable"), ElementsAre("w.Start", "s.Update", "w.Update"));
+  }
 }
 
 TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {
