@@ -115,6 +115,20 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
   float aspectOverride = 0.0f;
   bool registered = false;
+  // The last matrices worked out and what they were worked out from, bit for
+  // bit (the framing asks for them every frame, mostly unchanged).
+  struct ViewInputs {
+    float values[7];  // position, rotation
+  };
+  struct ProjectionInputs {
+    float values[6];  // orthographic, orthographic size, field of view, aspect, near, far
+  };
+  mutable bool viewKnown = false;
+  mutable ViewInputs viewInputs{};
+  mutable glm::mat4 view{1.0f};
+  mutable bool projectionKnown = false;
+  mutable ProjectionInputs projectionInputs{};
+  mutable glm::mat4 projection{1.0f};
 };
 
 }  // namespace engine
