@@ -56,6 +56,7 @@ void World::EndServices() {
     actions.swap(endActions);
   }
   for (auto& action : actions) action();
+  if (systemPasses > 0) retiredSystemOrders.push_back(systemOrder);
   systemOrder = std::make_shared<std::vector<EngineSystem*>>();
   // A service that asks for another while it ends gets a new one, which ends
   // in a later round.
@@ -254,24 +255,24 @@ void World::Step(float realDelta) {
   inFrame = true;
   clock.BeginFrame(realDelta);
   RunPendingSceneLoad();
-  ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(); });
+  ForEachSystem(EngineSystem::kFrameBegin, [](EngineSystem& s) { s.OnFrameBegin(); });
   const int steps = clock.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     clock.SetInFixedStep(true);
     RunPendingStarts();
     RunFrameHook(FrameHook::FixedUpdate);
-    ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(Clock::kFixedDeltaTime); });
+    ForEachSystem(EngineSystem::kFixedStep, [](EngineSystem& s) { s.OnFixedStep(Clock::kFixedDeltaTime); });
     clock.SetInFixedStep(false);
   }
   RunPendingStarts();
   RunFrameHook(FrameHook::Update);
   routines.ResumeFrameWaiters();
   pool->ProcessDelayed();
-  ForEachSystem([&](EngineSystem& s) { s.OnAfterUpdate(); });
+  ForEachSystem(EngineSystem::kAfterUpdate, [](EngineSystem& s) { s.OnAfterUpdate(); });
   RunFrameHook(FrameHook::LateUpdate);
-  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
+  ForEachSystem(EngineSystem::kRender, [](EngineSystem& s) { s.OnRender(); });
   routines.ResumeEndOfFrameWaiters();
-  ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
+  ForEachSystem(EngineSystem::kEndOfFrame, [](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyed();
   inFrame = false;
   currentWorld = previous ? previous : this;
@@ -399,6 +400,7 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
   order->push_back(system);
   std::stable_sort(order->begin(), order->end(),
                    [](const EngineSystem* a, const EngineSystem* b) { return a->Order() < b->Order(); });
+  if (systemPasses > 0) retiredSystemOrders.push_back(systemOrder);  // a pass under way still walks it
   systemOrder = std::move(order);
 }
 

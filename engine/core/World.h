@@ -217,12 +217,24 @@ class World {
   std::vector<std::function<void()>> endActions;
   // The systems in the order they run. A system added while systems run (a
   // contact handler that makes the world's first tween) replaces the list,
-  // so a pass under way keeps the one it began with.
+  // so a pass under way keeps the one it began with: the list it replaced is
+  // kept in retiredSystemOrders until no pass runs.
   std::shared_ptr<const std::vector<EngineSystem*>> systemOrder = std::make_shared<std::vector<EngineSystem*>>();
+  std::vector<std::shared_ptr<const std::vector<EngineSystem*>>> retiredSystemOrders;
+  int systemPasses = 0;  // under way
+  // One hook over the systems, leaving out those found not to have it.
   template <class Call>
-  void ForEachSystem(Call&& call) {
-    const auto order = systemOrder;
-    for (EngineSystem* system : *order) call(*system);
+  void ForEachSystem(unsigned char hook, Call&& call) {
+    struct Pass {
+      World& world;
+      explicit Pass(World& w) : world(w) { ++world.systemPasses; }
+      ~Pass() {
+        if (--world.systemPasses == 0) world.retiredSystemOrders.clear();
+      }
+    } pass(*this);
+    for (EngineSystem* system : *systemOrder.get()) {
+      if (!(system->emptyHooks & hook)) call(*system);
+    }
   }
   SceneInfo activeScene;
   SceneSource sceneSource;

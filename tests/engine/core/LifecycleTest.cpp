@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -259,6 +261,54 @@ TEST(Lifecycle, AWaitingStartComesWhenItsComponentCanRunWhateverLetItThrough) {
     t.Step(1, 0.001f);
     EXPECT_THAT(Without(Without(log, "Late"), "Enable"), ElementsAre("w.Start", "s.Update", "w.Update"));
   }
+}
+
+// Systems take part in the frame in their order, each in the hooks it has; a
+// system made while the systems run joins from the next pass on, and the pass
+// under way ends over the systems it began with.
+namespace systems {
+std::vector<std::string>* log = nullptr;
+struct Late final : engine::EngineSystem {
+  int Order() const override { return 5; }
+  void OnAfterUpdate() override { log->push_back("late.after"); }
+  void OnRender() override { log->push_back("late.render"); }
+};
+struct Joiner final : engine::EngineSystem {
+  int Order() const override { return 1; }
+  void OnAfterUpdate() override { log->push_back("joiner.after"); }
+  void OnEndOfFrame() override { log->push_back("joiner.end"); }
+};
+struct Maker final : engine::EngineSystem {
+  bool make = false;
+  void OnFrameBegin() override { log->push_back("maker.begin"); }
+  void OnAfterUpdate() override {
+    log->push_back("maker.after");
+    if (std::exchange(make, false)) engine::World::Current().GetOrAddSystem<Joiner>();
+  }
+};
+struct Quiet final : engine::EngineSystem {};
+}  // namespace systems
+
+TEST(Lifecycle, SystemsRunInOrderInTheirOwnHooksAndOnesMadeMidPassJoinTheNextPass) {
+  std::vector<std::string> log;  // outlives the world
+  systems::log = &log;
+  {
+    TestWorld t;
+    t.world().GetOrAddSystem<systems::Late>();
+    t.world().GetOrAddSystem<systems::Quiet>();
+    auto& maker = t.world().GetOrAddSystem<systems::Maker>();
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, ElementsAre("maker.begin", "maker.after", "late.after", "late.render"));
+    log.clear();
+    maker.make = true;
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, ElementsAre("maker.begin", "maker.after", "late.after", "late.render", "joiner.end"));
+    log.clear();
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log,
+                ElementsAre("maker.begin", "maker.after", "joiner.after", "late.after", "late.render", "joiner.end"));
+  }
+  systems::log = nullptr;
 }
 
 TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {
