@@ -15,13 +15,21 @@
 namespace engine {
 namespace {
 
+using CacheKey = std::pair<std::string, AssetType>;
+
 struct LoadedResources final : WorldService {
-  std::map<std::pair<std::string, AssetType>, AssetPtr> byNameAndType;
+  std::map<CacheKey, AssetPtr> byNameAndType;
+  // The file each name asked for was found as, under the content root then
+  // in use: a kept asset asked for again (a sound played each time a trail
+  // closes) is found without looking at the disk.
+  struct Found {
+    std::filesystem::path root;
+    CacheKey file;
+  };
+  std::map<CacheKey, Found> foundAs;
 };
 
-std::map<std::pair<std::string, AssetType>, AssetPtr>& Cache() {
-  return CurrentWorldService<LoadedResources>().byNameAndType;
-}
+std::map<CacheKey, AssetPtr>& Cache() { return CurrentWorldService<LoadedResources>().byNameAndType; }
 
 std::string_view StripResourceFolder(std::string_view path) {
   if (path.substr(0, Resources::kResourceFolder.size()) == Resources::kResourceFolder) {
@@ -61,10 +69,22 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
 AssetPtr Resources::Load(const std::string& path, AssetType type) { return Load(path, type, true); }
 
 AssetPtr Resources::Load(const std::string& path, AssetType type, bool keep) {
+  LoadedResources& loaded = CurrentWorldService<LoadedResources>();
+  const CacheKey asked(path, type);
+  if (const auto found = loaded.foundAs.find(asked); found != loaded.foundAs.end()) {
+    if (found->second.root == ContentRoot()) {
+      if (const auto it = loaded.byNameAndType.find(found->second.file); it != loaded.byNameAndType.end()) {
+        return it->second;
+      }
+    }
+  }
   const auto file = FindFile(path, type);
   if (!file) return nullptr;
   const auto key = std::make_pair(file->string(), type);
-  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  if (auto it = Cache().find(key); it != Cache().end()) {
+    loaded.foundAs[asked] = {ContentRoot(), key};
+    return it->second;
+  }
 
   auto bytes = ReadBytes(*file);
   if (!bytes) {
@@ -80,7 +100,10 @@ AssetPtr Resources::Load(const std::string& path, AssetType type, bool keep) {
     return Load(other, otherType, keepParts);
   };
   AssetPtr asset = ReadAsset(type, stored, std::move(*bytes), lookup, fmt::format("resource {}", stored));
-  if (asset && keep) Cache()[key] = asset;
+  if (asset && keep) {
+    Cache()[key] = asset;
+    loaded.foundAs[asked] = {ContentRoot(), key};
+  }
   return asset;
 }
 
@@ -91,7 +114,10 @@ void Resources::UnloadUnusedAssets() {
   }
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+  Cache().clear();
+  CurrentWorldService<LoadedResources>().foundAs.clear();
+}
 
 std::size_t Resources::CachedCount() { return Cache().size(); }
 

@@ -15,7 +15,7 @@ void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
   if (!owner) return;
-  if (value) owner->GetWorld().startsMayWake = true;
+  if (value && startQueued && !started) owner->GetWorld().startsMayWake = true;  // its start may be due now
   if (!IsDestroyed()) owner->GetWorld().OnComponentEnabledChanged(*this);
 }
 

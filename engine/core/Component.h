@@ -6,6 +6,7 @@
 // activated. OnApplicationPause arrives between frames.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,9 @@ class Component : public Object {
   // The per-frame hooks (FrameHook bits) found to be the base's empty ones.
   unsigned char emptyFrameHooks = 0;
   PhysicsRole physicsRole = PhysicsRole::None;
+  // The world's count of attached components when this one was attached: the
+  // order of the per-frame hooks.
+  std::uint64_t attachOrder = 0;
 };
 
 }  // namespace engine

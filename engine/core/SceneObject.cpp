@@ -59,7 +59,15 @@ void SceneObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf && (!parent || parent->GetSceneObject().activeInHierarchy);
   if (now == activeInHierarchy) return;  // the children's state follows from an unchanged one
   activeInHierarchy = now;
-  if (now) world->startsMayWake = true;  // a component waiting for its start may be due now
+  if (now) {
+    // A component of this object waiting for its start may be due now.
+    for (const auto& c : components) {
+      if (c->startQueued && !c->started) {
+        world->startsMayWake = true;
+        break;
+      }
+    }
+  }
   for (Transform* child : transform.Children()) child->GetSceneObject().RefreshActiveInHierarchy();
 }
 

@@ -56,6 +56,7 @@ void World::EndServices() {
     actions.swap(endActions);
   }
   for (auto& action : actions) action();
+  if (systemPasses > 0) retiredSystemOrders.push_back(systemOrder);
   systemOrder = std::make_shared<std::vector<EngineSystem*>>();
   // A service that asks for another while it ends gets a new one, which ends
   // in a later round.
@@ -104,7 +105,7 @@ void World::Invoke(Component& component, Hook&& hook) {
 
 void World::OnComponentAttached(Component& component) {
   components.push_back(&component);
-  for (auto& list : frameHookLists) list.push_back(&component);
+  component.attachOrder = ++attachedCount;
   if (lifecycleSuspended) return;
   if (component.GetSceneObject().ActiveInHierarchy()) Activate(component);
 }
@@ -194,17 +195,27 @@ void World::RunPendingStarts() {
         continue;
       }
       c->started = true;
+      for (auto& list : startedForHooks) list.push_back(c);
       Invoke(*c, [&] { c->Start(); });
     }
     startBatch.clear();
   }
 }
 
-// Runs one per-frame hook over the components that may have it. Components
-// added during the pass wait for the next one (they have not started yet);
-// removed ones are only marked, and leave the list when it is compacted.
+// Runs one per-frame hook over the started components that may have it. The
+// ones started since the last pass join first, in their places by attachment;
+// components added during the pass wait for the next one (they have not
+// started yet); removed ones are only marked, and leave the list when it is
+// compacted.
 void World::RunFrameHook(FrameHook hook) {
   auto& list = frameHookLists[std::size_t(hook)];
+  if (auto& joining = startedForHooks[std::size_t(hook)]; !joining.empty()) {
+    const auto byAttachment = [](const Component* a, const Component* b) { return a->attachOrder < b->attachOrder; };
+    std::sort(joining.begin(), joining.end(), byAttachment);
+    const auto middle = list.insert(list.end(), joining.begin(), joining.end());
+    std::inplace_merge(list.begin(), middle, list.end(), byAttachment);
+    joining.clear();
+  }
   const unsigned bit = 1u << unsigned(hook);
   bool sawEmpty = false;
   const std::size_t count = list.size();
@@ -244,24 +255,24 @@ void World::Step(float realDelta) {
   inFrame = true;
   clock.BeginFrame(realDelta);
   RunPendingSceneLoad();
-  ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(); });
+  ForEachSystem(EngineSystem::kFrameBegin, [](EngineSystem& s) { s.OnFrameBegin(); });
   const int steps = clock.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     clock.SetInFixedStep(true);
     RunPendingStarts();
     RunFrameHook(FrameHook::FixedUpdate);
-    ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(Clock::kFixedDeltaTime); });
+    ForEachSystem(EngineSystem::kFixedStep, [](EngineSystem& s) { s.OnFixedStep(Clock::kFixedDeltaTime); });
     clock.SetInFixedStep(false);
   }
   RunPendingStarts();
   RunFrameHook(FrameHook::Update);
   routines.ResumeFrameWaiters();
   pool->ProcessDelayed();
-  ForEachSystem([&](EngineSystem& s) { s.OnAfterUpdate(); });
+  ForEachSystem(EngineSystem::kAfterUpdate, [](EngineSystem& s) { s.OnAfterUpdate(); });
   RunFrameHook(FrameHook::LateUpdate);
-  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
+  ForEachSystem(EngineSystem::kRender, [](EngineSystem& s) { s.OnRender(); });
   routines.ResumeEndOfFrameWaiters();
-  ForEachSystem([&](EngineSystem& s) { s.OnEndOfFrame(); });
+  ForEachSystem(EngineSystem::kEndOfFrame, [](EngineSystem& s) { s.OnEndOfFrame(); });
   FlushDestroyed();
   inFrame = false;
   currentWorld = previous ? previous : this;
@@ -370,6 +381,7 @@ void World::CompactLists() {
   needsCompaction = false;
   std::erase_if(components, [](Component* c) { return c->IsDestroyed(); });
   for (auto& list : frameHookLists) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& list : startedForHooks) std::erase_if(list, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(pendingStart, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(waitingStart, [](Component* c) { return c->IsDestroyed(); });
   auto dead = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->IsDestroyed(); });
@@ -388,6 +400,7 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
   order->push_back(system);
   std::stable_sort(order->begin(), order->end(),
                    [](const EngineSystem* a, const EngineSystem* b) { return a->Order() < b->Order(); });
+  if (systemPasses > 0) retiredSystemOrders.push_back(systemOrder);  // a pass under way still walks it
   systemOrder = std::move(order);
 }
 

@@ -122,11 +122,19 @@ class World {
     AddService(typeid(T), std::move(service));
     return ref;
   }
-  // The service of type T, or null when the world has none.
+  // The service of type T, or null when the world has none. One found is
+  // remembered per thread under the service generation (asked for many times
+  // a frame: the UI stage, the render system).
   template <class T>
   T* GetSystem() const {
+    thread_local std::uint64_t foundIn = 0;
+    thread_local T* found = nullptr;
+    if (foundIn == serviceGeneration) return found;
     const auto it = serviceIndex.find(typeid(T));
-    return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+    if (it == serviceIndex.end()) return nullptr;
+    found = static_cast<T*>(it->second);
+    foundIn = serviceGeneration;
+    return found;
   }
   // Unique across worlds, and new whenever one of this world's services may
   // have gone: a service found under one value is still there while it holds.
@@ -184,12 +192,18 @@ class World {
   std::vector<Transform*> watchedChanges;  // outlives the objects, whose transforms leave it as they go
   std::vector<std::shared_ptr<SceneObject>> objects;
   std::vector<Component*> components;  // all live components, in order of attachment
-  // Per frame hook, the components that may have it, in order of attachment.
+  // Per frame hook, the started components that may have it, in order of
+  // attachment. A component joins them once it has started (until then no
+  // hook runs on it), at the next pass of each hook: startedForHooks holds it
+  // until then, so a pass under way keeps its list as it began.
   std::array<std::vector<Component*>, 3> frameHookLists;
+  std::array<std::vector<Component*>, 3> startedForHooks;
+  std::uint64_t attachedCount = 0;
   std::vector<Component*> pendingStart;
   // Queued components that were not active and enabled when their start was
-  // due, in queue order. They are looked at again only after some object
-  // turned active or some component enabled (startsMayWake).
+  // due, in queue order. They are looked at again only after a component
+  // queued and not yet started was enabled, or an object holding one turned
+  // active (startsMayWake): only then can one of them be due.
   std::vector<Component*> waitingStart;
   std::vector<Component*> startBatch;  // reused by RunPendingStarts
   bool startsMayWake = false;
@@ -203,12 +217,24 @@ class World {
   std::vector<std::function<void()>> endActions;
   // The systems in the order they run. A system added while systems run (a
   // contact handler that makes the world's first tween) replaces the list,
-  // so a pass under way keeps the one it began with.
+  // so a pass under way keeps the one it began with: the list it replaced is
+  // kept in retiredSystemOrders until no pass runs.
   std::shared_ptr<const std::vector<EngineSystem*>> systemOrder = std::make_shared<std::vector<EngineSystem*>>();
+  std::vector<std::shared_ptr<const std::vector<EngineSystem*>>> retiredSystemOrders;
+  int systemPasses = 0;  // under way
+  // One hook over the systems, leaving out those found not to have it.
   template <class Call>
-  void ForEachSystem(Call&& call) {
-    const auto order = systemOrder;
-    for (EngineSystem* system : *order) call(*system);
+  void ForEachSystem(unsigned char hook, Call&& call) {
+    struct Pass {
+      World& world;
+      explicit Pass(World& w) : world(w) { ++world.systemPasses; }
+      ~Pass() {
+        if (--world.systemPasses == 0) world.retiredSystemOrders.clear();
+      }
+    } pass(*this);
+    for (EngineSystem* system : *systemOrder.get()) {
+      if (!(system->emptyHooks & hook)) call(*system);
+    }
   }
   SceneInfo activeScene;
   SceneSource sceneSource;

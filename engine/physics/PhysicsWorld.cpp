@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const SceneObject*, std::vector<PhysicsColliderEntry*>> collidersOf;  // by owner
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
+  std::vector<TouchKey> touchingNext;  // reused by CollectBegins
   StaticTriggerGrid triggerGrid;
   std::uint64_t nextSerial = 0;
   std::vector<Begin> begins;
@@ -626,8 +627,8 @@ struct PhysicsWorld::Impl {
         touches.end());
 
     begins.clear();
-    std::vector<TouchKey> now;
-    now.reserve(touches.size());
+    std::vector<TouchKey>& now = touchingNext;
+    now.clear();
     for (const Touch& touch : touches) {
       now.push_back(touch.key);
       if (std::binary_search(touching.begin(), touching.end(), touch.key)) continue;
@@ -649,7 +650,7 @@ struct PhysicsWorld::Impl {
       }
       begins.push_back(std::move(begin));
     }
-    touching = std::move(now);
+    touching.swap(now);  // the old list's storage is the next step's
   }
 
   static glm::vec3 VelocityOf(const Collider& collider) {

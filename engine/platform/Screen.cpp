@@ -32,6 +32,10 @@ struct ScreenChoices final : WorldService {
   glm::ivec2 requested{0, 0};
   bool fullScreen = false;
   float frameAspect = 0.0f;
+  // The last frame worked out (asked for many times a frame, mostly of the display).
+  glm::ivec2 lastBox{0, 0};
+  float lastAspect = -1.0f;
+  PixelRect lastFrame;
 };
 
 ScreenChoices& Choices() { return CurrentWorldService<ScreenChoices>(); }
@@ -39,13 +43,13 @@ ScreenChoices& Choices() { return CurrentWorldService<ScreenChoices>(); }
 }  // namespace
 
 int Screen::Width() {
-  const auto& s = State();
-  return Choices().requested.x > 0 ? Choices().requested.x : FrameIn(s.display).size.x;
+  const ScreenChoices& choices = Choices();
+  return choices.requested.x > 0 ? choices.requested.x : FrameIn(State().display).size.x;
 }
 
 int Screen::Height() {
-  const auto& s = State();
-  return Choices().requested.y > 0 ? Choices().requested.y : FrameIn(s.display).size.y;
+  const ScreenChoices& choices = Choices();
+  return choices.requested.y > 0 ? choices.requested.y : FrameIn(State().display).size.y;
 }
 
 Resolution Screen::CurrentResolution() {
@@ -59,14 +63,19 @@ void Screen::SetFrameAspect(float widthOverHeight) { Choices().frameAspect = std
 float Screen::FrameAspect() { return Choices().frameAspect; }
 
 PixelRect Screen::FrameIn(glm::ivec2 box) {
-  const float aspect = Choices().frameAspect;
+  ScreenChoices& choices = Choices();
+  const float aspect = choices.frameAspect;
   box = glm::max(box, glm::ivec2(1));
   if (aspect <= 0.0f) return {{0, 0}, box};
+  if (box == choices.lastBox && aspect == choices.lastAspect) return choices.lastFrame;
   // Rounded down on both axes, so the frame is never wider than its aspect
   // (a framing rule that compares the aspect with the design's keeps its branch).
   const int height = std::max(1, std::min(box.y, int(std::floor(float(box.x) / aspect + 1e-3f))));
   const int width = std::max(1, std::min(box.x, int(std::floor(float(height) * aspect + 1e-3f))));
-  return {{(box.x - width) / 2, (box.y - height) / 2}, {width, height}};
+  choices.lastBox = box;
+  choices.lastAspect = aspect;
+  choices.lastFrame = {{(box.x - width) / 2, (box.y - height) / 2}, {width, height}};
+  return choices.lastFrame;
 }
 
 Resolution Screen::DisplayResolution() {

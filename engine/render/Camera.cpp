@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -62,21 +63,40 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::WorldToCameraMatrix() const {
   const Transform& t = GetTransform();
-  const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-  return glm::inverse(cameraToWorld);
+  const glm::vec3 position = t.Position();
+  const glm::quat rotation = t.Rotation();
+  const ViewInputs inputs{{position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w}};
+  if (viewKnown && std::memcmp(&inputs, &viewInputs, sizeof inputs) == 0) return view;
+  const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+  view = glm::inverse(cameraToWorld);
+  viewInputs = inputs;
+  viewKnown = true;
+  return view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+  const float aspect = Aspect();
+  const ProjectionInputs inputs{
+      {orthographic ? 1.0f : 0.0f, orthographicSize, fieldOfView, aspect, nearClip, farClip}};
+  if (projectionKnown && std::memcmp(&inputs, &projectionInputs, sizeof inputs) == 0) return projection;
   if (orthographic) {
-    const float h = orthographicSize, w = orthographicSize * Aspect();
-    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    const float h = orthographicSize, w = orthographicSize * aspect;
+    projection = glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  } else {
+    projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
+  projectionInputs = inputs;
+  projectionKnown = true;
+  return projection;
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const { return WorldToViewport()(world); }
+
+Camera::ViewportProjection Camera::WorldToViewport() const { return {WorldToCameraMatrix(), ProjectionMatrix()}; }
+
+glm::vec3 Camera::ViewportProjection::operator()(const glm::vec3& world) const {
+  const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection * view;
   if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, view.z};
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};

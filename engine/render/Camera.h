@@ -72,6 +72,14 @@ class Camera : public Component {
   glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
 
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  // WorldToViewportPoint with the camera's matrices worked out once, for many
+  // points at its present pose and shape (the same arithmetic, point by point).
+  struct ViewportProjection {
+    glm::mat4 worldToCamera;
+    glm::mat4 projection;
+    glm::vec3 operator()(const glm::vec3& world) const;
+  };
+  ViewportProjection WorldToViewport() const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
@@ -107,6 +115,20 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
   float aspectOverride = 0.0f;
   bool registered = false;
+  // The last matrices worked out and what they were worked out from, bit for
+  // bit (the framing asks for them every frame, mostly unchanged).
+  struct ViewInputs {
+    float values[7];  // position, rotation
+  };
+  struct ProjectionInputs {
+    float values[6];  // orthographic, orthographic size, field of view, aspect, near, far
+  };
+  mutable bool viewKnown = false;
+  mutable ViewInputs viewInputs{};
+  mutable glm::mat4 view{1.0f};
+  mutable bool projectionKnown = false;
+  mutable ProjectionInputs projectionInputs{};
+  mutable glm::mat4 projection{1.0f};
 };
 
 }  // namespace engine

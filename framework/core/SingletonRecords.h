@@ -3,6 +3,7 @@
 // records end with their world.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -32,11 +33,19 @@ class SingletonRecords final : public engine::WorldService {
   template <class T>
   static Record<T>* InCurrentWorld() {
     engine::World* world = engine::World::CurrentOrNull();
-    return world ? &world->GetOrAddSystem<SingletonRecords>().Of<T>() : nullptr;
+    return world ? &In<T>(*world) : nullptr;
   }
+  // A record, once made, lasts as long as its world's services: it is
+  // remembered per thread under the world's service generation.
   template <class T>
   static Record<T>& In(engine::World& world) {
-    return world.GetOrAddSystem<SingletonRecords>().Of<T>();
+    thread_local std::uint64_t foundIn = 0;
+    thread_local Record<T>* found = nullptr;
+    if (foundIn != world.ServiceGeneration()) {
+      found = &world.GetOrAddSystem<SingletonRecords>().Of<T>();
+      foundIn = world.ServiceGeneration();
+    }
+    return *found;
   }
 
  private:

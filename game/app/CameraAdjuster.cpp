@@ -34,8 +34,9 @@ void CameraAdjuster::Adjust() {
   engine::Transform& own = GetTransform();
   const glm::vec3 p = own.Position();
   const float a = camera->Aspect();
-  const glm::vec3 b = camera->WorldToViewportPoint(bottomPt);
-  const glm::vec3 t = camera->WorldToViewportPoint(target->Position());
+  const engine::Camera::ViewportProjection toViewport = camera->WorldToViewport();
+  const glm::vec3 b = toViewport(bottomPt);
+  const glm::vec3 t = toViewport(target->Position());
   const glm::vec3 desired{p.x - (0.5f - t.x) * speed, p.y - (0.5f - t.y) * speed, p.z - (a / multi - b.x) * speed};
   glm::vec3 step = desired - p;
   const float length = glm::length(step);

@@ -78,6 +78,35 @@ TEST(Resources, ResourceFolderPrefixAndCache) {
   EXPECT_EQ(Resources::CachedCount(), cached - 1);
 }
 
+// A kept asset asked for again by the same name is the one already loaded,
+// as long as the content folder is the same; under another folder the name
+// finds that folder's file, and an asset let go is read afresh.
+TEST(Resources, ANameAskedAgainFindsItsAssetUnderTheContentFolderInUse) {
+  const auto dir = asset_test::TempDir();
+  asset_test::WriteBytes(dir / "one" / "Texts" / "note.txt", "first");
+  asset_test::WriteBytes(dir / "two" / "Texts" / "note.txt", "second");
+  asset_test::ContentRootScope root(dir / "one");
+  auto a = Resources::Load<engine::TextAsset>("Texts/note");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->Text(), "first");
+  EXPECT_EQ(Resources::Load<engine::TextAsset>("AssetBundles/Texts/note"), a) << "the same file by another name";
+  EXPECT_EQ(Resources::Load<engine::TextAsset>("Texts/note"), a);
+
+  engine::SetContentRoot(dir / "two");
+  auto b = Resources::Load<engine::TextAsset>("Texts/note");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->Text(), "second");
+  engine::SetContentRoot(dir / "one");
+  EXPECT_EQ(Resources::Load<engine::TextAsset>("Texts/note"), a) << "the first folder's file, still kept";
+
+  asset_test::WriteBytes(dir / "one" / "Texts" / "note.txt", "rewritten");
+  a.reset();
+  Resources::UnloadUnusedAssets();
+  auto again = Resources::Load<engine::TextAsset>("Texts/note");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Text(), "rewritten");
+}
+
 TEST(Resources, RefusesNamesThatLeaveTheContentFolder) {
   const auto dir = asset_test::TempDir();
   asset_test::WriteBytes(dir / "secret.txt", "outside");

@@ -1,6 +1,10 @@
 // The engine's notification order, deferred destruction and weak references.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -173,6 +177,138 @@ TEST(Lifecycle, WaitingStartsComeInQueueOrderOnceSwitchedOn) {
   t.Step(1, 0.001f);
   std::erase_if(log, [](const std::string& s) { return s.find("Start") == std::string::npos; });
   EXPECT_THAT(log, ElementsAre("a.Start", "b.Start", "d.Start"));
+}
+
+// A component that starts late (its object switched on later) takes its place
+// by attachment in every frame pass, before those attached after it, however
+// the starts came; one destroyed in the frame it started leaves no trace.
+TEST(Lifecycle, LateStartersRunInAttachmentOrderInEveryPass) {
+  std::vector<std::string> log;  // outlives the world
+  TestWorld t;
+  auto* early = engine::SceneObject::Create("Early");
+  early->AddComponent<Recorder>(&log, "a");
+  auto* later = engine::SceneObject::Create("Later");
+  later->AddComponent<Recorder>(&log, "b");
+  later->SetActive(false);
+  auto* last = engine::SceneObject::Create("Last");
+  last->AddComponent<Recorder>(&log, "c");
+  auto* gone = engine::SceneObject::Create("Gone");
+  gone->AddComponent<Recorder>(&log, "d");
+  gone->SetActive(false);
+  t.Step(2, engine::Clock::kFixedDeltaTime);
+  log.clear();
+
+  later->SetActive(true);
+  t.Step(1, engine::Clock::kFixedDeltaTime);
+  std::erase_if(log, [](const std::string& s) { return s.find("Update") == std::string::npos; });
+  EXPECT_THAT(log, ElementsAre("a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+
+  // Started between fixed steps and destroyed before the next one.
+  gone->SetActive(true);
+  t.Step(1, 0.001f);
+  engine::SceneObject::Destroy(gone);
+  t.Step(1, 0.001f);
+  log.clear();
+  t.Step(1, engine::Clock::kFixedDeltaTime);
+  std::erase_if(log, [](const std::string& s) { return s.find("Update") == std::string::npos; });
+  EXPECT_THAT(log, ElementsAre("a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+                               "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
+// A start that waited comes on the frame its component can run, whichever
+// way that happens; switching on objects that hold no waiting start (or
+// enabling a started component) leaves it waiting.
+TEST(Lifecycle, AWaitingStartComesWhenItsComponentCanRunWhateverLetItThrough) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::SceneObject& parent, engine::SceneObject& child, Recorder& waiting)> hold, release;
+  };
+  const Case cases[] = {
+      {"its parent switched on again", [](auto& parent, auto&, auto&) { parent.SetActive(false); },
+       [](auto& parent, auto&, auto&) { parent.SetActive(true); }},
+      {"moved out from under its switched-off parent", [](auto& parent, auto&, auto&) { parent.SetActive(false); },
+       [](auto&, auto& child, auto&) { child.GetTransform().SetParent(nullptr); }},
+      {"its own object switched on again", [](auto&, auto& child, auto&) { child.SetActive(false); },
+       [](auto&, auto& child, auto&) { child.SetActive(true); }},
+      {"enabled again", [](auto&, auto&, auto& waiting) { waiting.SetEnabled(false); },
+       [](auto&, auto&, auto& waiting) { waiting.SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;  // outlives the world
+    TestWorld t;
+    auto* running = engine::SceneObject::Create("Running");
+    auto* started = running->AddComponent<Recorder>(&log, "s");
+    t.Step(1, 0.001f);
+    auto* parent = engine::SceneObject::Create("Parent");
+    auto* child = engine::SceneObject::Create("Child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    auto* waiting = child->AddComponent<Recorder>(&log, "w");
+    c.hold(*parent, *child, *waiting);
+    t.Step(1, 0.001f);
+    auto* other = engine::SceneObject::Create("Other");
+    other->SetActive(false);
+    t.Step(1, 0.001f);
+    other->SetActive(true);
+    started->SetEnabled(false);
+    started->SetEnabled(true);
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, testing::Not(testing::Contains("w.Start")));
+
+    log.clear();
+    c.release(*parent, *child, *waiting);
+    t.Step(1, 0.001f);
+    EXPECT_THAT(Without(Without(log, "Late"), "Enable"), ElementsAre("w.Start", "s.Update", "w.Update"));
+  }
+}
+
+// Systems take part in the frame in their order, each in the hooks it has; a
+// system made while the systems run joins from the next pass on, and the pass
+// under way ends over the systems it began with.
+namespace systems {
+std::vector<std::string>* log = nullptr;
+struct Late final : engine::EngineSystem {
+  int Order() const override { return 5; }
+  void OnAfterUpdate() override { log->push_back("late.after"); }
+  void OnRender() override { log->push_back("late.render"); }
+};
+struct Joiner final : engine::EngineSystem {
+  int Order() const override { return 1; }
+  void OnAfterUpdate() override { log->push_back("joiner.after"); }
+  void OnEndOfFrame() override { log->push_back("joiner.end"); }
+};
+struct Maker final : engine::EngineSystem {
+  bool make = false;
+  void OnFrameBegin() override { log->push_back("maker.begin"); }
+  void OnAfterUpdate() override {
+    log->push_back("maker.after");
+    if (std::exchange(make, false)) engine::World::Current().GetOrAddSystem<Joiner>();
+  }
+};
+struct Quiet final : engine::EngineSystem {};
+}  // namespace systems
+
+TEST(Lifecycle, SystemsRunInOrderInTheirOwnHooksAndOnesMadeMidPassJoinTheNextPass) {
+  std::vector<std::string> log;  // outlives the world
+  systems::log = &log;
+  {
+    TestWorld t;
+    t.world().GetOrAddSystem<systems::Late>();
+    t.world().GetOrAddSystem<systems::Quiet>();
+    auto& maker = t.world().GetOrAddSystem<systems::Maker>();
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, ElementsAre("maker.begin", "maker.after", "late.after", "late.render"));
+    log.clear();
+    maker.make = true;
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log, ElementsAre("maker.begin", "maker.after", "late.after", "late.render", "joiner.end"));
+    log.clear();
+    t.Step(1, 0.001f);
+    EXPECT_THAT(log,
+                ElementsAre("maker.begin", "maker.after", "joiner.after", "late.after", "late.render", "joiner.end"));
+  }
+  systems::log = nullptr;
 }
 
 TEST(Lifecycle, DestroyingAParentDestroysItsSubtreeAndEmptiesWeakRefs) {

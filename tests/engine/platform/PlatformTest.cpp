@@ -45,6 +45,31 @@ TEST(ScreenFacts, TheRenderSizeIsForgottenWhenTheWorldEnds) {
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::kDefaultLevel);
 }
 
+// The frame of a box at the game's aspect: centred, rounded down, and worked
+// out afresh whenever the box or the aspect differs from the last one asked.
+TEST(ScreenFacts, TheFrameFollowsEachBoxAndAspectInTurn) {
+  testing_support::TestWorld tw;
+  const struct {
+    float aspect;
+    glm::ivec2 box;
+    glm::ivec2 origin, size;
+  } cases[] = {
+      {0.0f, {720, 1280}, {0, 0}, {720, 1280}},       // no aspect: the whole box
+      {0.5625f, {720, 1280}, {0, 0}, {720, 1280}},    // the design's own shape
+      {0.5625f, {1920, 1080}, {656, 0}, {607, 1080}},  // pillars
+      {0.5625f, {720, 1280}, {0, 0}, {720, 1280}},    // back to the first box
+      {0.5f, {720, 1280}, {40, 0}, {640, 1280}},      // same box, narrower aspect
+      {0.5f, {720, 2000}, {0, 280}, {720, 1440}},     // bars above and below
+      {0.5f, {0, -5}, {0, 0}, {1, 1}},                // an empty box counts as one pixel
+  };
+  for (const auto& c : cases) {
+    engine::Screen::SetFrameAspect(c.aspect);
+    const engine::PixelRect frame = engine::Screen::FrameIn(c.box);
+    EXPECT_EQ(frame.origin, c.origin) << c.aspect << " " << c.box.x << "x" << c.box.y;
+    EXPECT_EQ(frame.size, c.size) << c.aspect << " " << c.box.x << "x" << c.box.y;
+  }
+}
+
 TEST(QualityPresets, EachPresetImpliesItsShadowResolution) {
   testing_support::TestWorld tw;
   const std::pair<int, engine::ShadowResolution> table[] = {

@@ -2,6 +2,11 @@
 // and camera data, all without GL.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
@@ -62,6 +67,50 @@ TEST_F(CameraFixture, ViewportAndScreenRoundTripsThroughTheWorld) {
       ExpectNear(camera->ScreenToWorldPoint(screen), world, 2e-3f);
       ExpectNear(camera->ScreenToViewportPoint(screen), viewport, 1e-4f);
     }
+  }
+}
+
+// The camera's matrices follow every change of what they are made from, one
+// after another on one camera, and equal those made afresh bit for bit.
+TEST_F(CameraFixture, MatricesFollowEachChangeOfPoseShapeAndScreen) {
+  engine::Screen::SetResolution(720, 1280, false);
+  Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+  engine::Transform& t = camera->GetTransform();
+  const auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    EXPECT_EQ(camera->WorldToCameraMatrix(), glm::inverse(cameraToWorld));
+    const float aspect = camera->Aspect();
+    const glm::mat4 projection =
+        camera->Orthographic()
+            ? glm::orthoLH_NO(-camera->OrthographicSize() * aspect, camera->OrthographicSize() * aspect,
+                              -camera->OrthographicSize(), camera->OrthographicSize(), camera->NearClipPlane(),
+                              camera->FarClipPlane())
+            : glm::perspectiveLH_NO(glm::radians(camera->FieldOfView()), aspect, camera->NearClipPlane(),
+                                    camera->FarClipPlane());
+    EXPECT_EQ(camera->ProjectionMatrix(), projection);
+    const glm::vec3 point{1.5f, -2.0f, 4.0f};
+    const glm::vec4 clip = projection * (glm::inverse(cameraToWorld) * glm::vec4(point, 1.0f));
+    EXPECT_FLOAT_EQ(camera->WorldToViewportPoint(point).x, clip.x / clip.w * 0.5f + 0.5f);
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"first", [] {}},
+      {"asked again", [] {}},
+      {"moved", [&] { t.SetPosition({3, 4, -12}); }},
+      {"turned", [&] { t.SetEulerAngles({10, 20, 0}); }},
+      {"moved by a hair", [&] { t.SetPosition(t.Position() + glm::vec3(1e-6f, 0, 0)); }},
+      {"wider view", [&] { camera->SetFieldOfView(75.0f); }},
+      {"nearer far plane", [&] { camera->SetFarClipPlane(50.0f); }},
+      {"nearer near plane", [&] { camera->SetNearClipPlane(0.1f); }},
+      {"another screen", [] { engine::Screen::SetResolution(1080, 1920 - 200, false); }},
+      {"its own aspect", [&] { camera->SetAspect(2.0f); }},
+      {"orthographic", [&] { camera->SetOrthographic(true); }},
+      {"larger orthographic size", [&] { camera->SetOrthographicSize(9.0f); }},
+      {"perspective again", [&] { camera->SetOrthographic(false); }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    expectFresh(name);
   }
 }
 

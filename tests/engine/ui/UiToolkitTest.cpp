@@ -351,6 +351,46 @@ TEST_F(Toolkit, AKeyListenerAddedFirstCanTakeAKeyFromTheOthers) {
   EXPECT_THAT(calls, ElementsAre("overlay " + esc, "overlay " + a, "screen " + a, "overlay " + esc, "screen " + esc));
 }
 
+// A hidden view takes no touch, whatever its order: the touch finds what lies
+// beneath it, and the view takes touches again once shown.
+TEST_F(Toolkit, AHiddenViewOnTopLetsTouchesThroughUntilShownAgain) {
+  auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
+  auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();
+  for (auto* p : {lowPanel, highPanel}) {
+    p->SetPackageName("Sample");
+    p->SetComponentName("OptionsButton");
+  }
+  highPanel->SetSortingOrder(2);
+  highPanel->CreateUI();
+  lowPanel->SetSortingOrder(1);
+  lowPanel->CreateUI();
+  auto top = [&] {
+    const UIElement* e = stage.TouchTarget();
+    while (e && e->Parent() != &stage.Root()) e = e->Parent();
+    return e;
+  };
+  const struct {
+    bool highVisible;
+    bool lowVisible;
+    const UIComponent* expected;
+  } cases[] = {
+      {true, true, highPanel->UI().get()},
+      {false, true, lowPanel->UI().get()},
+      {false, false, nullptr},
+      {true, false, highPanel->UI().get()},
+  };
+  for (const auto& c : cases) {
+    highPanel->UI()->SetVisible(c.highVisible);
+    lowPanel->UI()->SetVisible(c.lowVisible);
+    stage.OnTouch(0, {46, 46}, TouchPhase::Began);
+    t.Step();
+    EXPECT_EQ(top(), c.expected) << c.highVisible << c.lowVisible;
+    stage.OnTouch(0, {46, 46}, TouchPhase::Ended);
+    t.Step();
+    t.Step();
+  }
+}
+
 TEST_F(Toolkit, HigherSortingOrderDrawsAndTakesTouchesOnTop) {
   auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
   auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();
