@@ -42,6 +42,26 @@ struct Toolkit : testing::Test {
     panel->CreateUI();
     return *panel->UI();
   }
+  // Two options buttons through panels of sorting order 1 (low) and 2 (high).
+  std::pair<UIPanel*, UIPanel*> LowAndHighPanels() {
+    auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
+    auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();
+    for (auto* p : {lowPanel, highPanel}) {
+      p->SetPackageName("Sample");
+      p->SetComponentName("OptionsButton");
+    }
+    highPanel->SetSortingOrder(2);
+    highPanel->CreateUI();
+    lowPanel->SetSortingOrder(1);
+    lowPanel->CreateUI();
+    return {lowPanel, highPanel};
+  }
+  // The view on the screen's root that the touch under way is on.
+  const UIElement* TouchedView() const {
+    const UIElement* e = stage.TouchTarget();
+    while (e && e->Parent() != &stage.Root()) e = e->Parent();
+    return e;
+  }
   // A press and release at a point of the logical screen, one frame each.
   void Tap(glm::vec2 logical, int id = 0) {
     const glm::vec2 screen = logical * stage.ContentScale();
@@ -354,21 +374,7 @@ TEST_F(Toolkit, AKeyListenerAddedFirstCanTakeAKeyFromTheOthers) {
 // A hidden view takes no touch, whatever its order: the touch finds what lies
 // beneath it, and the view takes touches again once shown.
 TEST_F(Toolkit, AHiddenViewOnTopLetsTouchesThroughUntilShownAgain) {
-  auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
-  auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();
-  for (auto* p : {lowPanel, highPanel}) {
-    p->SetPackageName("Sample");
-    p->SetComponentName("OptionsButton");
-  }
-  highPanel->SetSortingOrder(2);
-  highPanel->CreateUI();
-  lowPanel->SetSortingOrder(1);
-  lowPanel->CreateUI();
-  auto top = [&] {
-    const UIElement* e = stage.TouchTarget();
-    while (e && e->Parent() != &stage.Root()) e = e->Parent();
-    return e;
-  };
+  const auto [lowPanel, highPanel] = LowAndHighPanels();
   const struct {
     bool highVisible;
     bool lowVisible;
@@ -384,7 +390,7 @@ TEST_F(Toolkit, AHiddenViewOnTopLetsTouchesThroughUntilShownAgain) {
     lowPanel->UI()->SetVisible(c.lowVisible);
     stage.OnTouch(0, {46, 46}, TouchPhase::Began);
     t.Step();
-    EXPECT_EQ(top(), c.expected) << c.highVisible << c.lowVisible;
+    EXPECT_EQ(TouchedView(), c.expected) << c.highVisible << c.lowVisible;
     stage.OnTouch(0, {46, 46}, TouchPhase::Ended);
     t.Step();
     t.Step();
@@ -392,30 +398,16 @@ TEST_F(Toolkit, AHiddenViewOnTopLetsTouchesThroughUntilShownAgain) {
 }
 
 TEST_F(Toolkit, HigherSortingOrderDrawsAndTakesTouchesOnTop) {
-  auto* lowPanel = engine::SceneObject::Create("Low")->AddComponent<UIPanel>();
-  auto* highPanel = engine::SceneObject::Create("High")->AddComponent<UIPanel>();
-  for (auto* p : {lowPanel, highPanel}) {
-    p->SetPackageName("Sample");
-    p->SetComponentName("OptionsButton");
-  }
-  highPanel->SetSortingOrder(2);
-  highPanel->CreateUI();
-  lowPanel->SetSortingOrder(1);
-  lowPanel->CreateUI();
+  const auto [lowPanel, highPanel] = LowAndHighPanels();
   stage.OnTouch(0, {46 * 1.0f, 46 * 1.0f}, TouchPhase::Began);
   t.Step();
-  auto top = [&] {
-    const UIElement* e = stage.TouchTarget();
-    while (e && e->Parent() != &stage.Root()) e = e->Parent();
-    return e;
-  };
-  EXPECT_EQ(top(), highPanel->UI().get());
+  EXPECT_EQ(TouchedView(), highPanel->UI().get());
   EXPECT_EQ(stage.Root().Children().back(), highPanel->UI());
   lowPanel->SetSortingOrder(3);  // applied at once
   EXPECT_EQ(stage.Root().Children().back(), lowPanel->UI());
   stage.OnTouch(0, {46, 46}, TouchPhase::Moved);
   t.Step();
-  EXPECT_EQ(top(), lowPanel->UI().get());
+  EXPECT_EQ(TouchedView(), lowPanel->UI().get());
   // A deactivated panel leaves the screen.
   lowPanel->GetSceneObject().SetActive(false);
   EXPECT_EQ(stage.Root().NumChildren(), 1);
