@@ -42,6 +42,7 @@ class HouseAdProvider final : public AdProvider, public std::enable_shared_from_
     bool closeable = false;   // the close button may be pressed
     bool rewardEarned = false;
     bool bannerVisible = false;
+    bool operator==(const Presentation&) const = default;
   };
 
   enum class Pacing { WorkerThread, Frames };

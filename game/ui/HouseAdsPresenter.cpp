@@ -22,8 +22,6 @@ using engine::ui::UIComponentPtr;
 
 namespace {
 
-constexpr float kBannerHeight = 112.0f;
-
 void SetText(UIComponent* panel, const char* child, const std::string& value) {
   if (auto* text = panel ? panel->GetChildAs<engine::ui::UIText>(child) : nullptr) text->SetText(value);
 }
@@ -92,11 +90,22 @@ bool HouseAdsPresenter::TouchIsOnBanner() const {
          root.y <= strip->Y() + strip->Height();
 }
 
+bool HouseAdsPresenter::PanelsAre(const Shown& shown) const {
+  const HouseAdProvider::Presentation& now = shown.presentation;
+  const bool fullScreen = now.showing != HouseAdProvider::Showing::None;
+  return (Visible(banner) != nullptr) == (now.bannerVisible && !fullScreen) &&
+         (Visible(interstitial) != nullptr) == (now.showing == HouseAdProvider::Showing::Interstitial) &&
+         (Visible(rewarded) != nullptr) == (now.showing == HouseAdProvider::Showing::Rewarded);
+}
+
 void HouseAdsPresenter::UpdateAds(HouseAdProvider& provider) {
   const HouseAdProvider::Presentation now = provider.Current();
   engine::ui::UIStage* stage = engine::ui::UIStage::Existing();
   const float width = stage ? stage->RootWidth() : 720.0f;
   const float height = stage ? stage->RootHeight() : 1280.0f;
+  const Shown shown{now, width, height};
+  if (lastShown == shown && PanelsAre(shown)) return;
+  lastShown = shown;
   const std::weak_ptr<HouseAdProvider> weak = provider.weak_from_this();
 
   const bool fullScreen = now.showing != HouseAdProvider::Showing::None;

@@ -12,13 +12,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/ui/UIComponent.h"
-
-namespace engine::ads {
-class HouseAdProvider;
-}
 
 namespace huebox {
 
@@ -26,6 +24,7 @@ class HouseAdsPresenter : public engine::EngineSystem {
  public:
   static constexpr int kBannerOrder = 900;
   static constexpr int kAdOrder = 1000;
+  static constexpr float kBannerHeight = 112.0f;  // on the logical screen
 
   HouseAdsPresenter();
   ~HouseAdsPresenter() override;
@@ -47,8 +46,18 @@ class HouseAdsPresenter : public engine::EngineSystem {
   // Makes the panel on first use, shows or hides it, keeps it on the logical screen.
   engine::ui::UIComponent* Present(engine::ui::UIComponentPtr& panel, const char* component, int order, bool show);
   void UpdateAds(engine::ads::HouseAdProvider& provider);
+  // What the panels were last made to show, on a root of what size.
+  struct Shown {
+    engine::ads::HouseAdProvider::Presentation presentation;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const Shown&) const = default;
+  };
+  // Each panel is shown or hidden as `shown` has it.
+  bool PanelsAre(const Shown& shown) const;
 
   engine::ui::UIComponentPtr banner, interstitial, rewarded;
+  std::optional<Shown> lastShown;  // a frame that would show the same leaves the panels be
   bool autoCloseChecked = false;
 };
 

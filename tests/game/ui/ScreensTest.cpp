@@ -368,6 +368,26 @@ TEST_F(ScreensWithAds, AnInterstitialCanBeClosedOnlyAfterTwoSeconds) {
   EXPECT_FALSE(presenter->Interstitial());
 }
 
+// Frames that show the same leave the panels be; the banner still follows
+// the screen's size and comes back when something else hid it.
+TEST_F(ScreensWithAds, TheBannerFollowsTheScreenAndComesBackWhenHidden) {
+  huebox::AdsManager::Get()->ShowBanner();
+  Deliver();
+  engine::ui::UIComponent* banner = presenter->Banner();
+  ASSERT_TRUE(banner);
+  EXPECT_FLOAT_EQ(banner->Width(), stage->RootWidth());
+  EXPECT_FLOAT_EQ(banner->Y(), stage->RootHeight() - huebox::HouseAdsPresenter::kBannerHeight);
+  banner->SetVisible(false);
+  t.Step();
+  EXPECT_EQ(presenter->Banner(), banner) << "shown again on the next frame";
+  engine::Screen::SetResolution(1080, 2340, false);
+  t.Step(2);
+  EXPECT_FLOAT_EQ(banner->Y(), 1560.0f - huebox::HouseAdsPresenter::kBannerHeight) << "laid out on the taller screen";
+  engine::Screen::ResetResolution();
+  t.Step(2);
+  EXPECT_FLOAT_EQ(banner->Y(), 1280.0f - huebox::HouseAdsPresenter::kBannerHeight);
+}
+
 // --- the local leaderboard screen ---
 
 TEST_F(Screens, TheLocalLeaderboardIsDrawnWhileItIsOpenAndItsCloseButtonHidesIt) {
