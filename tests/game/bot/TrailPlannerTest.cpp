@@ -460,8 +460,12 @@ TEST(TrailPlanner, APlayersTrailsLeaveRoomForALateTurn) {
       ASSERT_TRUE(plan) << "move " << move;
       ExpectDrivable(board, *plan, "move " + std::to_string(move));
       const LateTurns late = LateTurnsOf(board, *plan);
-      if (c.lateTurnCells > 0) EXPECT_EQ(late.unsafe, 0) << "move " << move;
-      if (c.minTurnRun > 1) EXPECT_GE(late.shortestRun, c.minTurnRun) << "move " << move;
+      if (c.lateTurnCells > 0) {
+        EXPECT_EQ(late.unsafe, 0) << "move " << move;
+      }
+      if (c.minTurnRun > 1) {
+        EXPECT_GE(late.shortestRun, c.minTurnRun) << "move " << move;
+      }
       if (c.lateTurnCells == 0) {
         exactShortRuns += late.shortestRun < 3;
         exactUnsafe += late.unsafe;

@@ -92,7 +92,9 @@ TEST_P(WindowShapes, TheWholeBoardAndInterfaceShowInTheFrameWithBarsAround) {
     // In the picture a bottom cell is drawn, not a bar (the top row lies in
     // the far wall's shade, as dark as the bars, whatever the window).
     const int px = frame.origin.x + int(p.x), py = shape.height - frame.origin.y - int(p.y);
-    if (cell.y == 0.0f) EXPECT_FALSE(Same(picture.At(px, py), bar)) << "the cell at " << cell.x << ", 0 is not drawn";
+    if (cell.y == 0.0f) {
+      EXPECT_FALSE(Same(picture.At(px, py), bar)) << "the cell at " << cell.x << ", 0 is not drawn";
+    }
   }
 
   // The swipe hint would cover the lowest rows of a board this tall: it stays away.
