@@ -14,6 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "framework/ui/UIManager.h"
 #include "game/bot/LevelReader.h"
+#include "game/level/BoardListeners.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelController.h"
 #include "game/level/PlayerActor.h"
@@ -94,19 +95,16 @@ void AutoPlayer::Configure(const Options& value, ResultHandler resultHandler, st
   onResult = std::move(resultHandler);
   onFinished = std::move(finishedHandler);
   if (boardListener == 0) {
-    boardListener = LevelController::AddBoardListener([this](LevelController& now) { TryFirstBoard(now); });
+    boardListener = GetSceneObject().GetWorld().GetOrAddSystem<BoardListeners>().Add(
+        [this](LevelController& now) { TryFirstBoard(now); });
   }
 }
 
-AutoPlayer::~AutoPlayer() { StopListening(); }
-
 void AutoPlayer::OnDestroy() {
   LiftFinger();
-  StopListening();
-}
-
-void AutoPlayer::StopListening() {
-  if (boardListener != 0) LevelController::RemoveBoardListener(boardListener);
+  if (auto* listeners = GetSceneObject().GetWorld().GetSystem<BoardListeners>(); listeners && boardListener != 0) {
+    listeners->Remove(boardListener);
+  }
   boardListener = 0;
 }
 

@@ -45,10 +45,6 @@ class AutoPlayer : public engine::Component {
   };
   using ResultHandler = std::function<void(const LevelResult&)>;
 
-  AutoPlayer() = default;
-  ~AutoPlayer() override;
-  AutoPlayer(const AutoPlayer&) = delete;
-  AutoPlayer& operator=(const AutoPlayer&) = delete;
 
   void Configure(const Options& options, ResultHandler onResult, std::function<void()> onFinished);
   const std::vector<LevelResult>& Results() const { return results; }
@@ -97,7 +93,6 @@ class AutoPlayer : public engine::Component {
 
   LevelController* FindLevel();
   void TryFirstBoard(LevelController& level);
-  void StopListening();
   void BeginAttempt(LevelController& level);
   void Finish(bool won);
   void Play(LevelController& level, PlayerActor& cube);
@@ -121,7 +116,7 @@ class AutoPlayer : public engine::Component {
   EnemyWatcher watcher;
   std::vector<EnemySighting> sightings;
 
-  int boardListener = 0;  // the levels' board listener, while configured
+  int boardListener = 0;  // in the world's BoardListeners, while configured
   engine::WeakRef<LevelController> found;  // the level the scene plays now
   engine::WeakRef<TamberGameFramework::UIManager> ui;
   engine::WeakRef<LevelController> level;

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/PoolManager.h"
+#include "game/level/BoardListeners.h"
 #include "game/level/CellActor.h"
 #include "game/level/EnemyActor.h"
 #include "game/level/FillActor.h"
@@ -18,25 +19,6 @@
 namespace huebox {
 
 using TamberGameFramework::PoolManager;
-
-namespace {
-
-std::vector<std::pair<int, LevelController::BoardListener>>& BoardListeners() {
-  static std::vector<std::pair<int, LevelController::BoardListener>> listeners;
-  return listeners;
-}
-
-}  // namespace
-
-int LevelController::AddBoardListener(BoardListener listener) {
-  static int nextId = 0;
-  BoardListeners().emplace_back(++nextId, std::move(listener));
-  return nextId;
-}
-
-void LevelController::RemoveBoardListener(int id) {
-  std::erase_if(BoardListeners(), [id](const auto& entry) { return entry.first == id; });
-}
 
 void LevelController::SetParentScene(LevelServices* scene) {
   parentScene = scene;
@@ -66,7 +48,7 @@ void LevelController::OnInit() {
                  std::vector<CellActor*>(std::size_t(std::max(0, Dimensions.y)), nullptr));
   LoadExtra(ExtraId());
   BuildGrid();
-  for (const auto& [id, listener] : std::vector(BoardListeners())) listener(*this);
+  if (const auto* listeners = GetSceneObject().GetWorld().GetSystem<BoardListeners>()) listeners->Tell(*this);
 
   if (auto background = LoadTemplate("Objects/Background")) {
     quad = PoolManager::Get()->Spawn(background, &GetTransform());

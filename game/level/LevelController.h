@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,13 +45,8 @@ class LevelController : public TamberGameFramework::MonoExtension {
   LevelServices* ParentScene() const { return parentSceneIsObject && !parentSceneLife ? nullptr : parentScene; }
   void SetParentScene(LevelServices* scene);
 
-  // Told when a level's grid and enemies are in place, before its cells and
-  // cube are built: a watcher that reads the board can start on it while
-  // the rest is made. Returns the listener's number for RemoveBoardListener.
-  using BoardListener = std::function<void(LevelController&)>;
-  static int AddBoardListener(BoardListener listener);
-  static void RemoveBoardListener(int id);
-  // The cell the cube starts on.
+  // The cell the cube starts on. Once the grid and enemies are in place the
+  // level tells its world's BoardListeners, before the cells and cube are built.
   GridPosition StartCell() const { return {(Dimensions.x - 1) / 2, 1}; }
 
   virtual std::string ExtraId() const { return configItem.StageName; }

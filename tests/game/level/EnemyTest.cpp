@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "game/level/BoardListeners.h"
 #include "game/level/EnemyActor.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -68,7 +69,11 @@ TEST_F(EnemyTest, BoardListenersSeeTheGridAndEnemiesBeforeTheCellsAndCube) {
     bool cube = false, obstacleIsWall = false;
     huebox::GridPosition start;
   } seen;
-  const int id = huebox::LevelController::AddBoardListener([&](huebox::LevelController& now) {
+  engine::World elsewhere;  // another world's levels tell its own listeners only
+  int toldElsewhere = 0;
+  elsewhere.GetOrAddSystem<huebox::BoardListeners>().Add([&](huebox::LevelController&) { ++toldElsewhere; });
+  auto& listeners = tw.world().GetOrAddSystem<huebox::BoardListeners>();
+  const int id = listeners.Add([&](huebox::LevelController& now) {
     ++seen.calls;
     seen.enemies = now.Enemies().size();
     seen.cells = now.Cells().size();
@@ -77,8 +82,9 @@ TEST_F(EnemyTest, BoardListenersSeeTheGridAndEnemiesBeforeTheCellsAndCube) {
     seen.start = now.StartCell();
   });
   Start(11, 11, {}, R"({"MonsterConfigs": [)" + Monster(5, 7) + R"(], "ObstacleConfigs": [{"X": 3, "Y": 4}]})");
-  huebox::LevelController::RemoveBoardListener(id);
+  listeners.Remove(id);
   EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(toldElsewhere, 0);
   EXPECT_EQ(seen.enemies, 1u);
   EXPECT_EQ(seen.cells, 0u);
   EXPECT_FALSE(seen.cube);
