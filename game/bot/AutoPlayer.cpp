@@ -409,8 +409,10 @@ void AutoPlayer::PlanFromRest(LevelController& now, PlayerActor& cube) {
     return;
   }
   noPlanSince = -1.0;
-  Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
-                    plan->wins, RouteText(*plan)));
+  if (options.trace) {
+    Trace(fmt::format("plan wait {:.2f} gain {} kills {} wins {} route {}", plan->delay, plan->gain, plan->kills,
+                      plan->wins, RouteText(*plan)));
+  }
   const double departAt = t + plan->delay;
   // While the cube goes, the planner's helpers try the trails of the board it will likely meet at its next rest.
   TimedPlanning([&] { planner.Prefetch(planner.BoardAfter(board, *plan), plan->route.back()); });
@@ -456,7 +458,7 @@ void AutoPlayer::Mend(LevelController& now, PlayerActor& cube) {
     plan = TimedPlanning([&] { return planner.Park(board, next, heading); });
   }
   if (!plan) return;
-  Trace(fmt::format("mend {}", RouteText(*plan)));
+  if (options.trace) Trace(fmt::format("mend {}", RouteText(*plan)));
   // The route starts where the cube is, though it turns at `next` at the earliest.
   std::vector<glm::ivec2> before;
   for (glm::ivec2 c = Cell(cube.GridPosition); c != next; c += step) before.push_back(c);
