@@ -186,6 +186,8 @@ void World::OnComponentEnabledChanged(Component& c) {
 }
 
 void World::WakeSubtree(SceneObject& root) {
+  // Under an inactive root (a pool's clone) nothing is active in hierarchy.
+  if (!root.ActiveInHierarchy()) return;
   std::vector<SceneObject*> subtree;
   CollectSubtree(root, subtree);
   for (SceneObject* object : subtree) {
