@@ -21,6 +21,11 @@ std::shared_ptr<Component> ComponentRegistry::Create(const std::string& typeName
   return it == Factories().end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& typeName) {
+  const auto it = Factories().find(typeName);
+  return it == Factories().end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().contains(typeName); }
 
 std::vector<std::string> ComponentRegistry::TypeNames() {

@@ -22,6 +22,10 @@ class ComponentRegistry {
   }
   // Null when no factory has that name.
   static std::shared_ptr<Component> Create(const std::string& typeName);
+  // The factory of that name, or null. It stays where it is for the life of
+  // the process (a later Register of the name replaces what it makes), so a
+  // reader may keep it instead of looking the name up again.
+  static const Factory* Find(const std::string& typeName);
   static bool Has(const std::string& typeName);
   static std::vector<std::string> TypeNames();
 };

@@ -1,6 +1,5 @@
 #include "engine/core/SceneBuilder.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,17 +20,93 @@ glm::vec3 ReadVec3(const nlohmann::json& value, const glm::vec3& fallback) {
   return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
-// Whether nothing in a prefab's data is an oversized number, looked at once
-// per prefab: the entries of one that is clean need no look of their own.
-// The weak reference tells a prefab from a later one at the same address.
-bool IsCleanPrefab(const PrefabPtr& prefab) {
-  static std::unordered_map<const Prefab*, std::pair<std::weak_ptr<const Prefab>, bool>> known;
-  auto& [held, clean] = known[prefab.get()];
-  if (held.lock() != prefab) {
-    held = prefab;
-    clean = FindOversizedNumber(prefab->Data()) == nullptr;
+// A vector field as the compiled form holds it: false when the general
+// reading would keep the current value (not three numbers) or fail.
+bool CompileVec3(const nlohmann::json& node, const char* key, std::optional<glm::vec3>& out) {
+  const auto found = node.find(key);
+  if (found == node.end()) return true;
+  if (!found->is_array() || found->size() != 3) return false;
+  try {
+    out = glm::vec3{(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+  } catch (const nlohmann::json::exception&) {
+    return false;
   }
-  return clean;
+  return true;
+}
+
+// The fields of an object entry; false when one of them is not of a shape
+// that is applied without a warning, so the entry is read by the general path.
+bool CompileFields(const nlohmann::json& node, CompiledNode& compiled) {
+  const auto field = [&node](const char* key) {
+    const auto found = node.find(key);
+    return found != node.end() ? &*found : nullptr;
+  };
+  if (const auto* prefab = field("prefab"); prefab && prefab->is_string()) {
+    compiled.prefab = &prefab->get_ref<const std::string&>();
+  }
+  if (const auto* name = field("name")) {
+    if (!name->is_string()) return false;
+    compiled.name = &name->get_ref<const std::string&>();
+  }
+  if (const auto* tag = field("tag")) {
+    if (!tag->is_string()) return false;
+    compiled.tag = &tag->get_ref<const std::string&>();
+  }
+  if (const auto* layer = field("layer")) {
+    if (layer->is_string()) {
+      compiled.layerName = &layer->get_ref<const std::string&>();  // the names of layers may change: read at each build
+    } else {
+      try {
+        compiled.layer = layer->get<int>();
+      } catch (const nlohmann::json::exception&) {
+        return false;
+      }
+    }
+  }
+  if (!CompileVec3(node, "position", compiled.position) || !CompileVec3(node, "rotation", compiled.rotation) ||
+      !CompileVec3(node, "scale", compiled.scale)) {
+    return false;
+  }
+  if (const auto* active = field("active")) {
+    if (!active->is_boolean()) return false;
+    compiled.active = active->get<bool>();
+  }
+  return true;
+}
+
+// The component list of an object entry; false when an entry would be
+// skipped with a warning (not an object, no text "type", an oversized number).
+bool CompileComponents(const nlohmann::json& list, CompiledNode& compiled) {
+  compiled.components.reserve(list.size());
+  for (const auto& entry : list) {
+    if (!entry.is_object()) return false;
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string() || FindOversizedNumber(entry)) return false;
+    const std::string& name = type->get_ref<const std::string&>();
+    compiled.components.push_back({&name, &entry, ComponentRegistry::Find(name)});
+  }
+  return true;
+}
+
+CompiledNode CompileNode(const nlohmann::json& node) {
+  CompiledNode compiled;
+  compiled.source = &node;
+  if (!node.is_object() || FindOversizedNumber(node, {"children", "components"}) || !CompileFields(node, compiled)) {
+    return compiled;
+  }
+  compiled.direct = true;
+  if (const auto list = node.find("components"); list != node.end() && list->is_array()) {
+    compiled.componentList = &*list;
+    if (!CompileComponents(*list, compiled)) {
+      compiled.directComponents = false;
+      compiled.components.clear();
+    }
+  }
+  if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
+    compiled.children.reserve(children->size());
+    for (const auto& child : *children) compiled.children.push_back(CompileNode(child));
+  }
+  return compiled;
 }
 
 class SuspendLifecycle {
@@ -45,6 +120,13 @@ class SuspendLifecycle {
 };
 
 }  // namespace
+
+std::unique_ptr<const CompiledPrefab> CompilePrefab(const nlohmann::json& data) {
+  auto compiled = std::make_unique<CompiledPrefab>();
+  compiled->clean = FindOversizedNumber(data) == nullptr;
+  compiled->root = CompileNode(data);
+  return compiled;
+}
 
 void SceneBuilder::BuildScene(const nlohmann::json& scene, const std::string& sceneName) {
   std::vector<SceneObject*> roots;
@@ -65,7 +147,8 @@ SceneObject* SceneBuilder::BuildPrefab(const PrefabPtr& prefab, Transform* paren
   SceneObject* root = nullptr;
   {
     SuspendLifecycle suspend(world, world.lifecycleSuspended);
-    root = Build(prefab->Data(), nullptr, 0, prefab->Name(), IsCleanPrefab(prefab));
+    const CompiledPrefab& compiled = prefab->Compiled();
+    root = Build(compiled.root, nullptr, 0, prefab->Name(), compiled.clean);
     if (!root) return nullptr;
     root->sourcePrefab = prefab;
     if (position || rotation) {
@@ -93,17 +176,7 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
   }
   SceneObject* object = nullptr;
   if (const auto prefabName = node.find("prefab"); prefabName != node.end() && prefabName->is_string()) {
-    if (depth >= kMaxPrefabDepth) {
-      Debug::LogError(fmt::format("{}: prefabs nest deeper than {} (a prefab that contains itself?)", context,
-                                  kMaxPrefabDepth));
-      return nullptr;
-    }
-    PrefabPtr prefab = world.FindPrefab(prefabName->get<std::string>());
-    if (!prefab) {
-      Debug::LogWarning(fmt::format("{}: prefab '{}' was not found", context, prefabName->get<std::string>()));
-      return nullptr;
-    }
-    object = Build(prefab->Data(), parent, depth + 1, prefab->Name(), IsCleanPrefab(prefab));
+    object = BuildFromPrefab(prefabName->get_ref<const std::string&>(), parent, depth, context);
     if (!object) return nullptr;
   } else {
     const auto name = node.find("name");
@@ -126,6 +199,85 @@ SceneObject* SceneBuilder::Build(const nlohmann::json& node, Transform* parent, 
     for (const auto& child : *children) Build(child, &object->GetTransform(), depth, context, clean);
   }
   return object;
+}
+
+SceneObject* SceneBuilder::BuildFromPrefab(const std::string& prefabName, Transform* parent, int depth,
+                                           const std::string& context) {
+  if (depth >= kMaxPrefabDepth) {
+    Debug::LogError(
+        fmt::format("{}: prefabs nest deeper than {} (a prefab that contains itself?)", context, kMaxPrefabDepth));
+    return nullptr;
+  }
+  const PrefabPtr prefab = world.FindPrefab(prefabName);
+  if (!prefab) {
+    Debug::LogWarning(fmt::format("{}: prefab '{}' was not found", context, prefabName));
+    return nullptr;
+  }
+  const CompiledPrefab& compiled = prefab->Compiled();
+  return Build(compiled.root, parent, depth + 1, prefab->Name(), compiled.clean);
+}
+
+SceneObject* SceneBuilder::Build(const CompiledNode& node, Transform* parent, int depth, const std::string& context,
+                                 bool clean) {
+  if (!node.direct) return Build(*node.source, parent, depth, context, clean);
+  SceneObject* object = nullptr;
+  if (node.prefab) {
+    object = BuildFromPrefab(*node.prefab, parent, depth, context);
+    if (!object) return nullptr;
+  } else {
+    object = world.CreateObject(node.name ? *node.name : std::string("New Game Object"));
+    if (parent) object->GetTransform().SetParent(parent, false);
+  }
+  ApplyFields(*object, node, context);
+  if (!node.directComponents) {
+    AddComponents(*object, *node.componentList, context, clean);
+  } else if (node.componentList) {
+    AddComponents(*object, node, context);
+  }
+  for (const CompiledNode& child : node.children) Build(child, &object->GetTransform(), depth, context, clean);
+  return object;
+}
+
+void SceneBuilder::ApplyFields(SceneObject& object, const CompiledNode& node, const std::string& context) {
+  if (node.prefab && node.name) object.SetName(*node.name);  // an object of its own was made with its name
+  if (node.tag) object.SetTag(*node.tag);
+  if (node.layerName) {
+    const int index = Layers::NameToLayer(*node.layerName);
+    if (index < 0) {
+      Debug::LogWarning(
+          fmt::format("{}: object '{}' names an unknown layer '{}'", context, object.Name(), *node.layerName));
+    } else {
+      object.SetLayer(index);
+    }
+  } else if (node.layer) {
+    object.SetLayer(*node.layer);
+  }
+  Transform& t = object.GetTransform();
+  if (node.position) t.SetLocalPosition(*node.position);
+  if (node.rotation) t.SetLocalEulerAngles(*node.rotation);
+  if (node.scale) t.SetLocalScale(*node.scale);
+  if (node.active) object.SetActive(*node.active);
+}
+
+void SceneBuilder::AddComponents(SceneObject& object, const CompiledNode& node, const std::string& context) {
+  object.ReserveComponents(node.components.size());
+  for (const CompiledComponent& entry : node.components) {
+    // A type registered after the prefab was read is found now.
+    const ComponentRegistry::Factory* factory = entry.factory ? entry.factory : ComponentRegistry::Find(*entry.type);
+    std::shared_ptr<Component> component = factory ? (*factory)() : nullptr;
+    if (!component) {
+      Debug::LogWarning(
+          fmt::format("{}: object '{}' names an unknown component type '{}'", context, object.Name(), *entry.type));
+      continue;
+    }
+    try {
+      component->Deserialize(*entry.entry);
+    } catch (const std::exception& error) {
+      Debug::LogWarning(fmt::format("{}: component '{}' on '{}' has bad properties: {}", context, *entry.type,
+                                    object.Name(), error.what()));
+    }
+    object.AddComponent(std::move(component));
+  }
 }
 
 void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, const std::string& context) {

@@ -104,9 +104,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (p == this) return;  // would make a cycle
   }
   const bool wasActive = owner->ActiveInHierarchy();
-  const glm::vec3 worldPosition = Position();
-  const glm::quat worldRotation = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  // The world pose to keep, read before the parent changes (only when it is kept).
+  glm::vec3 worldPosition{0.0f};
+  glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 worldScale{1.0f};
+  if (worldPositionStays) {
+    worldPosition = Position();
+    worldRotation = Rotation();
+    worldScale = LossyScale();
+  }
   if (parent) std::erase(parent->children, this);
   parent = newParent;
   if (parent) parent->children.push_back(this);

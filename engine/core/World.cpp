@@ -19,6 +19,31 @@ std::atomic<World*> currentWorld = nullptr;
 std::vector<World*> liveWorlds;  // in the order they were made
 std::atomic<std::uint64_t> lastServiceGeneration = 0;
 
+// The components of an object as they were when a pass over them began, so
+// that the pass does not reach components that its hooks add. Plain pointers
+// are enough: a component destroyed meanwhile is only marked (its memory goes
+// at the end of the frame, with the graveyard), and the pass skips it.
+class ComponentSnapshot {
+ public:
+  explicit ComponentSnapshot(const std::vector<std::shared_ptr<Component>>& list) : count(list.size()) {
+    if (count > held.size()) {
+      spilled.resize(count);
+      items = spilled.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) items[i] = list[i].get();
+  }
+  ComponentSnapshot(const ComponentSnapshot&) = delete;
+  ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+  Component* const* begin() const { return items; }
+  Component* const* end() const { return items + count; }
+
+ private:
+  std::array<Component*, 8> held;
+  std::vector<Component*> spilled;
+  Component** items = held.data();
+  std::size_t count;
+};
+
 void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
   out.push_back(&object);
   for (Transform* child : object.GetTransform().Children()) CollectSubtree(child->GetSceneObject(), out);
@@ -136,8 +161,7 @@ void World::Deactivate(Component& c) {
 
 void World::OnActiveInHierarchyChanged(SceneObject& object, bool active) {
   if (lifecycleSuspended) return;
-  const auto snapshot = object.components;
-  for (const auto& c : snapshot) {
+  for (Component* c : ComponentSnapshot(object.components)) {
     if (c->IsDestroyed()) continue;
     if (active) {
       Activate(*c);
@@ -162,12 +186,13 @@ void World::OnComponentEnabledChanged(Component& c) {
 }
 
 void World::WakeSubtree(SceneObject& root) {
+  // Under an inactive root (a pool's clone) nothing is active in hierarchy.
+  if (!root.ActiveInHierarchy()) return;
   std::vector<SceneObject*> subtree;
   CollectSubtree(root, subtree);
   for (SceneObject* object : subtree) {
     if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-    const auto snapshot = object->components;
-    for (const auto& c : snapshot) {
+    for (Component* c : ComponentSnapshot(object->components)) {
       if (!c->IsDestroyed()) Activate(*c);
     }
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exception.h"
+#include "engine/core/JsonFields.h"
 #include "engine/physics/PhysicsEntries.h"
 
 namespace engine {
@@ -11,11 +12,10 @@ namespace {
 // Bullet needs a box of some thickness; a flattened object keeps a sliver.
 constexpr float kMinHalfExtent = 1e-4f;
 
-glm::vec3 ReadVec3(const nlohmann::json& properties, const char* key, const glm::vec3& fallback) {
-  const auto it = properties.find(key);
-  if (it == properties.end()) return fallback;
-  if (!it->is_array() || it->size() != 3) throw InputError(std::string(key) + " is not [x, y, z]");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+glm::vec3 ReadVec3(const nlohmann::json* value, const char* key, const glm::vec3& fallback) {
+  if (!value) return fallback;
+  if (!value->is_array() || value->size() != 3) throw InputError(std::string(key) + " is not [x, y, z]");
+  return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
 }
 
 }  // namespace
@@ -34,8 +34,9 @@ void BoxCollider::SetCenter(const glm::vec3& value) {
 
 void BoxCollider::Deserialize(const nlohmann::json& properties) {
   Collider::Deserialize(properties);
-  size = ReadVec3(properties, "size", size);
-  center = ReadVec3(properties, "center", center);
+  const auto [sizeField, centerField] = FindFields<2>(properties, {"size", "center"});
+  size = ReadVec3(sizeField, "size", size);
+  center = ReadVec3(centerField, "center", center);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& lossyScale) const {

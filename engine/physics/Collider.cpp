@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,9 +40,11 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::Deserialize(const nlohmann::json& properties) {
-  isTrigger = properties.value("isTrigger", isTrigger);
-  friction = properties.value("friction", friction);
-  bounciness = properties.value("bounciness", bounciness);
+  const auto [trigger, frictionField, bouncinessField] =
+      FindFields<3>(properties, {"isTrigger", "friction", "bounciness"});
+  if (trigger) isTrigger = trigger->get<bool>();
+  if (frictionField) friction = frictionField->get<float>();
+  if (bouncinessField) bounciness = bouncinessField->get<float>();
 }
 
 void Collider::OnEnable() {

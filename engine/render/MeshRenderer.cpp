@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -23,8 +24,8 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
 
 void MeshRenderer::Deserialize(const nlohmann::json& properties) {
   Renderer::Deserialize(properties);
-  if (const auto m = properties.find("mesh"); m != properties.end() && m->is_string()) {
-    if (auto builtIn = Mesh::BuiltIn(m->get<std::string>())) mesh = std::move(builtIn);
+  if (const auto [m] = FindFields<1>(properties, {"mesh"}); m && m->is_string()) {
+    if (auto builtIn = Mesh::BuiltIn(m->get_ref<const std::string&>())) mesh = std::move(builtIn);
   }
 }
 

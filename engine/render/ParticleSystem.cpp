@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -108,16 +109,20 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::Deserialize(const nlohmann::json& p) {
-  duration = p.value("duration", duration);
-  startLifetime = p.value("startLifetime", startLifetime);
-  startSpeed = p.value("startSpeed", startSpeed);
-  startSize = p.value("startSize", startSize);
-  if (p.contains("startColor")) startColor = ColorFromJson(p["startColor"], startColor);
-  SetBurstCount(p.value("burstCount", burstCount));
-  gravityModifier = p.value("gravityModifier", gravityModifier);
-  drag = p.value("drag", drag);
-  playOnAwake = p.value("playOnAwake", playOnAwake);
-  loop = p.value("loop", loop);
+  const auto [durationField, lifetimeField, speedField, sizeField, colorField, burstField, gravityField, dragField,
+              playField, loopField] = FindFields<10>(p, {"duration", "startLifetime", "startSpeed", "startSize",
+                                                         "startColor", "burstCount", "gravityModifier", "drag",
+                                                         "playOnAwake", "loop"});
+  if (durationField) duration = durationField->get<float>();
+  if (lifetimeField) startLifetime = lifetimeField->get<float>();
+  if (speedField) startSpeed = speedField->get<float>();
+  if (sizeField) startSize = sizeField->get<float>();
+  if (colorField) startColor = ColorFromJson(*colorField, startColor);
+  SetBurstCount(burstField ? burstField->get<int>() : burstCount);
+  if (gravityField) gravityModifier = gravityField->get<float>();
+  if (dragField) drag = dragField->get<float>();
+  if (playField) playOnAwake = playField->get<bool>();
+  if (loopField) loop = loopField->get<bool>();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -47,8 +48,8 @@ bool ParticleSystemRenderer::WorldBounds(Bounds& out) const {
 
 void ParticleSystemRenderer::Deserialize(const nlohmann::json& properties) {
   Renderer::Deserialize(properties);
-  if (const auto m = properties.find("mesh"); m != properties.end() && m->is_string()) {
-    if (auto builtIn = Mesh::BuiltIn(m->get<std::string>())) mesh = std::move(builtIn);
+  if (const auto [m] = FindFields<1>(properties, {"mesh"}); m && m->is_string()) {
+    if (auto builtIn = Mesh::BuiltIn(m->get_ref<const std::string&>())) mesh = std::move(builtIn);
   }
 }
 

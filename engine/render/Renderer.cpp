@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -42,7 +43,8 @@ DrawItem Renderer::BaseItem() const {
 }
 
 void Renderer::Deserialize(const nlohmann::json& properties) {
-  if (const auto m = properties.find("material"); m != properties.end()) {
+  const auto [m, cast, receive] = FindFields<3>(properties, {"material", "castShadows", "receiveShadows"});
+  if (m) {
     MaterialPtr material;
     if (m->is_string()) {
       material = Material::Load(m->get<std::string>());
@@ -51,8 +53,8 @@ void Renderer::Deserialize(const nlohmann::json& properties) {
     }
     if (material) SetSharedMaterial(std::move(material));
   }
-  castShadows = properties.value("castShadows", castShadows);
-  receiveShadows = properties.value("receiveShadows", receiveShadows);
+  if (cast) castShadows = cast->get<bool>();
+  if (receive) receiveShadows = receive->get<bool>();
 }
 
 }  // namespace engine

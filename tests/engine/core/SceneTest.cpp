@@ -1,6 +1,7 @@
 // Scenes and prefabs as data: building, waking, replacing and surviving.
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestWorld.h"
 
 using testing::ElementsAre;
+using testing::Not;
+using testing::HasSubstr;
 
 namespace {
 
@@ -160,6 +163,115 @@ TEST_F(SceneFixture, NumbersPastAnyFieldsRangeSkipTheEntry) {
   EXPECT_EQ(kept->GetComponent<Marker>()->value, 4);
   EXPECT_EQ(engine::SceneObject::Find("Far"), nullptr);
   EXPECT_EQ(capture.Count(engine::LogType::Warning), 2);
+}
+
+// An object and its subtree as text: every field the data can set, and the
+// components with what they read.
+std::string Describe(const engine::SceneObject& object) {
+  const engine::Transform& t = object.GetTransform();
+  const glm::vec3 p = t.LocalPosition(), e = t.LocalEulerAngles(), s = t.LocalScale();
+  std::string text = fmt::format("{} tag={} layer={} active={} at ({:.3f} {:.3f} {:.3f}) turned ({:.3f} {:.3f} {:.3f}) "
+                                 "scaled ({:.3f} {:.3f} {:.3f}) [",
+                                 object.Name(), object.Tag(), object.Layer(), object.ActiveSelf(), p.x, p.y, p.z, e.x,
+                                 e.y, e.z, s.x, s.y, s.z);
+  for (const auto& c : object.Components()) {
+    const auto* marker = dynamic_cast<const Marker*>(c.get());
+    text += marker ? fmt::format(" Marker={}", marker->value) : std::string(" other");
+  }
+  text += " ] {";
+  for (const engine::Transform* child : t.Children()) text += " " + Describe(child->GetSceneObject());
+  return text + " }";
+}
+
+std::vector<std::string> Messages(const testing_support::LogCapture& capture) {
+  std::vector<std::string> messages;
+  for (const auto& record : capture.Records()) messages.push_back(record.message);
+  return messages;
+}
+
+// A prefab is read once for all its clones; each clone must come out as the
+// entry read afresh does (a scene's objects are), with the same warnings, for
+// well-formed data and for every kind of damage the reading warns about.
+TEST_F(SceneFixture, ClonesMatchTheEntryReadAfreshWithTheSameWarnings) {
+  const char* cases[] = {
+      R"({"name": "Plain", "tag": "Enemy", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+          "scale": [2, 2, 2], "components": [{"type": "Marker", "value": 4}, {"type": "Marker"}],
+          "children": [{"name": "Kid", "active": false, "children": [{"components": []}]}]})",
+      R"({"name": "Named", "layer": "UI"})",
+      R"({"name": "Lost", "layer": "NoSuchLayer", "tag": "Cell"})",
+      R"({"prefab": "Objects/Cell", "name": "Over", "tag": "Player", "position": [4, 0, 0], "active": false,
+          "components": [{"type": "Marker", "value": 8}], "children": [{"prefab": "Objects/Cell"}]})",
+      R"({"prefab": "Objects/Cell", "name": 5, "tag": "Player", "components": [{"type": "Marker", "value": 1}]})",
+      R"({"prefab": "Missing", "name": "Nowhere"})",
+      R"({"prefab": 7, "name": "NotAPrefab"})",
+      R"({"name": "Odd", "active": "yes", "tag": "Kept"})",
+      R"({"name": "Half", "scale": [1, "x", 1], "position": [1, 1, 1]})",
+      R"({"name": "Flat", "position": [1, 2], "rotation": "none", "scale": 3})",
+      R"({"name": "Layered", "layer": [1]})",
+      R"({"name": 5, "children": [{"name": "Orphan"}]})",
+      R"({"name": "Parts", "components": [5, {"type": 6}, {"type": "Marker", "value": 2}, {"value": 1},
+          {"type": "NoSuchThing"}, {"type": "Marker", "value": 1e96}]})",
+      R"({"name": "BadValue", "components": [{"type": "Marker", "value": "seven"}, {"type": "NoSuchThing"}]})",
+      R"({"name": "Far", "position": [1e40, 0, 0]})",
+      R"({"name": "FarKid", "children": [{"name": "Near"}, {"name": "Away", "scale": [1e40, 1, 1]}]})",
+      R"({"name": "Listed", "components": {"type": "Marker"}, "children": {"name": "NotAList"}})",
+      R"([1, 2, 3])",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const nlohmann::json data = nlohmann::json::parse(text);
+    scenes["Case"] = {{"objects", nlohmann::json::array({data})}};
+    prefabs["Case"] = std::make_shared<engine::Prefab>("Case", data);
+
+    std::vector<std::string> warnings;
+    {
+      testing_support::LogCapture afresh;
+      ASSERT_TRUE(t.world().LoadSceneNow("Case"));
+      warnings = Messages(afresh);
+    }
+    const auto roots = t.world().RootObjects();
+    const std::string expected = roots.empty() ? "none" : Describe(*roots.front());
+    for (int clone = 0; clone < 2; ++clone) {
+      testing_support::LogCapture capture;
+      engine::SceneObject* made = t.world().Instantiate(prefabs["Case"]);
+      EXPECT_EQ(made ? Describe(*made) : "none", expected);
+      EXPECT_EQ(Messages(capture), warnings);
+      if (made) engine::SceneObject::DestroyImmediate(made);
+    }
+  }
+}
+
+// The prefabs a prefab starts from are looked up at each build: one replaced
+// under the same name (reloaded content) is used from then on, and a
+// component type registered after a prefab was first read is found.
+TEST_F(SceneFixture, ClonesFollowReplacedPrefabsAndLateRegistrations) {
+  // The registry lives as long as the process: a name of its own for each run.
+  static int run = 0;
+  const std::string late = fmt::format("LateMarker{}", ++run);
+  nlohmann::json outer = nlohmann::json::parse(R"({"prefab": "Objects/Cell", "name": "Outer",
+      "components": [{"value": 5}], "children": [{"prefab": "Objects/Cell"}]})");
+  outer["components"][0]["type"] = late;
+  prefabs["Outer"] = std::make_shared<engine::Prefab>("Outer", outer);
+  {
+    testing_support::LogCapture capture;
+    engine::SceneObject* first = t.world().Instantiate(prefabs["Outer"]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_THAT(Describe(*first), HasSubstr("Outer tag=Cell"));
+    EXPECT_THAT(Describe(*first), HasSubstr("[ Marker=3 ] { Cell tag=Cell"));
+    EXPECT_TRUE(capture.Contains("unknown component type '" + late + "'"));
+  }
+  prefabs["Objects/Cell"] = std::make_shared<engine::Prefab>(
+      "Objects/Cell", nlohmann::json::parse(R"({"name": "Cell", "tag": "Reloaded",
+        "components": [{"type": "Marker", "value": 11}]})"));
+  engine::ComponentRegistry::Register<Marker>(late);
+  testing_support::LogCapture capture;
+  engine::SceneObject* second = t.world().Instantiate(prefabs["Outer"]);
+  ASSERT_NE(second, nullptr);
+  const std::string text = Describe(*second);
+  EXPECT_THAT(text, HasSubstr("Outer tag=Reloaded"));
+  EXPECT_THAT(text, HasSubstr("[ Marker=11 Marker=5 ] { Cell tag=Reloaded"));
+  EXPECT_THAT(text, Not(HasSubstr("Marker=3")));
+  EXPECT_EQ(capture.Count(engine::LogType::Warning), 0);
 }
 
 }  // namespace
