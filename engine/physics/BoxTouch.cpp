@@ -53,9 +53,13 @@ bool BoxesTouch(const PhysicsBox& a, const PhysicsBox& b) {
   return true;
 }
 
-void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high) {
+btVector3 BoxExtent(const PhysicsBox& box) {
   const btMatrix3x3 abs = box.pose.getBasis().absolute();
-  const btVector3 extent(abs[0].dot(box.half), abs[1].dot(box.half), abs[2].dot(box.half));
+  return btVector3(abs[0].dot(box.half), abs[1].dot(box.half), abs[2].dot(box.half));
+}
+
+void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high) {
+  const btVector3 extent = BoxExtent(box);
   low = box.pose.getOrigin() - extent;
   high = box.pose.getOrigin() + extent;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -97,9 +98,20 @@ std::optional<PhysicsBox> BoxOf(const btTransform& pose, const btCollisionShape&
   return PhysicsBox{pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
 }
 
-btTransform ColliderTransform(const PhysicsPose& pose, const Collider& collider) {
-  const glm::vec3 origin = pose.position + pose.rotation * (collider.ShapeCenter() * pose.scale);
-  return btTransform(ToBt(pose.rotation), ToBt(origin));
+// From a pose's position to its collider's shape centre.
+glm::vec3 ShapeOffset(const PhysicsPose& pose, const Collider& collider) {
+  return pose.rotation * (collider.ShapeCenter() * pose.scale);
+}
+
+btTransform ColliderTransform(const PhysicsPose& pose, const glm::vec3& shapeOffset) {
+  return btTransform(ToBt(pose.rotation), ToBt(pose.position + shapeOffset));
+}
+
+// The same floats, so that the same arithmetic follows (a rotation of -0 and
+// one of +0 compare equal but may not place a box alike).
+template <class T>
+bool Identical(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 struct Side {
@@ -395,7 +407,8 @@ struct PhysicsWorld::Impl {
                          PhysicsBodyEntry* bodyEntry) {
     PhysicsColliderEntry* entry = NewColliderEntry(collider, object, pose);
     entry->body = bodyEntry;
-    const btTransform placed = ColliderTransform(pose, collider);
+    entry->shapeOffset = ShapeOffset(pose, collider);
+    const btTransform placed = ColliderTransform(pose, entry->shapeOffset);
     // A static trigger box is met through the trigger grid alone.
     if (!bodyEntry && collider.IsTrigger()) {
       if (const auto box = BoxOf(placed, *entry->shape)) {
@@ -481,8 +494,16 @@ struct PhysicsWorld::Impl {
       }
       entry->checkedAt = stamp;
       if (pose == entry->pose) continue;
+      if (entry->gridSlot >= 0 && Identical(pose.rotation, entry->pose.rotation) &&
+          Identical(pose.scale, entry->pose.scale)) {
+        // Moved without turning (a cell that rises or sinks): the same box, elsewhere.
+        entry->pose = pose;
+        triggerGrid.Shift(*entry, ToBt(pose.position + entry->shapeOffset));
+        continue;
+      }
       entry->pose = pose;
-      const btTransform placed = ColliderTransform(pose, *entry->collider);
+      entry->shapeOffset = ShapeOffset(pose, *entry->collider);
+      const btTransform placed = ColliderTransform(pose, entry->shapeOffset);
       if (entry->gridSlot >= 0) {
         triggerGrid.Move(*entry, *BoxOf(placed, *entry->shape));
         continue;
@@ -743,9 +764,15 @@ std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
 
 void PhysicsWorld::Refresh(SceneObject& object) {
-  const bool inWorld = impl->collidersOf.count(&object) > 0 ||
-                       std::any_of(impl->bodies.begin(), impl->bodies.end(),
-                                   [&](const auto& body) { return body->owner == &object; });
+  // In the world through a component it holds. An entry of a component that
+  // left the object's list (kept alive by a caller) would be torn down by
+  // nothing below either, so it does not count.
+  const bool inWorld = std::any_of(object.Components().begin(), object.Components().end(), [](const auto& c) {
+    const Collider* collider = AsCollider(c.get());
+    if (collider) return collider->entry != nullptr;
+    const Rigidbody* body = AsRigidbody(c.get());
+    return body && body->entry;
+  });
   if (!inWorld) {  // nothing to take down or forget (a cell that is spawned)
     impl->Build(object);
     return;

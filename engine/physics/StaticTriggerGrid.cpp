@@ -51,16 +51,20 @@ void StaticTriggerGrid::Insert(PhysicsColliderEntry& entry, const PhysicsBox& bo
   File(slot);
 }
 
+bool StaticTriggerGrid::SameSquares(const Cold& c, const btVector3& low, const btVector3& high) const {
+  return c.x1 >= c.x0 && Clamped(low.x()) && Clamped(low.y()) && Clamped(high.x()) && Clamped(high.y()) &&
+         SquareOf(low.x()) == c.x0 && SquareOf(low.y()) == c.y0 && SquareOf(high.x()) == c.x1 &&
+         SquareOf(high.y()) == c.y1;
+}
+
 void StaticTriggerGrid::Move(PhysicsColliderEntry& entry, const PhysicsBox& box) {
   Hot& h = hot[std::size_t(entry.gridSlot)];
   Cold& c = cold[std::size_t(entry.gridSlot)];
-  btVector3 low, high;
-  BoxBounds(box, low, high);
-  const bool sameSquares = c.x1 >= c.x0 && Clamped(low.x()) && Clamped(low.y()) && Clamped(high.x()) &&
-                           Clamped(high.y()) && SquareOf(low.x()) == c.x0 && SquareOf(low.y()) == c.y0 &&
-                           SquareOf(high.x()) == c.x1 && SquareOf(high.y()) == c.y1;
-  if (sameSquares) {  // a cell that rises or sinks stays filed where it is
+  const btVector3 extent = BoxExtent(box);
+  const btVector3 low = box.pose.getOrigin() - extent, high = box.pose.getOrigin() + extent;
+  if (SameSquares(c, low, high)) {  // a cell that rises or sinks stays filed where it is
     c.box = box;
+    c.extent = extent;
     for (int axis = 0; axis < 3; ++axis) {
       h.low[axis] = low[axis];
       h.high[axis] = high[axis];
@@ -69,6 +73,22 @@ void StaticTriggerGrid::Move(PhysicsColliderEntry& entry, const PhysicsBox& box)
   }
   Unfile(entry.gridSlot);
   c.box = box;
+  File(entry.gridSlot);
+}
+
+void StaticTriggerGrid::Shift(PhysicsColliderEntry& entry, const btVector3& origin) {
+  Hot& h = hot[std::size_t(entry.gridSlot)];
+  Cold& c = cold[std::size_t(entry.gridSlot)];
+  const btVector3 low = origin - c.extent, high = origin + c.extent;
+  c.box.pose.setOrigin(origin);
+  if (SameSquares(c, low, high)) {
+    for (int axis = 0; axis < 3; ++axis) {
+      h.low[axis] = low[axis];
+      h.high[axis] = high[axis];
+    }
+    return;
+  }
+  Unfile(entry.gridSlot);
   File(entry.gridSlot);
 }
 
@@ -184,8 +204,8 @@ bool StaticTriggerGrid::Cover(int x0, int y0, int x1, int y1) {
 void StaticTriggerGrid::File(int index) {
   Hot& h = hot[std::size_t(index)];
   Cold& c = cold[std::size_t(index)];
-  btVector3 low, high;
-  BoxBounds(c.box, low, high);
+  c.extent = BoxExtent(c.box);
+  const btVector3 low = c.box.pose.getOrigin() - c.extent, high = c.box.pose.getOrigin() + c.extent;
   for (int axis = 0; axis < 3; ++axis) {
     h.low[axis] = low[axis];
     h.high[axis] = high[axis];

@@ -26,6 +26,9 @@ class StaticTriggerGrid {
  public:
   void Insert(PhysicsColliderEntry& entry, const PhysicsBox& box);
   void Move(PhysicsColliderEntry& entry, const PhysicsBox& box);
+  // Moves a box to a new centre without turning it: as Move with the box's own
+  // axes and half extents.
+  void Shift(PhysicsColliderEntry& entry, const btVector3& origin);
   void Remove(PhysicsColliderEntry& entry);
   std::size_t Size() const { return hot.size() - freeSlots.size(); }
 
@@ -53,6 +56,7 @@ class StaticTriggerGrid {
   // What only a candidate whose bounds touch the query, or a move, reads.
   struct Cold {
     PhysicsBox box;
+    btVector3 extent;  // of the bounds about the centre
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // squares covered; empty for a box in `large`
   };
   struct Square {
@@ -73,6 +77,7 @@ class StaticTriggerGrid {
   // The list of square (x, y), or null when it has none.
   const Square* Find(int x, int y) const;
   void File(int slot);
+  bool SameSquares(const Cold& cold, const btVector3& low, const btVector3& high) const;
   void Unfile(int slot);
   bool Cover(int x0, int y0, int x1, int y1);
   void Append(Square& square, int slot);

@@ -295,3 +295,38 @@ TEST_F(StaticTriggerGridTest, QueryCountThatWrapsStillFindsEveryBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shifting a box to a new centre files and finds it exactly as moving it there does.
+TEST(StaticTriggerGridShiftTest, ShiftIsAMoveThatKeepsTheAxes) {
+  StaticTriggerGrid moved, shifted;
+  std::vector<std::unique_ptr<PhysicsColliderEntry>> a, b;
+  const btScalar turn = 0.3f;
+  for (int i = 0; i < 6; ++i) {
+    a.push_back(std::make_unique<PhysicsColliderEntry>());
+    b.push_back(std::make_unique<PhysicsColliderEntry>());
+    a.back()->index = b.back()->index = std::size_t(i);
+    const PhysicsBox box = Box({btScalar(i), btScalar(-i), 2}, {0.5f, 0.5f, 0.5f}, i % 2 ? turn : 0);
+    moved.Insert(*a.back(), box);
+    shifted.Insert(*b.back(), box);
+  }
+  const btVector3 steps[] = {{0, 0, 0.25f}, {0.3f, 0, 0}, {0, -2.5f, -0.25f}, {-40000, 0, 0}, {40003, 7, 1}};
+  for (const btVector3& step : steps) {
+    for (int i = 0; i < 6; ++i) {
+      const btVector3 origin = btVector3(btScalar(i), btScalar(-i), 2) + step;
+      moved.Move(*a[std::size_t(i)], Box(origin, {0.5f, 0.5f, 0.5f}, i % 2 ? turn : 0));
+      shifted.Shift(*b[std::size_t(i)], origin);
+    }
+    for (int x = -3; x < 12; ++x) {
+      const PhysicsBox query = Box({btScalar(x) + 0.5f, btScalar(2 - x), 2}, {0.7f, 3, 1});
+      std::vector<PhysicsColliderEntry*> fromMoved, fromShifted;
+      moved.FindTouching(query, fromMoved);
+      shifted.FindTouching(query, fromShifted);
+      ASSERT_EQ(fromMoved.size(), fromShifted.size());
+      for (std::size_t k = 0; k < fromMoved.size(); ++k) EXPECT_EQ(fromMoved[k]->index, fromShifted[k]->index);
+    }
+  }
+}
+
+}  // namespace
