@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -173,6 +172,88 @@ void Guarded(SceneObject& object, Call&& call) {
   }
 }
 
+// The colliders in the world of each owner: an open-addressed table from the
+// owner to the first of them, the others linked through nextOfOwner in the
+// order they came. No allocation per owner.
+class CollidersByOwner {
+ public:
+  PhysicsColliderEntry* First(const SceneObject* owner) const {
+    if (count == 0) return nullptr;
+    for (std::size_t i = Home(owner);; i = (i + 1) & mask) {
+      if (slots[i].owner == owner) return slots[i].first;
+      if (!slots[i].owner) return nullptr;
+    }
+  }
+
+  void Add(PhysicsColliderEntry& entry) {
+    entry.nextOfOwner = nullptr;
+    if ((count + 1) * 2 > slots.size()) Grow();
+    std::size_t i = Home(entry.owner);
+    for (; slots[i].owner; i = (i + 1) & mask) {
+      if (slots[i].owner != entry.owner) continue;
+      PhysicsColliderEntry* last = slots[i].first;
+      while (last->nextOfOwner) last = last->nextOfOwner;
+      last->nextOfOwner = &entry;
+      return;
+    }
+    slots[i] = Slot{entry.owner, &entry};
+    ++count;
+  }
+
+  void Remove(PhysicsColliderEntry& entry) {
+    if (count == 0) return;
+    std::size_t i = Home(entry.owner);
+    for (; slots[i].owner != entry.owner; i = (i + 1) & mask) {
+      if (!slots[i].owner) return;
+    }
+    PhysicsColliderEntry** link = &slots[i].first;
+    while (*link && *link != &entry) link = &(*link)->nextOfOwner;
+    if (*link) *link = entry.nextOfOwner;
+    entry.nextOfOwner = nullptr;
+    if (slots[i].first) return;
+    // The owner's last collider left: close the gap, so that no search for
+    // an owner filed after it stops there.
+    slots[i] = Slot{};
+    --count;
+    for (std::size_t j = (i + 1) & mask; slots[j].owner; j = (j + 1) & mask) {
+      const std::size_t home = Home(slots[j].owner);
+      if (((j - home) & mask) >= ((j - i) & mask)) {  // its home is not between the gap and it
+        slots[i] = slots[j];
+        slots[j] = Slot{};
+        i = j;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    const SceneObject* owner = nullptr;
+    PhysicsColliderEntry* first = nullptr;
+  };
+
+  std::size_t Home(const SceneObject* owner) const {
+    return std::size_t((std::uint64_t(std::uintptr_t(owner)) * 0x9E3779B97F4A7C15ull) >> (64 - bits)) & mask;
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots);
+    bits = std::max(bits + 1, 6);
+    slots.assign(std::size_t(1) << bits, Slot{});
+    mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.owner) continue;
+      std::size_t i = Home(slot.owner);
+      while (slots[i].owner) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots;
+  std::size_t mask = 0;
+  int bits = 0;
+  std::size_t count = 0;
+};
+
 // ---------------------------------------------------------------- Impl
 
 // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (about
@@ -197,7 +278,7 @@ struct PhysicsWorld::Impl {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
-  std::unordered_map<const SceneObject*, std::vector<PhysicsColliderEntry*>> collidersOf;  // by owner
+  CollidersByOwner collidersOf;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
   std::vector<TouchKey> touchingNext;  // reused by CollectBegins
@@ -209,7 +290,10 @@ struct PhysicsWorld::Impl {
   std::vector<const Transform*> subtree;
   std::vector<PhysicsColliderEntry*> moved;
   std::vector<Collider*> buildColliders;  // Build's list of an object's colliders
-  std::vector<PhysicsColliderEntry*> riders;  // reused by FindStaticTriggerTouches
+  // The triggers riding on bodies, in list order, known until a collider or
+  // body comes or goes (or an entry's place in its list changes).
+  std::vector<PhysicsColliderEntry*> riders;
+  bool ridersKnown = false;
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -270,14 +354,13 @@ struct PhysicsWorld::Impl {
       world.removeCollisionObject(entry->object.get());
     }
     collider.entry = nullptr;
-    auto& ofOwner = collidersOf[entry->owner];
-    std::erase(ofOwner, entry);
-    if (ofOwner.empty()) collidersOf.erase(entry->owner);
+    collidersOf.Remove(*entry);
     RemoveAt(colliders, entry->index);
   }
 
   template <class Entry>
-  static void RemoveAt(std::vector<std::unique_ptr<Entry>>& list, std::size_t index) {
+  void RemoveAt(std::vector<std::unique_ptr<Entry>>& list, std::size_t index) {
+    ridersKnown = false;
     if (index + 1 != list.size()) {
       std::swap(list[index], list.back());
       list[index]->index = index;
@@ -322,9 +405,10 @@ struct PhysicsWorld::Impl {
     entry->pose = pose;
     entry->shape = collider.MakeShape(pose.scale);
     entry->index = colliders.size();
+    ridersKnown = false;
     collider.entry = entry.get();
     colliders.push_back(std::move(entry));
-    collidersOf[&object].push_back(collider.entry);
+    collidersOf.Add(*collider.entry);
     object.GetTransform().Watch();
     return collider.entry;
   }
@@ -387,6 +471,7 @@ struct PhysicsWorld::Impl {
     body.setGravity(dynamic && rigidbody.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
 
     entry->index = bodies.size();
+    ridersKnown = false;
     rigidbody.entry = entry.get();
     bodies.push_back(std::move(entry));
     return rigidbody.entry;
@@ -457,9 +542,7 @@ struct PhysicsWorld::Impl {
       subtree.insert(subtree.end(), children.begin(), children.end());
     }
     for (const Transform* t : subtree) {
-      const auto found = collidersOf.find(&t->GetSceneObject());
-      if (found == collidersOf.end()) continue;
-      for (PhysicsColliderEntry* entry : found->second) {
+      for (PhysicsColliderEntry* entry = collidersOf.First(&t->GetSceneObject()); entry; entry = entry->nextOfOwner) {
         if (entry->Standalone()) moved.push_back(entry);
       }
     }
@@ -584,15 +667,16 @@ struct PhysicsWorld::Impl {
       }
     }
     // The triggers riding on bodies (on the bodies' own objects), in list order.
-    riders.clear();
-    for (auto& body : bodies) {
-      const auto found = collidersOf.find(body->owner);
-      if (found == collidersOf.end()) continue;
-      for (PhysicsColliderEntry* entry : found->second) {
-        if (entry->object && entry->body) riders.push_back(entry);
+    if (!ridersKnown) {
+      riders.clear();
+      for (auto& body : bodies) {
+        for (PhysicsColliderEntry* entry = collidersOf.First(body->owner); entry; entry = entry->nextOfOwner) {
+          if (entry->object && entry->body) riders.push_back(entry);
+        }
       }
+      std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
+      ridersKnown = true;
     }
-    std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
     for (PhysicsColliderEntry* entry : riders) {
       MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
     }
@@ -803,7 +887,7 @@ void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
       if (body->inBullet) impl->world.removeRigidBody(body->body.get());
       for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
       rigidbody.entry = nullptr;
-      Impl::RemoveAt(impl->bodies, body->index);
+      impl->RemoveAt(impl->bodies, body->index);
     }
     impl->RemoveCollider(collider);
   }
@@ -816,7 +900,7 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody& rigidbody) {
   if (body->inBullet) impl->world.removeRigidBody(body->body.get());
   for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
   rigidbody.entry = nullptr;
-  Impl::RemoveAt(impl->bodies, body->index);
+  impl->RemoveAt(impl->bodies, body->index);
 }
 
 }  // namespace engine
