@@ -162,7 +162,9 @@ class StaticTriggerGridTest : public ::testing::Test {
     btVector3 low, high;
     engine::BoxBounds(query, low, high);
     const bool small = (high - low).x() < 8 && (high - low).y() < 8 && std::fabs(low.x()) < 1e5f;
-    if (small) EXPECT_EQ(found, model.Find(query)) << what;
+    if (small) {
+      EXPECT_EQ(found, model.Find(query)) << what;
+    }
     std::vector<int> sorted = found, touching = model.Touching(query);
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, touching) << what << ": not each touching box once";
