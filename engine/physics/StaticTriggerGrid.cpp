@@ -39,7 +39,6 @@ void StaticTriggerGrid::Insert(PhysicsColliderEntry& entry, const PhysicsBox& bo
     if (hot.empty()) {
       hot.reserve(kFirstSlots);
       cold.reserve(kFirstSlots);
-      nodes.reserve(4 * kFirstSlots);
     }
     slot = int(hot.size());
     hot.emplace_back();
@@ -103,7 +102,7 @@ const StaticTriggerGrid::Square* StaticTriggerGrid::Find(int x, int y) const {
   if (InRegion(x, y)) {
     const Square& square =
         dense[std::size_t(x - region.x0) * std::size_t(region.height) + std::size_t(y - region.y0)];
-    return square.head >= 0 ? &square : nullptr;
+    return square.Empty() ? nullptr : &square;
   }
   if (outlying.empty()) return nullptr;
   const auto it = outlying.find(Key(x, y));
@@ -111,6 +110,11 @@ const StaticTriggerGrid::Square* StaticTriggerGrid::Find(int x, int y) const {
 }
 
 void StaticTriggerGrid::Append(Square& square, int slot) {
+  ++filings;
+  if (square.count < kInline) {
+    square.first[square.count++] = slot;
+    return;
+  }
   int node;
   if (freeNodes >= 0) {
     node = freeNodes;
@@ -126,10 +130,24 @@ void StaticTriggerGrid::Append(Square& square, int slot) {
     square.head = node;
   }
   square.tail = node;
-  ++nodesInUse;
 }
 
 void StaticTriggerGrid::Detach(Square& square, int slot) {
+  for (int i = 0; i < square.count; ++i) {
+    if (square.first[i] != slot) continue;
+    std::copy(square.first + i + 1, square.first + square.count, square.first + i);
+    --square.count;
+    --filings;
+    if (square.head >= 0) {  // the chain's first box moves up into the square
+      const int node = square.head;
+      square.first[square.count++] = nodes[std::size_t(node)].slot;
+      square.head = nodes[std::size_t(node)].next;
+      if (square.head < 0) square.tail = -1;
+      nodes[std::size_t(node)] = Node{-1, freeNodes};
+      freeNodes = node;
+    }
+    return;
+  }
   int previous = -1;
   for (int node = square.head; node >= 0; previous = node, node = nodes[std::size_t(node)].next) {
     if (nodes[std::size_t(node)].slot != slot) continue;
@@ -142,7 +160,7 @@ void StaticTriggerGrid::Detach(Square& square, int slot) {
     if (square.tail == node) square.tail = previous;
     nodes[std::size_t(node)] = Node{-1, freeNodes};
     freeNodes = node;
-    --nodesInUse;
+    --filings;
     return;
   }
 }
@@ -152,7 +170,7 @@ void StaticTriggerGrid::Detach(Square& square, int slot) {
 bool StaticTriggerGrid::Cover(int x0, int y0, int x1, int y1) {
   if (InRegion(x0, y0) && InRegion(x1, y1)) return true;
   Region next;
-  if (nodesInUse == 0) {  // nothing filed: start afresh around this box
+  if (filings == 0) {  // nothing filed: start afresh around this box
     next = Region{x0 - kLeastPadding, y0 - kLeastPadding, x1 - x0 + 1 + 2 * kLeastPadding,
                   y1 - y0 + 1 + 2 * kLeastPadding};
   } else {
@@ -184,7 +202,7 @@ bool StaticTriggerGrid::Cover(int x0, int y0, int x1, int y1) {
   for (int x = region.x0; x < region.x0 + region.width; ++x) {
     for (int y = region.y0; y < region.y0 + region.height; ++y) {
       const Square& old = DenseSquare(x, y);
-      if (old.head >= 0) at(x, y) = old;
+      if (!old.Empty()) at(x, y) = old;
     }
   }
   for (auto it = outlying.begin(); it != outlying.end();) {
@@ -249,7 +267,7 @@ void StaticTriggerGrid::Unfile(int index) {
       const auto it = outlying.find(Key(x, y));
       if (it == outlying.end()) continue;
       Detach(it->second, index);
-      if (it->second.head < 0) outlying.erase(it);
+      if (it->second.Empty()) outlying.erase(it);
     }
   }
 }
@@ -267,6 +285,7 @@ inline void StaticTriggerGrid::Consider(int index, const btVector3& low, const b
 
 inline void StaticTriggerGrid::ConsiderList(const Square& square, const btVector3& low, const btVector3& high,
                                             const PhysicsBox& box, std::vector<PhysicsColliderEntry*>& found) {
+  for (int i = 0; i < square.count; ++i) Consider(square.first[i], low, high, box, found);
   for (int node = square.head; node >= 0; node = nodes[std::size_t(node)].next) {
     Consider(nodes[std::size_t(node)].slot, low, high, box, found);
   }
@@ -306,7 +325,7 @@ void StaticTriggerGrid::FindTouching(const PhysicsBox& box, std::vector<PhysicsC
   for (int x = cx0; cy0 <= cy1 && x <= cx1; ++x) {
     const Square* column = &DenseSquare(x, cy0);
     for (int y = cy0; y <= cy1; ++y, ++column) {
-      if (column->head >= 0) ConsiderList(*column, low, high, box, found);
+      if (!column->Empty()) ConsiderList(*column, low, high, box, found);
     }
   }
   for (const auto& [key, square] : outlying) ConsiderList(square, low, high, box, found);

@@ -8,8 +8,8 @@
 // The squares near the boxes form one dense rectangle that grows to take in
 // new boxes (a level's board is a few hundred squares); a box too far from
 // the others to widen it is filed in a map of outlying squares instead. Each
-// square holds a list of its boxes, linked through one vector of nodes, in
-// the order they were filed there.
+// square holds a list of its boxes in the order they were filed there: the
+// first few in the square itself, any more linked through one vector of nodes.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +59,13 @@ class StaticTriggerGrid {
     btVector3 extent;  // of the bounds about the centre
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // squares covered; empty for a box in `large`
   };
+  // A square's boxes: the first few inline, the rest in a chain of nodes.
+  static constexpr int kInline = 4;  // a square under a board's corner lies in four cells
   struct Square {
+    int first[kInline] = {};
+    int count = 0;             // inline; kInline whenever the chain holds any
     int head = -1, tail = -1;  // nodes
+    bool Empty() const { return count == 0; }
   };
   struct Node {
     int slot = -1;
@@ -92,7 +97,7 @@ class StaticTriggerGrid {
   std::vector<int> freeSlots;
   std::vector<Node> nodes;
   int freeNodes = -1;  // a chain through Node::next
-  std::size_t nodesInUse = 0;
+  std::size_t filings = 0;  // of boxes under squares
   Region region;
   std::vector<Square> dense;  // by (x - x0) * height + (y - y0)
   std::unordered_map<std::uint64_t, Square> outlying;

@@ -261,20 +261,24 @@ TEST_F(StaticTriggerGridTest, RandomFilingMovingAndRemovingMatchesTheModel) {
 }
 
 TEST_F(StaticTriggerGridTest, BoxesSharingSquaresKeepTheirOrderWhenOneLeavesOrMoves) {
-  // Four cells around the corner of squares (0, 0): each covers it.
+  // Four cells around the corner of squares (0, 0): each covers it, and two
+  // more boxes over it, past the few a square holds itself.
   const int a = Insert(Cube(0, 0)), b = Insert(Cube(1, 0)), c = Insert(Cube(0, 1)), d = Insert(Cube(1, 1));
+  const int g = Insert(Cube(0.5f, 0.5f)), h = Insert(Cube(0.4f, 0.6f));
   const PhysicsBox query = Box({0.5f, 0.5f, 2}, {0.1f, 0.1f, 0.1f});
-  EXPECT_EQ(Found(query), (std::vector<int>{a, b, c, d}));
+  EXPECT_EQ(Found(query), (std::vector<int>{a, b, c, d, g, h}));
   Remove(b);
-  EXPECT_EQ(Found(query), (std::vector<int>{a, c, d}));
+  EXPECT_EQ(Found(query), (std::vector<int>{a, c, d, g, h}));
   Move(a, Cube(0, 0, 2.3f));  // rises, staying in its squares and its place in them
-  EXPECT_EQ(Found(query), (std::vector<int>{a, c, d}));
+  EXPECT_EQ(Found(query), (std::vector<int>{a, c, d, g, h}));
   Move(c, Cube(5, 5));  // leaves
   Move(c, Cube(1, 0));  // and comes back last
-  EXPECT_EQ(Found(query), (std::vector<int>{a, d, c}));
+  EXPECT_EQ(Found(query), (std::vector<int>{a, d, g, h, c}));
   const int e = Insert(Cube(0.2f, 0.2f));  // in the freed slot, filed last
-  EXPECT_EQ(Found(query), (std::vector<int>{a, d, c, e}));
-  for (int id : {a, c, d, e}) Remove(id);
+  EXPECT_EQ(Found(query), (std::vector<int>{a, d, g, h, c, e}));
+  Remove(h);
+  EXPECT_EQ(Found(query), (std::vector<int>{a, d, g, c, e}));
+  for (int id : {a, c, d, e, g}) Remove(id);
   EXPECT_TRUE(Found(query).empty());
   EXPECT_EQ(grid.Size(), 0u);
   // An empty grid starts afresh around the next box, wherever it is.
@@ -293,7 +297,8 @@ TEST_F(StaticTriggerGridTest, QueryCountThatWrapsStillFindsEveryBox) {
   grid.SetQueryCount(UINT32_MAX);  // the next query wraps round to 1
   EXPECT_EQ(Found(query), first);
   EXPECT_EQ(Found(query), first);
-  EXPECT_EQ(Found(Cube(-0.2f, 0, 2)), (std::vector<int>{2, a, b}));
+  EXPECT_EQ(Found(Cube(-0.2f, 0, 2)), (std::vector<int>{2, a}));
+  EXPECT_EQ(Found(Cube(1.2f, 0, 2)), (std::vector<int>{2, b}));
 }
 
 }  // namespace
