@@ -79,7 +79,14 @@ void StaticTriggerGrid::Shift(PhysicsColliderEntry& entry, const btVector3& orig
   Hot& h = hot[std::size_t(entry.gridSlot)];
   Cold& c = cold[std::size_t(entry.gridSlot)];
   const btVector3 low = origin - c.extent, high = origin + c.extent;
+  // Only its height changed (a cell rising or sinking): the same bounds in x and y.
+  const bool level = origin.x() == c.box.pose.getOrigin().x() && origin.y() == c.box.pose.getOrigin().y();
   c.box.pose.setOrigin(origin);
+  if (c.x1 >= c.x0 && level) {
+    h.low[2] = low.z();
+    h.high[2] = high.z();
+    return;
+  }
   if (SameSquares(c, low, high)) {
     for (int axis = 0; axis < 3; ++axis) {
       h.low[axis] = low[axis];

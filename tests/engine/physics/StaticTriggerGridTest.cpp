@@ -318,7 +318,9 @@ TEST(StaticTriggerGridShiftTest, ShiftIsAMoveThatKeepsTheAxes) {
     moved.Insert(*a.back(), box);
     shifted.Insert(*b.back(), box);
   }
-  const btVector3 steps[] = {{0, 0, 0.25f}, {0.3f, 0, 0}, {0, -2.5f, -0.25f}, {-40000, 0, 0}, {40003, 7, 1}};
+  // Heights only (up out of every query and back), then across squares and far off.
+  const btVector3 steps[] = {{0, 0, 0.25f},       {0, 0, 3.5f},    {0, 0, 0.25f},  {0.3f, 0, 0},
+                             {0, -2.5f, -0.25f}, {-40000, 0, 0}, {40003, 7, 1}};
   for (const btVector3& step : steps) {
     for (int i = 0; i < 6; ++i) {
       const btVector3 origin = btVector3(btScalar(i), btScalar(-i), 2) + step;
