@@ -1,6 +1,7 @@
 // Cost of one physics step on the largest level's worth of colliders: 345
 // trigger cells (a 17 x 25 grid inside its border), the border walls and a
-// few obstacles, one driven cube and 20 patrolling enemy triggers.
+// few obstacles, one driven cube and 20 patrolling enemy triggers; and of one
+// while some of the cells rise.
 //
 //   build/release/bench/physics/bench_physics
 // prints the median over repetitions of the time per step.
@@ -115,6 +116,38 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["touching"] = double(level.physics->TouchingPairCount());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(20)->Arg(0)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A step while a claimed region's cells rise (argument: how many), as their
+// height tweens move them every step for a while, with the enemies moving too.
+void BM_PhysicsStepWithRisingCells(benchmark::State& state) {
+  Level level(20);
+  std::vector<engine::Transform*> cells;
+  for (engine::Transform* child : level.enemies.front()->GetTransform().Parent()->Children()) {
+    if (child->GetSceneObject().CompareTag("Cell") && int(cells.size()) < state.range(0)) cells.push_back(child);
+  }
+  long long step = 0;
+  for (auto _ : state) {
+    const float t = float(step++) * kStep;
+    for (std::size_t i = 0; i < level.enemies.size(); ++i) {
+      glm::vec3 p = level.enemies[i]->GetTransform().LocalPosition();
+      p.x = 7.0f + 5.0f * std::sin(t * 0.4f + float(i));
+      level.enemies[i]->GetTransform().SetLocalPosition(p);
+    }
+    const float height = 2.0f - 0.3f * float(step % 8) / 8.0f;
+    for (engine::Transform* cell : cells) {
+      glm::vec3 p = cell->LocalPosition();
+      p.z = height;
+      cell->SetLocalPosition(p);
+    }
+    level.physics->OnFixedStep(kStep);
+  }
+}
+BENCHMARK(BM_PhysicsStepWithRisingCells)
+    ->Arg(40)
+    ->Arg(200)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole frame of 0.02 s (one fixed step) with the enemies on endless patrol tweens.
 void BM_FrameWithPatrols(benchmark::State& state) {

@@ -10,12 +10,42 @@ namespace {
 // together.
 constexpr btScalar kEdgeSlack = btScalar(1e-5);
 
+bool Unturned(const btMatrix3x3& basis) {
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (basis[row][column] != (row == column ? btScalar(1) : btScalar(0))) return false;
+    }
+  }
+  return true;
+}
+
+// Half extents that are finite and not negative.
+bool Plain(const btVector3& half) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(half[i] >= 0 && std::isfinite(half[i]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BoxesTouch(const PhysicsBox& a, const PhysicsBox& b) {
   const btMatrix3x3& ra = a.pose.getBasis();
   const btMatrix3x3& rb = b.pose.getBasis();
   const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+  // Two unturned boxes (a level's cells and an upright cube): the face axes
+  // of both are the world's, and an edge axis is a face axis or none, its
+  // reach at least that face axis's. What the face tests below keep
+  // together no other test separates, so theirs is the answer: the same
+  // sums, term for term (the terms of 0 add nothing).
+  // (Finite values only: an infinite one makes a term of 0 a NaN.)
+  if (Unturned(ra) && Unturned(rb) && Plain(a.half) && Plain(b.half) && std::isfinite(d.x()) &&
+      std::isfinite(d.y()) && std::isfinite(d.z())) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) > a.half[i] + b.half[i]) return false;
+    }
+    return true;
+  }
   btVector3 axisA[3], axisB[3];
   for (int i = 0; i < 3; ++i) {
     axisA[i] = ra.getColumn(i);
@@ -53,9 +83,13 @@ bool BoxesTouch(const PhysicsBox& a, const PhysicsBox& b) {
   return true;
 }
 
-void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high) {
+btVector3 BoxExtent(const PhysicsBox& box) {
   const btMatrix3x3 abs = box.pose.getBasis().absolute();
-  const btVector3 extent(abs[0].dot(box.half), abs[1].dot(box.half), abs[2].dot(box.half));
+  return btVector3(abs[0].dot(box.half), abs[1].dot(box.half), abs[2].dot(box.half));
+}
+
+void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high) {
+  const btVector3 extent = BoxExtent(box);
   low = box.pose.getOrigin() - extent;
   high = box.pose.getOrigin() + extent;
 }

@@ -15,7 +15,8 @@ struct PhysicsBox {
 
 bool BoxesTouch(const PhysicsBox& a, const PhysicsBox& b);
 
-// The world-aligned bounds of a box.
+// The world-aligned bounds of a box: its origin less and plus its extent.
 void BoxBounds(const PhysicsBox& box, btVector3& low, btVector3& high);
+btVector3 BoxExtent(const PhysicsBox& box);
 
 }  // namespace engine

@@ -41,8 +41,10 @@ struct PhysicsColliderEntry {
   // Placed by its own pose (in Bullet or the trigger grid), not as a solid part of a body.
   bool Standalone() const { return object || gridSlot >= 0; }
   PhysicsPose pose;                           // last pose copied into Bullet
+  glm::vec3 shapeOffset{0.0f};                // a static trigger box's: from pose's position to its box's centre
   std::uint64_t checkedAt = 0;                // Transform change stamp when pose was last compared
   std::size_t index = 0;                      // in the world's list
+  PhysicsColliderEntry* nextOfOwner = nullptr;  // the owner's next collider in the world
 };
 
 struct PhysicsBodyEntry {

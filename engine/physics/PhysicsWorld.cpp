@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -20,6 +20,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollidersByOwner.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/Rigidbody.h"
@@ -97,9 +98,20 @@ std::optional<PhysicsBox> BoxOf(const btTransform& pose, const btCollisionShape&
   return PhysicsBox{pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()};
 }
 
-btTransform ColliderTransform(const PhysicsPose& pose, const Collider& collider) {
-  const glm::vec3 origin = pose.position + pose.rotation * (collider.ShapeCenter() * pose.scale);
-  return btTransform(ToBt(pose.rotation), ToBt(origin));
+// From a pose's position to its collider's shape centre.
+glm::vec3 ShapeOffset(const PhysicsPose& pose, const Collider& collider) {
+  return pose.rotation * (collider.ShapeCenter() * pose.scale);
+}
+
+btTransform ColliderTransform(const PhysicsPose& pose, const glm::vec3& shapeOffset) {
+  return btTransform(ToBt(pose.rotation), ToBt(pose.position + shapeOffset));
+}
+
+// The same floats, so that the same arithmetic follows (a rotation of -0 and
+// one of +0 compare equal but may not place a box alike).
+template <class T>
+bool Identical(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 struct Side {
@@ -185,7 +197,7 @@ struct PhysicsWorld::Impl {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
-  std::unordered_map<const SceneObject*, std::vector<PhysicsColliderEntry*>> collidersOf;  // by owner
+  CollidersByOwner collidersOf;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<TouchKey> touching;  // sorted; the pairs that touched after the last step
   std::vector<TouchKey> touchingNext;  // reused by CollectBegins
@@ -197,7 +209,10 @@ struct PhysicsWorld::Impl {
   std::vector<const Transform*> subtree;
   std::vector<PhysicsColliderEntry*> moved;
   std::vector<Collider*> buildColliders;  // Build's list of an object's colliders
-  std::vector<PhysicsColliderEntry*> riders;  // reused by FindStaticTriggerTouches
+  // The triggers riding on bodies, in list order, known until a collider or
+  // body comes or goes (or an entry's place in its list changes).
+  std::vector<PhysicsColliderEntry*> riders;
+  bool ridersKnown = false;
 
   Impl() {
     world.setGravity(ToBt(gravity));
@@ -258,14 +273,13 @@ struct PhysicsWorld::Impl {
       world.removeCollisionObject(entry->object.get());
     }
     collider.entry = nullptr;
-    auto& ofOwner = collidersOf[entry->owner];
-    std::erase(ofOwner, entry);
-    if (ofOwner.empty()) collidersOf.erase(entry->owner);
+    collidersOf.Remove(*entry);
     RemoveAt(colliders, entry->index);
   }
 
   template <class Entry>
-  static void RemoveAt(std::vector<std::unique_ptr<Entry>>& list, std::size_t index) {
+  void RemoveAt(std::vector<std::unique_ptr<Entry>>& list, std::size_t index) {
+    ridersKnown = false;
     if (index + 1 != list.size()) {
       std::swap(list[index], list.back());
       list[index]->index = index;
@@ -310,9 +324,10 @@ struct PhysicsWorld::Impl {
     entry->pose = pose;
     entry->shape = collider.MakeShape(pose.scale);
     entry->index = colliders.size();
+    ridersKnown = false;
     collider.entry = entry.get();
     colliders.push_back(std::move(entry));
-    collidersOf[&object].push_back(collider.entry);
+    collidersOf.Add(*collider.entry);
     object.GetTransform().Watch();
     return collider.entry;
   }
@@ -375,6 +390,7 @@ struct PhysicsWorld::Impl {
     body.setGravity(dynamic && rigidbody.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
 
     entry->index = bodies.size();
+    ridersKnown = false;
     rigidbody.entry = entry.get();
     bodies.push_back(std::move(entry));
     return rigidbody.entry;
@@ -395,7 +411,8 @@ struct PhysicsWorld::Impl {
                          PhysicsBodyEntry* bodyEntry) {
     PhysicsColliderEntry* entry = NewColliderEntry(collider, object, pose);
     entry->body = bodyEntry;
-    const btTransform placed = ColliderTransform(pose, collider);
+    entry->shapeOffset = ShapeOffset(pose, collider);
+    const btTransform placed = ColliderTransform(pose, entry->shapeOffset);
     // A static trigger box is met through the trigger grid alone.
     if (!bodyEntry && collider.IsTrigger()) {
       if (const auto box = BoxOf(placed, *entry->shape)) {
@@ -444,9 +461,7 @@ struct PhysicsWorld::Impl {
       subtree.insert(subtree.end(), children.begin(), children.end());
     }
     for (const Transform* t : subtree) {
-      const auto found = collidersOf.find(&t->GetSceneObject());
-      if (found == collidersOf.end()) continue;
-      for (PhysicsColliderEntry* entry : found->second) {
+      for (PhysicsColliderEntry* entry = collidersOf.First(&t->GetSceneObject()); entry; entry = entry->nextOfOwner) {
         if (entry->Standalone()) moved.push_back(entry);
       }
     }
@@ -481,8 +496,16 @@ struct PhysicsWorld::Impl {
       }
       entry->checkedAt = stamp;
       if (pose == entry->pose) continue;
+      if (entry->gridSlot >= 0 && Identical(pose.rotation, entry->pose.rotation) &&
+          Identical(pose.scale, entry->pose.scale)) {
+        // Moved without turning (a cell that rises or sinks): the same box, elsewhere.
+        entry->pose = pose;
+        triggerGrid.Shift(*entry, ToBt(pose.position + entry->shapeOffset));
+        continue;
+      }
       entry->pose = pose;
-      const btTransform placed = ColliderTransform(pose, *entry->collider);
+      entry->shapeOffset = ShapeOffset(pose, *entry->collider);
+      const btTransform placed = ColliderTransform(pose, entry->shapeOffset);
       if (entry->gridSlot >= 0) {
         triggerGrid.Move(*entry, *BoxOf(placed, *entry->shape));
         continue;
@@ -563,15 +586,16 @@ struct PhysicsWorld::Impl {
       }
     }
     // The triggers riding on bodies (on the bodies' own objects), in list order.
-    riders.clear();
-    for (auto& body : bodies) {
-      const auto found = collidersOf.find(body->owner);
-      if (found == collidersOf.end()) continue;
-      for (PhysicsColliderEntry* entry : found->second) {
-        if (entry->object && entry->body) riders.push_back(entry);
+    if (!ridersKnown) {
+      riders.clear();
+      for (auto& body : bodies) {
+        for (PhysicsColliderEntry* entry = collidersOf.First(body->owner); entry; entry = entry->nextOfOwner) {
+          if (entry->object && entry->body) riders.push_back(entry);
+        }
       }
+      std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
+      ridersKnown = true;
     }
-    std::sort(riders.begin(), riders.end(), [](const auto* a, const auto* b) { return a->index < b->index; });
     for (PhysicsColliderEntry* entry : riders) {
       MeetStaticTriggers(*entry, *entry->object, entry->object->getWorldTransform(), *entry->shape);
     }
@@ -743,9 +767,15 @@ std::size_t PhysicsWorld::BodyCount() const { return impl->bodies.size(); }
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl->touching.size(); }
 
 void PhysicsWorld::Refresh(SceneObject& object) {
-  const bool inWorld = impl->collidersOf.count(&object) > 0 ||
-                       std::any_of(impl->bodies.begin(), impl->bodies.end(),
-                                   [&](const auto& body) { return body->owner == &object; });
+  // In the world through a component it holds. An entry of a component that
+  // left the object's list (kept alive by a caller) would be torn down by
+  // nothing below either, so it does not count.
+  const bool inWorld = std::any_of(object.Components().begin(), object.Components().end(), [](const auto& c) {
+    const Collider* collider = AsCollider(c.get());
+    if (collider) return collider->entry != nullptr;
+    const Rigidbody* body = AsRigidbody(c.get());
+    return body && body->entry;
+  });
   if (!inWorld) {  // nothing to take down or forget (a cell that is spawned)
     impl->Build(object);
     return;
@@ -776,7 +806,7 @@ void PhysicsWorld::OnColliderDestroyed(Collider& collider) {
       if (body->inBullet) impl->world.removeRigidBody(body->body.get());
       for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
       rigidbody.entry = nullptr;
-      Impl::RemoveAt(impl->bodies, body->index);
+      impl->RemoveAt(impl->bodies, body->index);
     }
     impl->RemoveCollider(collider);
   }
@@ -789,7 +819,7 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody& rigidbody) {
   if (body->inBullet) impl->world.removeRigidBody(body->body.get());
   for (PhysicsColliderEntry* child : body->children) child->body = nullptr;
   rigidbody.entry = nullptr;
-  Impl::RemoveAt(impl->bodies, body->index);
+  impl->RemoveAt(impl->bodies, body->index);
 }
 
 }  // namespace engine
