@@ -1,10 +1,12 @@
-// Cost of one tween update with 1,000 running tweens.
+// Cost of one tween update with 1,000 running tweens, and of the short
+// tweens a closing trail makes for its cells.
 //
 //   build/release/bench/tween/bench_tween
 // prints the median over repetitions of the time per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -50,6 +52,29 @@ void BM_PatrolSequences(benchmark::State& state) {
   state.counters["sequences"] = double(system.ActiveCount());
 }
 BENCHMARK(BM_PatrolSequences)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A trail closing over 120 cells: each cell sinks for 0.15 s and changes its
+// colour after it, two short tweens made at once; measured from their making
+// to the frame after the last ends, per cell.
+void BM_ClaimBurst(benchmark::State& state) {
+  constexpr int kCells = 120;
+  engine::World world;
+  world.MakeCurrent();
+  auto& system = world.GetOrAddSystem<engine::TweenSystem>();
+  std::vector<engine::SceneObject*> cells;
+  for (int i = 0; i < kCells; ++i) cells.push_back(engine::SceneObject::Create("Cell"));
+  int calls = 0;
+  for (auto _ : state) {
+    for (engine::SceneObject* cell : cells) {
+      engine::Tweens::MoveLocalZ(cell->GetTransform(), 2.0f, 0.15f);
+      engine::Tweens::DelayedCall(0.15f, [&calls] { ++calls; }).SetLink(cell);
+    }
+    while (system.ActiveCount() > 0) system.Advance(kFrame, kFrame);
+  }
+  benchmark::DoNotOptimize(calls);
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_ClaimBurst)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -170,7 +170,10 @@ bool RoutineScheduler::IsReady(RoutineState& state) {
 }
 
 void RoutineScheduler::ResumeFrameWaiters() {
-  auto batch = std::exchange(frameWaiters, {});
+  // The pass owns its batch; the queue it refills is the last pass's emptied
+  // batch, so a frame allocates nothing once the queues have grown.
+  auto batch = std::exchange(frameWaiters, std::move(spareWaiters));
+  spareWaiters = {};
   for (auto& state : batch) {
     if (state->finished) continue;
     if (!state->owner.IsAlive()) {
@@ -180,13 +183,16 @@ void RoutineScheduler::ResumeFrameWaiters() {
     if (IsReady(*state)) {
       Resume(state);
     } else {
-      frameWaiters.push_back(state);
+      frameWaiters.push_back(std::move(state));
     }
   }
+  batch.clear();
+  spareWaiters = std::move(batch);
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaiters() {
-  auto batch = std::exchange(endOfFrameWaiters, {});
+  auto batch = std::exchange(endOfFrameWaiters, std::move(spareEndOfFrameWaiters));
+  spareEndOfFrameWaiters = {};
   for (auto& state : batch) {
     if (state->finished) continue;
     if (!state->owner.IsAlive()) {
@@ -195,6 +201,8 @@ void RoutineScheduler::ResumeEndOfFrameWaiters() {
     }
     Resume(state);
   }
+  batch.clear();
+  spareEndOfFrameWaiters = std::move(batch);
 }
 
 std::size_t RoutineScheduler::RunningCount() const { return routines.size(); }

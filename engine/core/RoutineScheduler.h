@@ -65,6 +65,9 @@ class RoutineScheduler {
   std::vector<std::shared_ptr<RoutineState>> routines;
   std::vector<std::shared_ptr<RoutineState>> frameWaiters;
   std::vector<std::shared_ptr<RoutineState>> endOfFrameWaiters;
+  // Emptied batches of the last passes, kept for their room.
+  std::vector<std::shared_ptr<RoutineState>> spareWaiters;
+  std::vector<std::shared_ptr<RoutineState>> spareEndOfFrameWaiters;
 };
 
 }  // namespace engine

@@ -11,27 +11,43 @@
 namespace engine {
 namespace {
 
-template <class Curve>
-void Via(Curve& curve, Ease ease) {
-  using E = tweeny::easing;
-  switch (ease) {
-    case Ease::Linear: curve.via(E::linear); break;
-    case Ease::InSine: curve.via(E::sinusoidalIn); break;
-    case Ease::OutSine: curve.via(E::sinusoidalOut); break;
-    case Ease::InOutSine: curve.via(E::sinusoidalInOut); break;
-    case Ease::InQuad: curve.via(E::quadraticIn); break;
-    case Ease::OutQuad: curve.via(E::quadraticOut); break;
-    case Ease::InOutQuad: curve.via(E::quadraticInOut); break;
-    case Ease::InCubic: curve.via(E::cubicIn); break;
-    case Ease::OutCubic: curve.via(E::cubicOut); break;
-    case Ease::InOutCubic: curve.via(E::cubicInOut); break;
-    case Ease::InBack: curve.via(E::backIn); break;
-    case Ease::OutBack: curve.via(E::backOut); break;
-    case Ease::InOutBack: curve.via(E::backInOut); break;
-  }
+template <class Easing>
+TweenEaseFunction Run(Easing) {
+  return &Easing::template run<float>;
 }
 
 }  // namespace
+
+TweenEaseFunction EaseFunction(Ease ease) {
+  using E = tweeny::easing;
+  switch (ease) {
+    case Ease::Linear: return Run(E::linear);
+    case Ease::InSine: return Run(E::sinusoidalIn);
+    case Ease::OutSine: return Run(E::sinusoidalOut);
+    case Ease::InOutSine: return Run(E::sinusoidalInOut);
+    case Ease::InQuad: return Run(E::quadraticIn);
+    case Ease::OutQuad: return Run(E::quadraticOut);
+    case Ease::InOutQuad: return Run(E::quadraticInOut);
+    case Ease::InCubic: return Run(E::cubicIn);
+    case Ease::OutCubic: return Run(E::cubicOut);
+    case Ease::InOutCubic: return Run(E::cubicInOut);
+    case Ease::InBack: return Run(E::backIn);
+    case Ease::OutBack: return Run(E::backOut);
+    case Ease::InOutBack: return Run(E::backInOut);
+  }
+  return Run(E::linear);
+}
+
+float SegmentValue(TweenEaseFunction ease, float progress, float start, float end) {
+  // tweeny's seek and interpolate for a segment that is its tween's only one:
+  // the segment and the tween both last `total` milliseconds.
+  constexpr auto total = static_cast<float>(kTweenSegmentMilliseconds);
+  const float p = std::max(0.0f, std::min(progress, 1.0f));
+  const auto milliseconds = static_cast<std::uint32_t>(total - (total - p * total));
+  float position = static_cast<float>(milliseconds) / total;
+  if (position > 1.0f) position = 1.0f;
+  return ease(position, start, end);
+}
 
 double SafeTweenDuration(float seconds, const char* what) {
   if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
@@ -82,14 +98,23 @@ void TweenNode::Goto(double t) {
 
 template <class T>
 void TweenValueNode<T>::Prepare() {
-  if (getter) start = getter();
-  if constexpr (std::is_same_v<T, float>) {
-    curve = tweeny::from(start).to(end).during(kTweenSegmentMilliseconds);
-  } else {
-    curve = tweeny::from(start.x, start.y, start.z).to(end.x, end.y, end.z).during(kTweenSegmentMilliseconds);
+  if (read) {
+    SceneObject* object = subject.Get();
+    start = object ? read(object->GetTransform()) : T{};
+  } else if (getter) {
+    start = getter();
   }
-  Via(curve, ease);
+  easing = EaseFunction(ease);
   ready = true;
+}
+
+template <class T>
+void TweenValueNode<T>::Set(const T& value) {
+  if (write) {
+    if (SceneObject* object = subject.Get()) write(object->GetTransform(), value);
+  } else if (setter) {
+    setter(value);
+  }
 }
 
 template <class T>
@@ -97,18 +122,15 @@ void TweenValueNode<T>::Render(double /*from*/, double to) {
   if (!ready) Prepare();
   const float progress = duration > 0.0 ? float(std::clamp(to / duration, 0.0, 1.0)) : 1.0f;
   // tweeny's ends are exact at 0 and 1; in between it resolves 1/65535 of the leg.
-  if constexpr (std::is_same_v<T, float>) {
-    const float value = progress >= 1.0f ? end : progress <= 0.0f ? start : curve.seek(progress, true);
-    if (setter) setter(value);
+  if (progress >= 1.0f) {
+    Set(end);
+  } else if (progress <= 0.0f) {
+    Set(start);
+  } else if constexpr (std::is_same_v<T, float>) {
+    Set(SegmentValue(easing, progress, start, end));
   } else {
-    glm::vec3 value = end;
-    if (progress <= 0.0f) {
-      value = start;
-    } else if (progress < 1.0f) {
-      const std::array<float, 3>& v = curve.seek(progress, true);
-      value = glm::vec3(v[0], v[1], v[2]);
-    }
-    if (setter) setter(value);
+    Set(glm::vec3(SegmentValue(easing, progress, start.x, end.x), SegmentValue(easing, progress, start.y, end.y),
+                  SegmentValue(easing, progress, start.z, end.z)));
   }
 }
 

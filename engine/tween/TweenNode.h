@@ -25,6 +25,15 @@ namespace engine {
 // milliseconds; each leg is therefore one segment of the longest length,
 // seeked by progress, and its real duration is kept here in seconds.
 inline constexpr std::uint16_t kTweenSegmentMilliseconds = 65535;
+
+// One of tweeny's easings: the value at a position (0 to 1) between two ends.
+using TweenEaseFunction = float (*)(float position, float start, float end);
+TweenEaseFunction EaseFunction(Ease ease);
+// What a tweeny segment of kTweenSegmentMilliseconds with this easing gives
+// when seeked to a progress: the progress clipped to [0, 1] and cut to whole
+// milliseconds, then eased. Worked out here, bit for bit as tweeny does it,
+// so a leg needs no tweeny curve of its own.
+float SegmentValue(TweenEaseFunction ease, float progress, float start, float end);
 // "Before the start of the cycle" for a span that begins a cycle.
 inline constexpr double kTweenBeforeStart = -1.0;
 
@@ -70,17 +79,24 @@ struct TweenNode {
 };
 
 // A value between a start (fixed, or read when the tween starts) and an end.
+// It reaches its value either through a transform of an object (read and
+// written by plain functions, the object held weakly: a tween that outlives
+// it touches nothing) or through a getter and a setter.
 template <class T>
 struct TweenValueNode final : TweenNode {
+  WeakRef<SceneObject> subject;  // the object whose transform `read` and `write` use
+  T (*read)(Transform&) = nullptr;
+  void (*write)(Transform&, const T&) = nullptr;
   std::function<T()> getter;  // empty when the start is fixed
   std::function<void(const T&)> setter;
   T start{};
   T end{};
   bool ready = false;
-  std::conditional_t<std::is_same_v<T, float>, tweeny::tween<float>, tweeny::tween<float, float, float>> curve;
+  TweenEaseFunction easing = nullptr;  // the ease as it was when the tween started
 
   void Render(double /*from*/, double to) override;
   void Prepare();
+  void Set(const T& value);
 };
 
 struct TweenCallbackNode final : TweenNode {

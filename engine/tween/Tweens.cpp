@@ -36,29 +36,36 @@ Tween MakeValue(std::function<T()> getter, std::function<void(const T&)> setter,
 
 // A transform tween reaches its transform through its object, so a tween
 // that outlives the object touches nothing.
-template <class T, class Get, class Set>
-Tween OnTransform(Transform& transform, const T& to, float duration, Get get, Set set) {
+template <class T>
+Tween OnTransform(Transform& transform, const T& to, float duration, T (*read)(Transform&),
+                  void (*write)(Transform&, const T&)) {
   SceneObject* object = &transform.GetSceneObject();
-  WeakRef<SceneObject> ref(object);
-  std::function<T()> getter = [ref, get]() -> T {
-    SceneObject* o = ref.Get();
-    return o ? get(o->GetTransform()) : T{};
-  };
-  std::function<void(const T&)> setter = [ref, set](const T& value) {
-    if (SceneObject* o = ref.Get()) set(o->GetTransform(), value);
-  };
-  return MakeValue<T>(std::move(getter), std::move(setter), T{}, to, duration, object);
+  auto node = std::make_shared<TweenValueNode<T>>();
+  node->subject = object;
+  node->read = read;
+  node->write = write;
+  node->end = to;
+  node->duration = SafeTweenDuration(duration, "a duration");
+  node->link = node->subject;
+  node->linked = true;
+  return Register(std::move(node));
 }
 
-template <int Axis>
-Tween MoveAxis(Transform& transform, float to, float duration, bool local) {
-  return OnTransform<float>(
-      transform, to, duration, [local](Transform& t) { return local ? t.LocalPosition()[Axis] : t.Position()[Axis]; },
-      [local](Transform& t, float value) {
-        glm::vec3 p = local ? t.LocalPosition() : t.Position();
-        p[Axis] = value;
-        local ? t.SetLocalPosition(p) : t.SetPosition(p);
-      });
+template <int Axis, bool Local>
+float ReadAxis(Transform& t) {
+  return Local ? t.LocalPosition()[Axis] : t.Position()[Axis];
+}
+
+template <int Axis, bool Local>
+void WriteAxis(Transform& t, const float& value) {
+  glm::vec3 p = Local ? t.LocalPosition() : t.Position();
+  p[Axis] = value;
+  Local ? t.SetLocalPosition(p) : t.SetPosition(p);
+}
+
+template <int Axis, bool Local>
+Tween MoveAxis(Transform& transform, float to, float duration) {
+  return OnTransform<float>(transform, to, duration, &ReadAxis<Axis, Local>, &WriteAxis<Axis, Local>);
 }
 
 // A unit vector turned from `from` by an angle (degrees) about a random axis across it.
@@ -124,22 +131,22 @@ Tween Tweens::MoveLocal(Transform& transform, const glm::vec3& to, float duratio
 }
 
 Tween Tweens::MoveX(Transform& transform, float to, float duration) {
-  return MoveAxis<0>(transform, to, duration, false);
+  return MoveAxis<0, false>(transform, to, duration);
 }
 Tween Tweens::MoveY(Transform& transform, float to, float duration) {
-  return MoveAxis<1>(transform, to, duration, false);
+  return MoveAxis<1, false>(transform, to, duration);
 }
 Tween Tweens::MoveZ(Transform& transform, float to, float duration) {
-  return MoveAxis<2>(transform, to, duration, false);
+  return MoveAxis<2, false>(transform, to, duration);
 }
 Tween Tweens::MoveLocalX(Transform& transform, float to, float duration) {
-  return MoveAxis<0>(transform, to, duration, true);
+  return MoveAxis<0, true>(transform, to, duration);
 }
 Tween Tweens::MoveLocalY(Transform& transform, float to, float duration) {
-  return MoveAxis<1>(transform, to, duration, true);
+  return MoveAxis<1, true>(transform, to, duration);
 }
 Tween Tweens::MoveLocalZ(Transform& transform, float to, float duration) {
-  return MoveAxis<2>(transform, to, duration, true);
+  return MoveAxis<2, true>(transform, to, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, const glm::vec3& to, float duration) {

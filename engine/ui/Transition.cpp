@@ -45,23 +45,23 @@ void Apply(UIElement& e, TransitionProperty property, const glm::vec4& v) {
 void Transition::AddTrack(TransitionTrack track) {
   std::stable_sort(track.keys.begin(), track.keys.end(),
                    [](const TransitionKey& a, const TransitionKey& b) { return a.time < b.time; });
+  if (!track.keys.empty()) duration = std::max(duration, track.keys.back().time);
+  targets.push_back(track.element.lock().get());
   tracks.push_back(std::move(track));
 }
 
-void Transition::SetLabel(const std::string& label, float t) { labels[label] = std::max(0.0f, t); }
+void Transition::SetLabel(const std::string& label, float t) {
+  labels[label] = std::max(0.0f, t);
+  duration = 0.0f;  // a label moved earlier may shorten the play
+  for (const auto& track : tracks) {
+    if (!track.keys.empty()) duration = std::max(duration, track.keys.back().time);
+  }
+  for (const auto& [other, time] : labels) duration = std::max(duration, time);
+}
 
 float Transition::GetLabelTime(const std::string& label) const {
   const auto it = labels.find(label);
   return it == labels.end() ? std::numeric_limits<float>::quiet_NaN() : it->second;
-}
-
-float Transition::Duration() const {
-  float d = 0.0f;
-  for (const auto& track : tracks) {
-    if (!track.keys.empty()) d = std::max(d, track.keys.back().time);
-  }
-  for (const auto& [label, t] : labels) d = std::max(d, t);
-  return d;
 }
 
 void Transition::Play(std::function<void()> onComplete) { Start(false, std::move(onComplete)); }
@@ -91,10 +91,11 @@ void Transition::Start(bool reverse, std::function<void()> onComplete) {
 }
 
 void Transition::SetTimeTo(float t) {
-  for (const auto& track : tracks) {
-    if (auto element = track.element.lock()) {
-      if (!element->IsDisposed()) Apply(*element, track.property, Sample(track, t));
-    }
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const TransitionTrack& track = tracks[i];
+    if (track.element.expired()) continue;
+    UIElement& element = *targets[i];
+    if (!element.IsDisposed()) Apply(element, track.property, Sample(track, t));
   }
 }
 
@@ -116,8 +117,6 @@ bool Transition::Tick(float dt) {
     registered = false;
     return false;
   }
-  const auto keepAlive = shared_from_this();
-  const float duration = Duration();
   time += reversed ? -dt : dt;
   const bool ended = reversed ? time <= 0.0f : time >= duration;
   if (!ended) {
@@ -132,6 +131,7 @@ bool Transition::Tick(float dt) {
   }
   time = reversed ? 0.0f : duration;
   SetTimeTo(time);
+  const auto keepAlive = shared_from_this();  // the callback may let go of the transition
   Finish(true);
   registered = playing;  // the callback may have started a new play
   return playing;

@@ -44,7 +44,7 @@ class Transition : public ITicker, public std::enable_shared_from_this<Transitio
   // The time of a label in seconds, or NaN when there is no such label.
   float GetLabelTime(const std::string& label) const;
   // The time of the last key or label.
-  float Duration() const;
+  float Duration() const { return duration; }
   // Extra plays after the first: 0 plays once, -1 loops until stopped.
   void SetRepeat(int times) { repeat = times; }
 
@@ -76,7 +76,11 @@ class Transition : public ITicker, public std::enable_shared_from_this<Transitio
 
   std::string name;
   std::vector<TransitionTrack> tracks;
+  // Each track's element as it was added, used while its weak reference has
+  // not expired (the stage is played on one thread).
+  std::vector<UIElement*> targets;
   std::map<std::string, float> labels;
+  float duration = 0.0f;  // the time of the last key or label
   int repeat = 0;
   int playsLeft = 0;
   bool playing = false;

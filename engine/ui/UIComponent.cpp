@@ -120,7 +120,8 @@ UIElement* UIComponent::HitTest(glm::vec2 local) {
   const glm::vec2 inChildren = ChildOffset().Inverse().Apply(local);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     UIElement* child = it->get();
-    if (!child->EffectiveVisible()) continue;  // hits nothing: its placement need not be worked out
+    // Hits nothing: its placement need not be worked out.
+    if (!child->EffectiveVisible() || !child->MayBeHit()) continue;
     const glm::vec2 childLocal = child->LocalToParent().Inverse().Apply(inChildren);
     if (UIElement* hit = child->HitTest(childLocal)) return hit;
   }

@@ -72,6 +72,7 @@ class UIComponent : public UIElement {
   virtual void OnControllerChanged(const Controller& controller);
 
   UIElement* HitTest(glm::vec2 local) override;
+  bool MayBeHit() const override { return true; }
   void Paint(PaintContext& ctx, const Affine& toScreen, float alpha) override;
   void Dispose() override;
 

@@ -133,6 +133,9 @@ class UIElement : public std::enable_shared_from_this<UIElement> {
 
   // The topmost touchable element at a point in this element's space, or null.
   virtual UIElement* HitTest(glm::vec2 local);
+  // False when HitTest answers null wherever the point is (an element that is
+  // not touchable and holds no children), so a parent need not place the point in it.
+  virtual bool MayBeHit() const { return touchable; }
   virtual void Paint(PaintContext& /*ctx*/, const Affine& /*toScreen*/, float /*alpha*/) {}
 
   // Releases everything the element holds; it is then inert.

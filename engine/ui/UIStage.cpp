@@ -172,8 +172,18 @@ void UIStage::ProcessInput() {
     touchTarget.reset();
     clearTargetNextFrame = false;
   }
-  auto events = std::move(queue);
-  queue.clear();
+  // This pass owns its events; input queued meanwhile goes to the last
+  // pass's emptied list, so a frame with input allocates nothing.
+  auto events = std::exchange(queue, std::move(spareQueue));
+  spareQueue = {};
+  struct Recycle {
+    std::vector<PendingInput>& events;
+    std::vector<PendingInput>& spare;
+    ~Recycle() {
+      events.clear();
+      spare = std::move(events);
+    }
+  } recycle{events, spareQueue};
   if (eventBlocker && eventBlocker->WillBlockEvent()) {
     // Nothing gets through; a press that was under way will not click later.
     if (!events.empty()) CancelPress();

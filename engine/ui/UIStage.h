@@ -142,6 +142,7 @@ class UIStage : public EngineSystem {
   int screenHeight = 1280;
 
   std::vector<PendingInput> queue;
+  std::vector<PendingInput> spareQueue;  // the last pass's emptied events, kept for their room
   std::weak_ptr<UIElement> touchTarget;
   bool clearTargetNextFrame = false;
   int activeTouch = -1;

@@ -30,12 +30,13 @@ void FillActor::DrawCell(bool isComplete) {
   if (isComplete) {
     IsDrawing = false;
     IsDrawn = true;
-    engine::Tweens::MoveLocalZ(GetTransform(), 2.0f, kClaimTime);
     if (controller) SetBodyMaterial(controller->MaterialFromColor(engine::Color::White(), true));
-    engine::Tweens::DelayedCall(kClaimTime, [self] {
+    // The cell sinks, then takes the claimed colour; the sinking is linked to
+    // the cell, so a cell destroyed meanwhile is not coloured.
+    engine::Tweens::MoveLocalZ(GetTransform(), 2.0f, kClaimTime).OnComplete([self] {
       // A cell reset meanwhile (a revive) stays as it was reset.
       if (FillActor* cell = self.Get(); cell && cell->IsDrawn) cell->SetBodyMaterial(cell->PlayerMaterial(1.0f));
-    }).SetLink(&GetSceneObject());
+    });
     return;
   }
   if (IsDrawing) return;  // already shown as trail; running into it is the cube's rule

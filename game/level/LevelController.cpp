@@ -285,8 +285,8 @@ engine::MaterialPtr LevelController::MaterialForMonster(EnemyActor* /*monster*/)
 }
 
 void LevelController::CellIsDrawn(CellActor* cell) {
-  const std::vector<EnemyActor*> live = EnemyActors;
-  for (EnemyActor* enemy : live) enemy->CheckIfCornered(cell, 0.25f);
+  // Cornering only marks an enemy; the list stays as it is meanwhile.
+  for (EnemyActor* enemy : EnemyActors) enemy->CheckIfCornered(cell, 0.25f);
 }
 
 }  // namespace huebox

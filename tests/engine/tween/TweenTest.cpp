@@ -3,11 +3,16 @@
 // calls and deterministic shakes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenNode.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/TestWorld.h"
@@ -151,6 +156,45 @@ TEST_F(TweenTest, EasingsAndTweensLongerThanOneTweenySegment) {
   RunUntil(100.0);
   EXPECT_EQ(longValue, 100.0f);
   EXPECT_TRUE(longTween.IsEnded());
+}
+
+// A leg's values are worked out without a tweeny curve; they must be the
+// curve's own, bit for bit, or replays and the bot's runs would drift.
+TEST(TweenSegmentTest, ValuesAreTweenyCurvesBitForBit) {
+  using E = tweeny::easing;
+  const auto curve = [](auto easing, float start, float end) {
+    auto c = tweeny::from(start).to(end).during(engine::kTweenSegmentMilliseconds);
+    c.via(easing);
+    return c;
+  };
+  const auto check = [&](Ease ease, auto easing) {
+    const engine::TweenEaseFunction f = engine::EaseFunction(ease);
+    for (const auto [start, end] : {std::pair{0.0f, 1.0f}, {2.4f, 2.0f}, {-3.5f, 17.25f}, {5.0f, 5.0f}}) {
+      auto reference = curve(easing, start, end);
+      std::vector<float> progresses = {0.0f, 1e-7f, 1.0f / 65535.0f, 0.25f, 0.5f, 0.999f, 0.99999f, 1.0f};
+      for (int i = 1; i < 600; ++i) progresses.push_back(float(i) * (0.02f / 1.7f));  // frames of odd lengths
+      for (const float p : progresses) {
+        if (p > 1.0f) continue;
+        const float expected = reference.seek(p, true);
+        const float got = engine::SegmentValue(f, p, start, end);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
+            << int(ease) << " at " << p << " from " << start << " to " << end;
+      }
+    }
+  };
+  check(Ease::Linear, E::linear);
+  check(Ease::InSine, E::sinusoidalIn);
+  check(Ease::OutSine, E::sinusoidalOut);
+  check(Ease::InOutSine, E::sinusoidalInOut);
+  check(Ease::InQuad, E::quadraticIn);
+  check(Ease::OutQuad, E::quadraticOut);
+  check(Ease::InOutQuad, E::quadraticInOut);
+  check(Ease::InCubic, E::cubicIn);
+  check(Ease::OutCubic, E::cubicOut);
+  check(Ease::InOutCubic, E::cubicInOut);
+  check(Ease::InBack, E::backIn);
+  check(Ease::OutBack, E::backOut);
+  check(Ease::InOutBack, E::backInOut);
 }
 
 TEST_F(TweenTest, ToTakesItsStartWhenItStartsAndDelayWaits) {

@@ -205,6 +205,66 @@ TEST_F(Toolkit, TransitionsPlayForwardAndInReverseWithLabelsAndCallbacks) {
   EXPECT_FLOAT_EQ(tap->Duration(), 0.35f);
 }
 
+// A looping transition made in code: its values at each frame, its length
+// as labels are set and moved, a stop and a restart, and a track whose
+// element went away, which is passed over while the others play on.
+TEST_F(Toolkit, LoopingTransitionKeepsItsValuesThroughStopRestartAndALostElement) {
+  auto card = std::make_shared<UIImage>();
+  auto hand = std::make_shared<UIImage>();
+  auto spin = std::make_shared<Transition>("spin");
+  spin->SetRepeat(-1);
+  TransitionTrack x;
+  x.property = TransitionProperty::X;
+  x.keys = {{0.5f, glm::vec4(50.0f), EaseType::Linear}, {0.0f, glm::vec4(0.0f), EaseType::Linear}};  // sorted on adding
+  x.element = card;
+  spin->AddTrack(x);
+  TransitionTrack alpha;
+  alpha.property = TransitionProperty::Alpha;
+  alpha.keys = {{0.0f, glm::vec4(1.0f), EaseType::Linear}, {0.25f, glm::vec4(0.0f), EaseType::Linear}};
+  alpha.element = hand;
+  spin->AddTrack(alpha);
+  EXPECT_FLOAT_EQ(spin->Duration(), 0.5f);
+  spin->SetLabel("late", 1.0f);
+  EXPECT_FLOAT_EQ(spin->Duration(), 1.0f);
+  spin->SetLabel("late", 0.2f);  // moved back: the keys' end is the length again
+  EXPECT_FLOAT_EQ(spin->Duration(), 0.5f);
+
+  spin->Play();
+  EXPECT_FLOAT_EQ(card->X(), 0.0f);
+  EXPECT_FLOAT_EQ(hand->Alpha(), 1.0f);
+  // Past the first play's end the loop starts again; at every step the values
+  // are the keys' at the transition's time.
+  float last = 0.0f;
+  bool wrapped = false;
+  for (const int frames : {6, 12, 20, 9, 1}) {
+    t.Step(frames);
+    wrapped = wrapped || spin->Time() < last;
+    last = spin->Time();
+    EXPECT_LT(spin->Time(), 0.5f);
+    EXPECT_NEAR(card->X(), 100.0f * spin->Time(), 1e-3f) << frames;
+    EXPECT_NEAR(hand->Alpha(), std::max(0.0f, 1.0f - 4.0f * spin->Time()), 1e-4f) << frames;
+    EXPECT_TRUE(spin->IsPlaying());
+  }
+  EXPECT_TRUE(wrapped);
+  spin->Stop(true);
+  EXPECT_FLOAT_EQ(card->X(), 50.0f);
+  EXPECT_FLOAT_EQ(hand->Alpha(), 0.0f);
+  t.Step(3);
+  EXPECT_FLOAT_EQ(card->X(), 50.0f) << "a stopped transition leaves its values alone";
+  card->SetX(7.0f);
+  spin->Play();
+  EXPECT_FLOAT_EQ(card->X(), 0.0f);
+  EXPECT_FLOAT_EQ(hand->Alpha(), 1.0f);
+  t.Step(4);
+  EXPECT_NEAR(card->X(), 100.0f * spin->Time(), 1e-3f);
+
+  hand.reset();  // the hand goes; the card goes on moving
+  t.Step(5);
+  EXPECT_NEAR(card->X(), 100.0f * spin->Time(), 1e-3f);
+  EXPECT_GT(spin->Time(), 0.1f);
+  spin->Stop(false);
+}
+
 TEST(Easing, CurvesStartAtZeroEndAtOneAndBackOutOvershoots) {
   for (EaseType e : {EaseType::Linear, EaseType::QuadIn, EaseType::QuadOut, EaseType::QuadInOut, EaseType::CubicIn,
                      EaseType::CubicOut, EaseType::CubicInOut, EaseType::BackOut}) {
