@@ -88,7 +88,9 @@ void TrailCatalog::StartShapes(BoardTrails& trails, const Board& board, std::opt
   trails.valid = true;
   trails.ranking.valid = false;
   trails.launches.clear();
-  for (int y = 0; y < board.Height(); ++y) {
+  // A board too large for the lists' compact cells gets no trails (no level comes near).
+  const int rows = board.PositionCount() <= std::size_t(kMostTrailPositions) ? board.Height() : 0;
+  for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < board.Width(); ++x) {
       for (Direction d : kDirections) {
         if (!TrailEnumerator::CanLaunch(board, {x, y}, d)) continue;

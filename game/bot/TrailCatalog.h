@@ -30,7 +30,7 @@ class TrailCatalog {
  public:
   struct Candidate {
     const TrailShape* shape;
-    const glm::ivec2* cells;  // the list the shape's cells are in
+    const TrailCell* cells;  // the list the shape's cells are in
     float value;
     float duration;
     float rate;  // with no wait before setting off: the most the shape can be worth

@@ -104,7 +104,7 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
     while (true) {
       const int at = board.Index(q);
       trail.push_back(at);
-      trailCells.push_back(q);
+      trailCells.push_back(TrailCell(q));
       inTrail[std::size_t(at)] = 1;
       ++length;
       const bool makes = only == 0 || length == only;
@@ -147,11 +147,11 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
 
 void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction endDirection) {
   TrailShape shape;
-  shape.launch = launch;
+  shape.launch = TrailCell(launch);
   shape.trailBegin = int(out->cells.size());
-  shape.trailLength = int(trail.size());
+  shape.trailLength = std::int16_t(trail.size());
   out->cells.insert(out->cells.end(), trailCells.begin(), trailCells.end());
-  const glm::ivec2 last = out->cells.back();
+  const glm::ivec2 last(out->cells.back());
   const glm::ivec2 beyond = last + kSteps(endDirection);
   shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
@@ -186,7 +186,7 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
     // Straight on over claimed ground to a wall needs no turn; else the shortest way.
     glm::ivec2 p = beyond;
     while (board.Inside(p.x, p.y) && claimedAfter(board.Index(p))) {
-      out->cells.push_back(p);
+      out->cells.push_back(TrailCell(p));
       p += kSteps(endDirection);
     }
     if (board.At(p) != CellState::Wall) {
@@ -196,13 +196,13 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
         out->cells.resize(std::size_t(shape.trailBegin));
         return;
       }
-      out->cells.insert(out->cells.end(), park->cells.begin(), park->cells.end());
+      for (const glm::ivec2 cell : park->cells) out->cells.push_back(TrailCell(cell));
       shape.rest = park->rest;
     }
   } else if (!shape.endsAtWall) {
-    out->cells.push_back(beyond);
+    out->cells.push_back(TrailCell(beyond));
   }
-  shape.postLength = int(out->cells.size()) - shape.postBegin;
+  shape.postLength = std::int16_t(int(out->cells.size()) - shape.postBegin);
   shape.afterOpen = AfterOpen(shape.trailLength, shape.endsAtWall, shape.postLength);
   out->shapes.push_back(shape);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/ext/vector_int2_sized.hpp>
 #include <glm/glm.hpp>
 
 #include "game/bot/Board.h"
@@ -20,20 +21,26 @@
 
 namespace huebox {
 
+// A cell's position in a trail list: two bytes a coordinate, since a board
+// that many trails are made for holds at most kMostTrailPositions positions.
+using TrailCell = glm::i16vec2;
+inline constexpr int kMostTrailPositions = 32767;
+
 // A trail from a launch cell, with what it claims and where the cube rests
 // after it. Its cells are in the list's `cells`: the trail, then the claimed
-// cells after it to the resting cell (the post).
+// cells after it to the resting cell (the post). Packed small: a board has
+// thousands of them, made afresh for each board.
 struct TrailShape {
-  glm::ivec2 launch{0, 0};
+  TrailCell launch{0, 0};
   int trailBegin = 0;
-  int trailLength = 0;
   int postBegin = 0;
-  int postLength = 0;
-  bool endsAtWall = false;
-  Direction rest = Direction::Bottom;
+  std::int16_t trailLength = 0;
+  std::int16_t postLength = 0;
   int gain = 0;
   int kills = 0;
+  bool endsAtWall = false;
   bool wins = false;
+  Direction rest = Direction::Bottom;
   float afterOpen = 0.0f;  // seconds from the trail opening to the route's end
 };
 
@@ -41,7 +48,7 @@ struct TrailShape {
 // shapes at once do not fight over the lists' ends.
 struct alignas(64) TrailShapes {
   std::vector<TrailShape> shapes;
-  std::vector<glm::ivec2> cells;
+  std::vector<TrailCell> cells;
 };
 
 // Cache-line aligned like TrailShapes: each worker's enumerator is written on every step.
@@ -76,7 +83,7 @@ class alignas(64) TrailEnumerator {
   std::vector<float> turnSpeedAt;  // per trail length: the cube's speed at the last cell's centre
   std::vector<std::uint8_t> inTrail;
   std::vector<int> trail;
-  std::vector<glm::ivec2> trailCells;  // the trail's cells, as positions
+  std::vector<TrailCell> trailCells;  // the trail's cells, as positions
   static constexpr int kKnownPosts = 64;
   std::vector<float> afterOpen;  // per trail length, wall end and post; negative until worked out
   TrailShapes* out = nullptr;
