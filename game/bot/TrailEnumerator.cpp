@@ -27,7 +27,16 @@ const Steps kSteps;
 
 }  // namespace
 
-TrailEnumerator::TrailEnumerator(const PlannerSettings& settings) : settings(settings), motion(settings) {
+void AppendTrail(const TrailShape& shape, std::vector<glm::ivec2>& route) {
+  glm::ivec2 p(shape.launch);
+  for (int r = 0; r < TrailShape::kMostRuns; ++r) {
+    const glm::ivec2 step = kSteps(Direction(shape.runDirection[r]));
+    for (int k = 0; k < shape.runLength[r]; ++k) route.push_back(p += step);
+  }
+}
+
+TrailEnumerator::TrailEnumerator(const PlannerSettings& value) : settings(value), motion(value) {
+  settings.maxTurns = std::clamp(settings.maxTurns, 0, TrailShape::kMostRuns - 1);
   for (int length = 0; length <= std::max(settings.maxTrail, 1); ++length) {
     turnSpeedAt.push_back(motion.SpeedAfter(motion.TrailDistanceTime(float(length) - 0.5f)));
   }
@@ -145,13 +154,29 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
   out = nullptr;
 }
 
+// The trail's straight runs, read off its cells.
+void TrailEnumerator::SetRuns(TrailShape& shape, glm::ivec2 launch) const {
+  int r = -1;
+  glm::ivec2 at = launch;
+  for (const TrailCell cell : trailCells) {
+    const glm::ivec2 step = glm::ivec2(cell) - at;
+    at += step;
+    int d = 0;
+    while (d < 3 && kSteps.of[d] != step) ++d;
+    if (r < 0 || shape.runDirection[r] != d) {
+      ++r;
+      shape.runDirection[r] = std::uint8_t(d);
+    }
+    ++shape.runLength[r];
+  }
+}
+
 void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction endDirection) {
   TrailShape shape;
   shape.launch = TrailCell(launch);
-  shape.trailBegin = int(out->cells.size());
   shape.trailLength = std::int16_t(trail.size());
-  out->cells.insert(out->cells.end(), trailCells.begin(), trailCells.end());
-  const glm::ivec2 last(out->cells.back());
+  SetRuns(shape, launch);
+  const glm::ivec2 last(trailCells.back());
   const glm::ivec2 beyond = last + kSteps(endDirection);
   shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
@@ -193,7 +218,7 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction 
       out->cells.resize(std::size_t(shape.postBegin));
       auto park = routes.ToWall(board, claimedAfter, beyond, endDirection, false);
       if (!park) {
-        out->cells.resize(std::size_t(shape.trailBegin));
+        out->cells.resize(std::size_t(shape.postBegin));
         return;
       }
       for (const glm::ivec2 cell : park->cells) out->cells.push_back(TrailCell(cell));

@@ -27,22 +27,30 @@ using TrailCell = glm::i16vec2;
 inline constexpr int kMostTrailPositions = 32767;
 
 // A trail from a launch cell, with what it claims and where the cube rests
-// after it. Its cells are in the list's `cells`: the trail, then the claimed
-// cells after it to the resting cell (the post). Packed small: a board has
-// thousands of them, made afresh for each board.
+// after it. The trail is up to three straight runs from the launch (a turn
+// between each); the claimed cells after it to the resting cell (the post)
+// are in the list's `cells`. Packed small: a board has thousands of them,
+// made afresh for each board, and few are ever walked.
 struct TrailShape {
+  static constexpr int kMostRuns = 3;  // a trail turns at most twice
+
   TrailCell launch{0, 0};
-  int trailBegin = 0;
   int postBegin = 0;
   std::int16_t trailLength = 0;
   std::int16_t postLength = 0;
-  int gain = 0;
-  int kills = 0;
+  std::int16_t runLength[kMostRuns] = {};
+  std::uint8_t runDirection[kMostRuns] = {};  // Direction values
   bool endsAtWall = false;
   bool wins = false;
   Direction rest = Direction::Bottom;
+  int gain = 0;
+  int kills = 0;
   float afterOpen = 0.0f;  // seconds from the trail opening to the route's end
 };
+
+// Appends the cells of the shape's trail, the launch not among them, in the
+// order the cube enters them.
+void AppendTrail(const TrailShape& shape, std::vector<glm::ivec2>& route);
 
 // Each worker fills its own list: a cache line apart, so that workers adding
 // shapes at once do not fight over the lists' ends.
@@ -73,6 +81,7 @@ class alignas(64) TrailEnumerator {
  private:
   void Prepare(const Board& board);
   void AddShape(const Board& board, glm::ivec2 launch, Direction endDirection);
+  void SetRuns(TrailShape& shape, glm::ivec2 launch) const;
   // CubeMotion::AfterOpen, kept for the short posts once worked out.
   float AfterOpen(int trailLength, bool endsAtWall, int post);
 

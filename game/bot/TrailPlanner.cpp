@@ -211,7 +211,7 @@ std::optional<Plan> TrailPlanner::Next(const Board& board, glm::ivec2 cube) {
     std::reverse(plan.route.begin(), plan.route.end());
     plan.trailBegin = int(plan.route.size());
     const TrailCell* cells = c.cells;
-    plan.route.insert(plan.route.end(), cells + s.trailBegin, cells + s.trailBegin + s.trailLength);
+    AppendTrail(s, plan.route);
     plan.trailEnd = int(plan.route.size()) - 1;
     plan.route.insert(plan.route.end(), cells + s.postBegin, cells + s.postBegin + s.postLength);
     plan.trailEndsAtWall = s.endsAtWall;

@@ -181,8 +181,9 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
     int width, height;
     std::vector<glm::ivec2> obstacles;
   } boards[] = {{11, 11, {}}, {13, 13, {{4, 6}, {5, 6}, {9, 3}}}, {17, 25, {{3, 10}, {3, 11}, {12, 20}}}};
-  // With fewer turns allowed, as a player who looks less far ahead, the boards are still won.
-  for (int maxTurns = 2; maxTurns >= 0; --maxTurns)
+  // With fewer turns allowed, as a player who looks less far ahead, the boards are still won;
+  // a setting of more than two turns plans with two, the most a trail takes.
+  for (int maxTurns = 3; maxTurns >= 0; --maxTurns)
   for (const auto& b : boards) {
     Board board(b.width, b.height);
     for (auto p : b.obstacles) board.Set(p.x, p.y, CellState::Wall);
@@ -199,7 +200,7 @@ TEST(TrailPlanner, ClosesRegionsUntilAnOpenBoardIsWon) {
       const std::string where = std::to_string(b.width) + "x" + std::to_string(b.height) + " move " +
                                 std::to_string(moves) + " turns " + std::to_string(maxTurns);
       ExpectDrivable(board, *plan, where);
-      EXPECT_LE(TrailTurns(*plan), maxTurns) << where;
+      EXPECT_LE(TrailTurns(*plan), std::min(maxTurns, 2)) << where;
       EXPECT_EQ(plan->route.front(), cube) << where;
       EXPECT_FLOAT_EQ(plan->delay, 0.0f) << where;  // nothing to wait for
       const int openBefore = board.Count(CellState::Open);
