@@ -96,6 +96,14 @@ struct Level {
       enemies.push_back(enemy);
     }
   }
+  // Each enemy along its row, as its patrol tween would put it at time t.
+  void MoveEnemies(float t) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      glm::vec3 p = enemies[i]->GetTransform().LocalPosition();
+      p.x = 7.0f + 5.0f * std::sin(t * 0.4f + float(i));
+      enemies[i]->GetTransform().SetLocalPosition(p);
+    }
+  }
 };
 
 // The physics system's step alone (argument: the number of enemies); the enemies are moved by code before it, as tweens
@@ -105,11 +113,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   long long step = 0;
   for (auto _ : state) {
     const float t = float(step++) * kStep;
-    for (std::size_t i = 0; i < level.enemies.size(); ++i) {
-      glm::vec3 p = level.enemies[i]->GetTransform().LocalPosition();
-      p.x = 7.0f + 5.0f * std::sin(t * 0.4f + float(i));
-      level.enemies[i]->GetTransform().SetLocalPosition(p);
-    }
+    level.MoveEnemies(t);
     level.physics->OnFixedStep(kStep);
   }
   state.counters["colliders"] = double(level.physics->ColliderCount());
@@ -128,11 +132,7 @@ void BM_PhysicsStepWithRisingCells(benchmark::State& state) {
   long long step = 0;
   for (auto _ : state) {
     const float t = float(step++) * kStep;
-    for (std::size_t i = 0; i < level.enemies.size(); ++i) {
-      glm::vec3 p = level.enemies[i]->GetTransform().LocalPosition();
-      p.x = 7.0f + 5.0f * std::sin(t * 0.4f + float(i));
-      level.enemies[i]->GetTransform().SetLocalPosition(p);
-    }
+    level.MoveEnemies(t);
     const float height = 2.0f - 0.3f * float(step % 8) / 8.0f;
     for (engine::Transform* cell : cells) {
       glm::vec3 p = cell->LocalPosition();
