@@ -46,7 +46,6 @@ void TrailEnumerator::Prepare(const Board& board) {
   capture.Prepare(board);
   inTrail.assign(board.PositionCount(), 0);
   trail.clear();
-  trailCells.clear();
 }
 
 float TrailEnumerator::AfterOpen(int trailLength, bool endsAtWall, int post) {
@@ -108,19 +107,21 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
   // With `only`, the run makes the trails of that one of its cells alone.
   auto run = [&](auto& self, glm::ivec2 launch, glm::ivec2 from, Direction dir, int turnsLeft, int only) -> void {
     const std::size_t mark = trail.size();
+    const int runs = settings.maxTurns - turnsLeft + 1;  // this one among them
+    runDirection[runs - 1] = std::uint8_t(dir);
     glm::ivec2 q = from;
     int length = 0;
     while (true) {
       const int at = board.Index(q);
       trail.push_back(at);
-      trailCells.push_back(TrailCell(q));
       inTrail[std::size_t(at)] = 1;
       ++length;
+      runLength[runs - 1] = std::int16_t(length);
       const bool makes = only == 0 || length == only;
       const glm::ivec2 next = q + kSteps(dir);
       const CellState ahead = board.At(next);
       if (ahead == CellState::Claimed || ahead == CellState::Wall) {
-        if (makes) AddShape(board, launch, dir);
+        if (makes) AddShape(board, launch, q, dir, runs);
         break;
       }
       const float turnSpeed = turnSpeedAt[trail.size()];
@@ -135,7 +136,7 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
           const CellState beside = board.At(side);
           if (beside == CellState::Claimed || beside == CellState::Wall) {
             // A turn into claimed ground or a wall closes the trail right here.
-            AddShape(board, launch, d);
+            AddShape(board, launch, q, d, runs);
           } else if (turnsLeft > 0 && length >= settings.minTurnRun && length <= settings.maxTurnRun && free(side) &&
                      int(trail.size()) < settings.maxTrail && survivesLateTurn(q, dir, d)) {
             self(self, launch, side, d, turnsLeft - 1, 0);
@@ -147,37 +148,20 @@ void TrailEnumerator::From(const Board& board, std::uint64_t serial, glm::ivec2 
     }
     for (std::size_t i = mark; i < trail.size(); ++i) inTrail[std::size_t(trail[i])] = 0;
     trail.resize(mark);
-    trailCells.resize(mark);
   };
   const glm::ivec2 first = launch + kSteps(d);
   if (free(first)) run(run, launch, first, d, settings.maxTurns, step);
   out = nullptr;
 }
 
-// The trail's straight runs, read off its cells.
-void TrailEnumerator::SetRuns(TrailShape& shape, glm::ivec2 launch) const {
-  int r = -1;
-  glm::ivec2 at = launch;
-  for (const TrailCell cell : trailCells) {
-    const glm::ivec2 step = glm::ivec2(cell) - at;
-    at += step;
-    int d = 0;
-    while (d < 3 && kSteps.of[d] != step) ++d;
-    if (r < 0 || shape.runDirection[r] != d) {
-      ++r;
-      shape.runDirection[r] = std::uint8_t(d);
-    }
-    ++shape.runLength[r];
-  }
-}
-
-void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, Direction endDirection) {
+void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, glm::ivec2 end, Direction endDirection,
+                               int runs) {
   TrailShape shape;
   shape.launch = TrailCell(launch);
   shape.trailLength = std::int16_t(trail.size());
-  SetRuns(shape, launch);
-  const glm::ivec2 last(trailCells.back());
-  const glm::ivec2 beyond = last + kSteps(endDirection);
+  std::copy_n(runLength, runs, shape.runLength);
+  std::copy_n(runDirection, runs, shape.runDirection);
+  const glm::ivec2 beyond = end + kSteps(endDirection);
   shape.endsAtWall = board.At(beyond) == CellState::Wall;
 
   const CapturePredictor::Outcome& result = capture.Predict(trail);

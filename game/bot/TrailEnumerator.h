@@ -80,8 +80,8 @@ class alignas(64) TrailEnumerator {
 
  private:
   void Prepare(const Board& board);
-  void AddShape(const Board& board, glm::ivec2 launch, Direction endDirection);
-  void SetRuns(TrailShape& shape, glm::ivec2 launch) const;
+  // A shape of the trail walked so far, which ends at `end` in its `runs`-th straight run.
+  void AddShape(const Board& board, glm::ivec2 launch, glm::ivec2 end, Direction endDirection, int runs);
   // CubeMotion::AfterOpen, kept for the short posts once worked out.
   float AfterOpen(int trailLength, bool endsAtWall, int post);
 
@@ -92,7 +92,9 @@ class alignas(64) TrailEnumerator {
   std::vector<float> turnSpeedAt;  // per trail length: the cube's speed at the last cell's centre
   std::vector<std::uint8_t> inTrail;
   std::vector<int> trail;
-  std::vector<TrailCell> trailCells;  // the trail's cells, as positions
+  // The straight runs of the trail walked so far.
+  std::int16_t runLength[TrailShape::kMostRuns] = {};
+  std::uint8_t runDirection[TrailShape::kMostRuns] = {};
   static constexpr int kKnownPosts = 64;
   std::vector<float> afterOpen;  // per trail length, wall end and post; negative until worked out
   TrailShapes* out = nullptr;
