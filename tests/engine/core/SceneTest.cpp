@@ -209,7 +209,7 @@ TEST_F(SceneFixture, ClonesMatchTheEntryReadAfreshWithTheSameWarnings) {
       R"({"name": "Flat", "position": [1, 2], "rotation": "none", "scale": 3})",
       R"({"name": "Layered", "layer": [1]})",
       R"({"name": 5, "children": [{"name": "Orphan"}]})",
-      R"({"name": "Parts", "components": [5, {"type": 6}, {"type": "Marker", "value": 2}, {"value": 1},
+      R"({"name": "Mixed", "components": [5, {"type": 6}, {"type": "Marker", "value": 2}, {"value": 1},
           {"type": "NoSuchThing"}, {"type": "Marker", "value": 1e96}]})",
       R"({"name": "BadValue", "components": [{"type": "Marker", "value": "seven"}, {"type": "NoSuchThing"}]})",
       R"({"name": "Far", "position": [1e40, 0, 0]})",
