@@ -109,6 +109,36 @@ CompiledNode CompileNode(const nlohmann::json& node) {
   return compiled;
 }
 
+// Sets the layer an object entry names; the names of layers may change, so
+// the name is looked up at each build.
+void ApplyLayerName(SceneObject& object, const std::string& layer, const std::string& context) {
+  const int index = Layers::NameToLayer(layer);
+  if (index < 0) {
+    Debug::LogWarning(fmt::format("{}: object '{}' names an unknown layer '{}'", context, object.Name(), layer));
+  } else {
+    object.SetLayer(index);
+  }
+}
+
+// Makes a component of `type` with its factory (null: no such type), reads
+// its entry into it and adds it to the object.
+void AddComponent(SceneObject& object, const std::string& type, const ComponentRegistry::Factory* factory,
+                  const nlohmann::json& entry, const std::string& context) {
+  std::shared_ptr<Component> component = factory ? (*factory)() : nullptr;
+  if (!component) {
+    Debug::LogWarning(
+        fmt::format("{}: object '{}' names an unknown component type '{}'", context, object.Name(), type));
+    return;
+  }
+  try {
+    component->Deserialize(entry);
+  } catch (const std::exception& error) {
+    Debug::LogWarning(
+        fmt::format("{}: component '{}' on '{}' has bad properties: {}", context, type, object.Name(), error.what()));
+  }
+  object.AddComponent(std::move(component));
+}
+
 class SuspendLifecycle {
  public:
   explicit SuspendLifecycle(World& world, bool& flag) : flag(flag), previous(flag) { flag = true; (void)world; }
@@ -242,13 +272,7 @@ void SceneBuilder::ApplyFields(SceneObject& object, const CompiledNode& node, co
   if (node.prefab && node.name) object.SetName(*node.name);  // an object of its own was made with its name
   if (node.tag) object.SetTag(*node.tag);
   if (node.layerName) {
-    const int index = Layers::NameToLayer(*node.layerName);
-    if (index < 0) {
-      Debug::LogWarning(
-          fmt::format("{}: object '{}' names an unknown layer '{}'", context, object.Name(), *node.layerName));
-    } else {
-      object.SetLayer(index);
-    }
+    ApplyLayerName(object, *node.layerName, context);
   } else if (node.layer) {
     object.SetLayer(*node.layer);
   }
@@ -264,19 +288,7 @@ void SceneBuilder::AddComponents(SceneObject& object, const CompiledNode& node, 
   for (const CompiledComponent& entry : node.components) {
     // A type registered after the prefab was read is found now.
     const ComponentRegistry::Factory* factory = entry.factory ? entry.factory : ComponentRegistry::Find(*entry.type);
-    std::shared_ptr<Component> component = factory ? (*factory)() : nullptr;
-    if (!component) {
-      Debug::LogWarning(
-          fmt::format("{}: object '{}' names an unknown component type '{}'", context, object.Name(), *entry.type));
-      continue;
-    }
-    try {
-      component->Deserialize(*entry.entry);
-    } catch (const std::exception& error) {
-      Debug::LogWarning(fmt::format("{}: component '{}' on '{}' has bad properties: {}", context, *entry.type,
-                                    object.Name(), error.what()));
-    }
-    object.AddComponent(std::move(component));
+    AddComponent(object, *entry.type, factory, *entry.entry, context);
   }
 }
 
@@ -289,13 +301,7 @@ void SceneBuilder::ApplyFields(SceneObject& object, const nlohmann::json& node, 
   if (const auto* tag = field("tag")) object.SetTag(tag->get<std::string>());
   if (const auto* layer = field("layer")) {
     if (layer->is_string()) {
-      const int index = Layers::NameToLayer(layer->get<std::string>());
-      if (index < 0) {
-        Debug::LogWarning(fmt::format("{}: object '{}' names an unknown layer '{}'", context, object.Name(),
-                                      layer->get<std::string>()));
-      } else {
-        object.SetLayer(index);
-      }
+      ApplyLayerName(object, layer->get_ref<const std::string&>(), context);
     } else {
       object.SetLayer(layer->get<int>());
     }
@@ -327,19 +333,7 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& list
                                     context, type, object.Name(), number->dump()));
       continue;
     }
-    auto component = ComponentRegistry::Create(type);
-    if (!component) {
-      Debug::LogWarning(
-          fmt::format("{}: object '{}' names an unknown component type '{}'", context, object.Name(), type));
-      continue;
-    }
-    try {
-      component->Deserialize(entry);
-    } catch (const std::exception& error) {
-      Debug::LogWarning(fmt::format("{}: component '{}' on '{}' has bad properties: {}", context, type,
-                                    object.Name(), error.what()));
-    }
-    object.AddComponent(std::move(component));
+    AddComponent(object, type, ComponentRegistry::Find(type), entry, context);
   }
 }
 
