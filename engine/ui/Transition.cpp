@@ -45,18 +45,22 @@ void Apply(UIElement& e, TransitionProperty property, const glm::vec4& v) {
 void Transition::AddTrack(TransitionTrack track) {
   std::stable_sort(track.keys.begin(), track.keys.end(),
                    [](const TransitionKey& a, const TransitionKey& b) { return a.time < b.time; });
-  if (!track.keys.empty()) duration = std::max(duration, track.keys.back().time);
   targets.push_back(track.element.lock().get());
   tracks.push_back(std::move(track));
+  UpdateDuration();
 }
 
 void Transition::SetLabel(const std::string& label, float t) {
   labels[label] = std::max(0.0f, t);
-  duration = 0.0f;  // a label moved earlier may shorten the play
+  UpdateDuration();  // a label moved earlier may shorten the play
+}
+
+void Transition::UpdateDuration() {
+  duration = 0.0f;
   for (const auto& track : tracks) {
     if (!track.keys.empty()) duration = std::max(duration, track.keys.back().time);
   }
-  for (const auto& [other, time] : labels) duration = std::max(duration, time);
+  for (const auto& [label, time] : labels) duration = std::max(duration, time);
 }
 
 float Transition::GetLabelTime(const std::string& label) const {

@@ -72,6 +72,7 @@ class Transition : public ITicker, public std::enable_shared_from_this<Transitio
 
  private:
   void Start(bool reverse, std::function<void()> onComplete);
+  void UpdateDuration();
   void Finish(bool runCallback);
 
   std::string name;
@@ -80,7 +81,7 @@ class Transition : public ITicker, public std::enable_shared_from_this<Transitio
   // not expired (the stage is played on one thread).
   std::vector<UIElement*> targets;
   std::map<std::string, float> labels;
-  float duration = 0.0f;  // the time of the last key or label
+  float duration = 0.0f;  // the time of the last key or label, kept by UpdateDuration
   int repeat = 0;
   int playsLeft = 0;
   bool playing = false;
