@@ -201,10 +201,7 @@ void TrailEnumerator::AddShape(const Board& board, glm::ivec2 launch, glm::ivec2
     if (board.At(p) != CellState::Wall) {
       out->cells.resize(std::size_t(shape.postBegin));
       auto park = routes.ToWall(board, claimedAfter, beyond, endDirection, false);
-      if (!park) {
-        out->cells.resize(std::size_t(shape.postBegin));
-        return;
-      }
+      if (!park) return;
       for (const glm::ivec2 cell : park->cells) out->cells.push_back(TrailCell(cell));
       shape.rest = park->rest;
     }
